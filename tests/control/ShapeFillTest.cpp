@@ -722,3 +722,75 @@ TEST(ShapeFillPixels, TextShapesPaintTheirHeightAngleAndOrigin)
     ASSERT_EQ(top.origins.size(), 1u);
     EXPECT_EQ(top.origins[0], std::make_pair(10, 20));
 }
+
+namespace {
+
+// A symbol pattern of one element of the kind, pen -1, fill colour given.
+std::string OneElementSymbols(int16_t kind, int32_t fillColour, std::initializer_list<float> coords)
+{
+    std::string s = FillSingle(0) + FillSingle(0) + HatchLong(1) + "S" + HatchLong(0) + std::string(2, '\0');
+    for (float v : {0.0f, 1.0f, 0.0f, 0.0f, 20.0f, 20.0f})
+        s += FillSingle(v);
+    s += HatchLong(1);
+    s += std::string(1, static_cast<char>(kind & 0xFF)) + std::string(1, static_cast<char>(kind >> 8));
+    s += HatchLong(-1) + HatchLong(1) + HatchLong(0) + HatchLong(fillColour);
+    s += HatchLong(static_cast<int32_t>(coords.size()));
+    for (float c : coords)
+        s += FillSingle(c);
+    return s;
+}
+
+} // namespace
+
+TEST(ShapeFillPixels, SymbolSolidDropsTheAnchorAndImagesCoverTheirBox)
+{
+    // The anchor of a symbol shape is not a corner of its solid fill.
+    Canvas c;
+    KeloFill_t solid = FillOf(ExVectorSolid_f);
+    ASSERT_NE(c.Fill(solid, V({10, 90, 90, 10, 99}), V({10, 10, 90, 90, 0})), 0);
+    EXPECT_EQ(c.At(50, 50), FillRed);
+    EXPECT_EQ(c.At(95, 5), FillWhite);
+
+    // An image shape is stretched over the box of a triangle, not clipped.
+    PictureCanvas p;
+    p.prop->AnimationOn(0);
+    KeloFill_t image = FillOf(ImageWMF_f, 0, std::string(24, '\0') + "ANIM");
+    image.lHatchIndex = gdi::MM_ANISOTROPIC;
+    ASSERT_NE(p.Fill(image, V({10, 90, 10}), V({10, 10, 90})), 0);
+    EXPECT_EQ(p.At(80, 80), FillRed);
+    EXPECT_EQ(p.At(95, 95), FillWhite);
+
+    // Image strings too short for their extents, or naming nothing.
+    for (const std::string& bad : {std::string(10, '\0'), std::string(24, '\0'), std::string(24, '\0') + "NONE"}) {
+        PictureCanvas q;
+        KeloFill_t f = FillOf(ImageWMF_f, 0, bad);
+        q.Fill(f, BoxX, BoxY);
+        EXPECT_EQ(q.Count(FillWhite, 0, 0, 99, 99), 10000) << bad.size();
+    }
+}
+
+TEST(ShapeFillPixels, SymbolCirclesAndPolygons)
+{
+    const std::vector<float> x = V({10, 90, 90, 10, 50}), y = V({10, 10, 90, 90, 50});
+    // A circle of radius 0 is one pixel wide, in the fill colour given.
+    Canvas dot;
+    KeloFill_t circle = FillOf(ExVector_f, 0, OneElementSymbols(3, static_cast<int32_t>(Green), {5, 5, 0}));
+    ASSERT_NE(dot.Fill(circle, x, y), 0);
+    const int inCell = 16 - dot.Count(FillWhite, 53, 53, 56, 56);
+    EXPECT_GE(inCell, 1);
+    EXPECT_LE(inCell, 4);
+    EXPECT_EQ(dot.Count(FillWhite, 57, 57, 70, 70), 14 * 14);
+    EXPECT_LT(dot.Count(FillWhite, 73, 53, 76, 56), 16);
+
+    // A polygon without a fill colour is skipped.
+    Canvas none;
+    KeloFill_t open = FillOf(ExVector_f, 0, OneElementSymbols(2, -1, {2, 2, 8, 2, 8, 8}));
+    ASSERT_NE(none.Fill(open, x, y), 0);
+    EXPECT_EQ(none.Count(FillWhite, 12, 12, 88, 88), 77 * 77);
+
+    Canvas filled;
+    KeloFill_t tri = FillOf(ExVector_f, 0, OneElementSymbols(2, static_cast<int32_t>(Green), {2, 2, 12, 2, 12, 12}));
+    ASSERT_NE(filled.Fill(tri, x, y), 0);
+    EXPECT_EQ(filled.At(60, 55), Green);
+    EXPECT_EQ(filled.At(54, 60), FillWhite);
+}
