@@ -794,3 +794,32 @@ TEST(ShapeFillPixels, SymbolCirclesAndPolygons)
     EXPECT_EQ(filled.At(60, 55), Green);
     EXPECT_EQ(filled.At(54, 60), FillWhite);
 }
+
+TEST(ShapeFillPixels, PolylineFlagDrawsOpenSidesAndBorderOffHidesTheOutline)
+{
+    for (uint8_t type : std::initializer_list<uint8_t>{Solid_f, Pattern_f, No_f, ExVectorSolid_f}) {
+        Canvas c;
+        KeloFill_t f = FillOf(type, fPolylineOn, type == Pattern_f ? std::string(8, '\xFF') : std::string());
+        const std::vector<float> x = type == ExVectorSolid_f ? V({10, 90, 90, 10, 0}) : BoxX;
+        const std::vector<float> y = type == ExVectorSolid_f ? V({10, 10, 90, 90, 0}) : BoxY;
+        ASSERT_NE(c.Fill(f, x, y), 0) << int(type);
+        EXPECT_EQ(c.Count(FillRed, 10, 10, 90, 10), 81) << int(type);
+        EXPECT_EQ(c.Count(FillRed, 90, 10, 90, 90), 81) << int(type);
+        EXPECT_EQ(c.Count(FillRed, 10, 90, 90, 90), 81) << int(type);
+        EXPECT_EQ(c.Count(FillRed, 10, 20, 10, 80), 0) << int(type);  // no closing side
+        EXPECT_EQ(c.At(50, 50), FillWhite) << int(type);
+    }
+    for (uint8_t type : std::initializer_list<uint8_t>{Pattern_f, ExVectorSolid_f}) {
+        Canvas c;
+        KeloFill_t f = FillOf(type, fBorderOff, type == Pattern_f ? std::string(8, '\0') : std::string());
+        const std::vector<float> x = type == ExVectorSolid_f ? V({10, 90, 90, 10, 0}) : BoxX;
+        const std::vector<float> y = type == ExVectorSolid_f ? V({10, 10, 90, 90, 0}) : BoxY;
+        ASSERT_NE(c.Fill(f, x, y), 0) << int(type);
+        EXPECT_EQ(c.At(50, 50), type == Pattern_f ? Green : FillRed) << int(type);
+        EXPECT_EQ(c.Count(FillRed, 10, 95, 90, 95), 0) << int(type);
+        EXPECT_EQ(c.At(95, 50), FillWhite) << int(type);
+        if (type == Pattern_f) {
+            EXPECT_EQ(c.Count(FillRed, 0, 0, 99, 99), 0);
+        }
+    }
+}
