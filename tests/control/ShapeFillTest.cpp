@@ -823,3 +823,32 @@ TEST(ShapeFillPixels, PolylineFlagDrawsOpenSidesAndBorderOffHidesTheOutline)
         }
     }
 }
+
+TEST(ShapeFillPixels, FittedHatchAndStripesOnlyWithoutBackground)
+{
+    // A scale of -4 fits four line periods across the box.
+    Canvas fit;
+    KeloFill_t fitted = FillOf(PatACAD_f, 0, OneLineHatch(0, -4, 1, {}));
+    ASSERT_NE(fit.Fill(fitted, BoxX, BoxY), 0);
+    for (int y : {30, 50, 70})
+        EXPECT_EQ(fit.Count(FillRed, 20, y, 79, y), 60) << y;
+    EXPECT_EQ(fit.Count(FillRed, 20, 40, 79, 40), 0);
+
+    // Selected solid shapes get stripes unless the background flag is set;
+    // the pen is left solid either way.
+    const auto stripeOf = [](Canvas& c) {
+        return static_cast<gdi::COLORREF>(c.prop->GetPalColorHdc(c.prop->ColorBackgroundIndex()));
+    };
+    Canvas plain;
+    KeloFill_t solid = FillOf(Solid_f);
+    ASSERT_NE(plain.Fill(solid, BoxX, BoxY, 0, -1), 0);
+    EXPECT_EQ(plain.At(50, 11), stripeOf(plain));
+    EXPECT_EQ(plain.At(50, 19), stripeOf(plain));
+    EXPECT_EQ(plain.At(50, 15), FillRed);
+    EXPECT_EQ(plain.g.DrawStyle(), 0);
+    Canvas back;
+    KeloFill_t kept = FillOf(Solid_f, fBackgroundOn);
+    back.Fill(kept, BoxX, BoxY, 0, -1);
+    EXPECT_EQ(back.Count(stripeOf(back), 12, 11, 88, 11), 0);
+    EXPECT_EQ(back.g.DrawStyle(), 0);
+}
