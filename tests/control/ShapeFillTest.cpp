@@ -852,3 +852,29 @@ TEST(ShapeFillPixels, FittedHatchAndStripesOnlyWithoutBackground)
     EXPECT_EQ(back.Count(stripeOf(back), 12, 11, 88, 11), 0);
     EXPECT_EQ(back.g.DrawStyle(), 0);
 }
+
+TEST(ShapeFillPixels, OddHatchIndexesAndFarVerticesDoNotBreakTheFill)
+{
+    for (int32_t style : {-1, 6, 99, 1 << 30}) {
+        Canvas c;
+        KeloFill_t f = FillOf(Pattern_f);
+        f.lHatchIndex = style;
+        c.Fill(f, BoxX, BoxY);
+        EXPECT_FALSE(c.dim->IsFillPolygon) << style;
+        EXPECT_EQ(c.At(5, 5), FillWhite) << style;
+    }
+    const float far = 1e30f, nan = std::nanf("");
+    for (uint8_t type : std::initializer_list<uint8_t>{Solid_f, Pattern_f, Vector_f, PatACAD_f, ExVector_f, Text_f}) {
+        for (float v : {far, -far, nan}) {
+            Canvas c;
+            std::string pattern;
+            if (type == PatACAD_f)
+                pattern = OneLineHatch(0, 1, 10, {5, -5});
+            else if (type == ExVector_f)
+                pattern = OneTickSymbols(1, 20, 20, {2, 2, 2, 8});
+            KeloFill_t f = FillOf(type, 0, pattern);
+            c.Fill(f, V({10, v, 90, 10, 50}), V({10, 10, v, 90, 50}));
+            EXPECT_FALSE(c.dim->IsFillPolygon);
+        }
+    }
+}
