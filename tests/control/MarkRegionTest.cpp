@@ -96,3 +96,38 @@ TEST(MarkRegion, WithDraggingDisabledOnlyTheOutlineShowsAndNothingIsHit)
     g.m.KillRegions();
     EXPECT_EQ(g.m.ClickMark(15, 15), -1);
 }
+
+TEST(MarkRegion, EachGripIsASquareOfTheMarkWidthInPixels)
+{
+    Grips g;
+    g.m.KillRegions();
+    g.m.InitRegions(g.window, 5, 0xFF0000, 0xFFFFFF, 0);
+    g.m.SetBoundingRegion(10, 10, 20, 20);
+    g.m.Draw();
+    int changed = 0, outside = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) {
+            if (!g.Changed(x, y))
+                continue;
+            ++changed;
+            bool in = false;
+            for (int i = 0; i <= 8; ++i) {
+                const auto r = g.m.GripRect(i);
+                in = in || (x >= r[0] && x < r[2] && y >= r[1] && y < r[3]);
+            }
+            outside += in ? 0 : 1;
+        }
+    EXPECT_EQ(changed, 9 * 25);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(gdi::GetPixel(g.window, 7, 7), gdi::RGB(0, 0, 255)); // the colour is a BGR long
+
+    // A box narrower than the grips: where grips overlap the lowest wins.
+    Grips narrow;
+    narrow.m.SetBoundingRegion(10, 10, 12, 30);
+    narrow.m.Draw();
+    // Grip 4 (x 8..12) lies over grip 0 (x 5..9) and grip 1 (x 12..16).
+    ASSERT_EQ(narrow.m.GripRect(4)[0], 8);
+    EXPECT_EQ(narrow.m.ClickMark(8, 7), 0);
+    EXPECT_EQ(narrow.m.ClickMark(12, 7), 1);
+    EXPECT_EQ(narrow.m.ClickMark(11, 7), 4);
+}

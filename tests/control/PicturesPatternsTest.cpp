@@ -411,3 +411,50 @@ TEST(MetafilePlayer, PlacesTheMetafileAndRefusesBadHeadersAndEmptyBoxes)
     EXPECT_EQ(k.dim->BitmapHandle, 0);
     gdi::DeleteDC(dc);
 }
+
+// Metafile bytes at the edges: a header and nothing else, no closing
+// record, a record longer than the bytes left, a placeable header with
+// too little behind it, a disk metafile, and a type that is neither.
+TEST(MetafilePlayer, RecordsAtTheEdges)
+{
+    FillInstance k;
+    const std::vector<uint8_t> red = RedMetafile(false);
+    auto play = [&k](const std::vector<uint8_t>& bytes, int& reds) {
+        const gdi::HDC dc = gdi::CreateImageDC(40, 40);
+        const bool ok = PrgRest::PlayMetafileInRegion(dc, 10, 10, 30, 30, 40, 40, bytes, gdi::MM_TEXT, 0, {}, 0, 0,
+                                                      k.index);
+        reds = CountColour(dc, Red, 0, 0, 39, 39);
+        gdi::DeleteDC(dc);
+        return ok;
+    };
+    int reds = 0;
+    const std::vector<uint8_t> headerOnly(red.begin(), red.begin() + 18);
+    EXPECT_TRUE(play(headerOnly, reds));
+    EXPECT_EQ(reds, 0);
+
+    const std::vector<uint8_t> noEnd(red.begin(), red.end() - 6);
+    EXPECT_TRUE(play(noEnd, reds));
+    EXPECT_EQ(reds, 400);
+
+    std::vector<uint8_t> cut(red.begin(), red.end() - 8);
+    EXPECT_FALSE(play(cut, reds));
+    EXPECT_EQ(reds, 0);
+
+    std::vector<uint8_t> shortPlaceable = RedMetafile(true);
+    shortPlaceable.resize(22 + 10);
+    EXPECT_FALSE(play(shortPlaceable, reds));
+    EXPECT_EQ(reds, 0);
+
+    std::vector<uint8_t> disk = red;
+    disk[0] = 2;
+    EXPECT_TRUE(play(disk, reds));
+    EXPECT_EQ(reds, 400);
+
+    std::vector<uint8_t> other = red;
+    other[0] = 3;
+    EXPECT_FALSE(play(other, reds));
+    EXPECT_EQ(reds, 0);
+
+    EXPECT_FALSE(play({}, reds));
+    EXPECT_FALSE(play(std::vector<uint8_t>(5, 0xFF), reds));
+}

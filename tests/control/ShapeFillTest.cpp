@@ -413,3 +413,468 @@ TEST(Videos, EachPlayOpensTheNextAliasAndClsClosesThemAll)
     g.hDC(0);
     gdi::DeleteDC(dc);
 }
+
+namespace {
+
+std::string HatchLong(int32_t v)
+{
+    return LibMath::LongToBin4HiFirst(v);
+}
+
+// One hatch line of angle 0 through the origin, lines `spacing` apart,
+// with the dashes given; rotation and scale of the whole pattern.
+std::string OneLineHatch(float rotation, float scale, float spacing, std::initializer_list<float> dashes)
+{
+    std::string s = HatchLong(1) + "L" + HatchLong(0) + FillSingle(rotation) + FillSingle(scale) + HatchLong(1);
+    for (float v : {0.0f, 0.0f, 0.0f, 0.0f, spacing})
+        s += FillSingle(v);
+    s += HatchLong(static_cast<int32_t>(dashes.size()));
+    for (float d : dashes)
+        s += FillSingle(d);
+    return s;
+}
+
+// A symbol pattern of one polyline element (pen colour: the fill's).
+std::string OneTickSymbols(float scale, float cellW, float cellH, std::initializer_list<float> coords)
+{
+    std::string s = FillSingle(0) + FillSingle(0) + HatchLong(1) + "S" + HatchLong(0) + std::string(2, '\0');
+    for (float v : {0.0f, scale, 0.0f, 0.0f, cellW, cellH})
+        s += FillSingle(v);
+    s += HatchLong(1);
+    s += std::string("\x01\x00", 2) + HatchLong(-1) + HatchLong(1) + HatchLong(0) + HatchLong(-1);
+    s += HatchLong(static_cast<int32_t>(coords.size()));
+    for (float c : coords)
+        s += FillSingle(c);
+    return s;
+}
+
+} // namespace
+
+TEST(ShapeFillPixels, BitRowsPutBitSevenLeftAndRepeatEveryRowCount)
+{
+    Canvas c;
+    KeloFill_t left = FillOf(Pattern_f, 0, std::string(1, '\x80') + std::string(1, '\0'));
+    ASSERT_NE(c.Fill(left, BoxX, BoxY), 0);
+    for (int x = 16; x < 80; ++x) {
+        EXPECT_EQ(c.At(x, 32) == FillRed, x % 8 == 0) << x;
+        EXPECT_EQ(c.At(x, 33), Green) << x;
+    }
+}
+
+TEST(ShapeFillPixels, HatchStylesHorizontalAndVerticalShowTheBackColourBetween)
+{
+    for (int style : {0, 1}) {
+        Canvas c;
+        KeloFill_t f = FillOf(Pattern_f);
+        f.lHatchIndex = style;
+        ASSERT_NE(c.Fill(f, BoxX, BoxY), 0);
+        // The hatch lines run every 8 pixels.
+        std::vector<int> lines;
+        int across = 0;
+        for (int i = 20; i < 80; ++i) {
+            const int along = style == 0 ? c.Count(FillRed, 20, i, 79, i) : c.Count(FillRed, i, 20, i, 79);
+            if (along == 60)
+                lines.push_back(i);
+            across += (style == 0 ? c.Count(FillRed, i, 20, i, 79) : c.Count(FillRed, 20, i, 79, i)) == 60;
+        }
+        ASSERT_GE(lines.size(), 7u) << style;
+        for (size_t i = 1; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i] - lines[i - 1], 8) << style;
+        EXPECT_EQ(across, 0) << style;
+        EXPECT_GT(c.Count(Green, 20, 20, 79, 79), 3000) << style;
+    }
+}
+
+TEST(ShapeFillPixels, VectorBackgroundFillsTheBackColourUnderThePattern)
+{
+    Canvas c;
+    std::string v;
+    for (float m : {1, 0, 0, 0, 1, 0, 0, 0, 1})
+        v += FillSingle(m);
+    v += FillSingle(0) + FillSingle(0);
+    for (float p : {0, 0, 10, 0, 0, 0, 0, 10})
+        v += FillSingle(p);
+    KeloFill_t vector = FillOf(Vector_f, fBackgroundOn, v);
+    ASSERT_NE(c.Fill(vector, BoxX, BoxY), 0);
+    EXPECT_EQ(c.At(30, 35), FillRed);
+    EXPECT_EQ(c.At(35, 35), Green);
+    EXPECT_EQ(c.At(5, 5), FillWhite);
+}
+
+TEST(ShapeFillPixels, HatchLinesSpacingRotationAndDashes)
+{
+    Canvas h;
+    KeloFill_t flat = FillOf(PatACAD_f, 0, OneLineHatch(0, 1, 10, {}));
+    ASSERT_NE(h.Fill(flat, BoxX, BoxY), 0);
+    for (int y = 20; y <= 80; y += 10)
+        EXPECT_EQ(h.Count(FillRed, 20, y, 79, y), 60) << y;
+    EXPECT_EQ(h.Count(FillRed, 20, 35, 79, 35), 0);
+
+    Canvas r;
+    KeloFill_t turned = FillOf(PatACAD_f, 0, OneLineHatch(90, 1, 10, {}));
+    ASSERT_NE(r.Fill(turned, BoxX, BoxY), 0);
+    EXPECT_EQ(r.Count(FillRed, 30, 20, 30, 79), 60);
+    EXPECT_EQ(r.Count(FillRed, 35, 20, 35, 79), 0);
+
+    Canvas d;
+    KeloFill_t dashed = FillOf(PatACAD_f, 0, OneLineHatch(0, 1, 10, {5, -5}));
+    ASSERT_NE(d.Fill(dashed, BoxX, BoxY), 0);
+    EXPECT_EQ(d.At(52, 50), FillRed);
+    EXPECT_EQ(d.At(57, 50), FillWhite);
+    EXPECT_EQ(d.At(62, 50), FillRed);
+    EXPECT_EQ(d.At(47, 50), FillWhite);
+
+    Canvas s;
+    KeloFill_t scaled = FillOf(PatACAD_f, 0, OneLineHatch(0, 2, 10, {}));
+    ASSERT_NE(s.Fill(scaled, BoxX, BoxY), 0);
+    EXPECT_EQ(s.Count(FillRed, 20, 30, 79, 30), 60);
+    EXPECT_EQ(s.Count(FillRed, 20, 40, 79, 40), 0);
+}
+
+TEST(ShapeFillPixels, HatchesThatCannotBeMeasuredFail)
+{
+    for (const std::string& bad : {OneLineHatch(0, 0, 10, {}), OneLineHatch(0, 1, 10, {0, 0})}) {
+        Canvas c;
+        KeloFill_t f = FillOf(PatACAD_f, 0, bad);
+        EXPECT_EQ(c.Fill(f, BoxX, BoxY), 0);
+        EXPECT_FALSE(c.dim->IsFillPolygon);
+    }
+}
+
+TEST(ShapeFillPixels, PatternsThatDoNotDecodeLeaveTheOutline)
+{
+    std::string v;
+    for (float m : {1, 0, 0, 0, 1, 0, 0, 0, 1})
+        v += FillSingle(m);
+    v += FillSingle(0) + FillSingle(0);
+    for (float p : {0, 0, 10, 0, 0, 0})
+        v += FillSingle(p);
+    const std::string hatch = OneLineHatch(0, 1, 10, {5, -5});
+    const std::string symbols = OneTickSymbols(1, 20, 20, {2, 2, 2, 8});
+    const struct {
+        uint8_t type;
+        std::string pattern;
+    } cases[] = {
+        {Vector_f, v},
+        {Vector_f, v.substr(0, 36)},
+        {PatACAD_f, hatch.substr(0, hatch.size() - 4)},
+        {PatACAD_f, HatchLong(-3)},
+        {ExVector_f, symbols.substr(0, symbols.size() - 4)},
+        {ExVector_f, std::string(3, '\xFF')},
+    };
+    for (const auto& k : cases) {
+        Canvas c;
+        KeloFill_t f = FillOf(k.type, 0, k.pattern);
+        const std::vector<float> x = k.type == ExVector_f ? V({10, 90, 90, 10, 50}) : BoxX;
+        const std::vector<float> y = k.type == ExVector_f ? V({10, 10, 90, 90, 50}) : BoxY;
+        EXPECT_NE(c.Fill(f, x, y), 0) << int(k.type) << " " << k.pattern.size();
+        EXPECT_EQ(c.Count(FillWhite, 12, 12, 88, 88), 77 * 77) << int(k.type) << " " << k.pattern.size();
+        EXPECT_EQ(c.At(50, 10), FillRed) << int(k.type);
+    }
+}
+
+TEST(ShapeFillPixels, SymbolCellsScaleZeroIsOneAndStretchLeavesOneCell)
+{
+    Canvas c;
+    KeloFill_t f = FillOf(ExVector_f, 0, OneTickSymbols(0, 20, 20, {2, 2, 2, 8}));
+    const std::vector<float> x = V({10, 90, 90, 10, 50}), y = V({10, 10, 90, 90, 50});
+    ASSERT_NE(c.Fill(f, x, y), 0);
+    EXPECT_EQ(c.At(52, 55), FillRed);
+    EXPECT_EQ(c.At(72, 55), FillRed);
+    EXPECT_EQ(c.At(32, 35), FillRed);
+    EXPECT_EQ(c.At(62, 55), FillWhite);
+
+    Canvas one;
+    KeloFill_t once = FillOf(ExVector_f, fStretchXOn | fStretchYOn, OneTickSymbols(1, 20, 20, {2, 2, 2, 8}));
+    ASSERT_NE(one.Fill(once, x, y), 0);
+    EXPECT_EQ(one.At(52, 55), FillRed);
+    EXPECT_EQ(one.At(72, 55), FillWhite);
+    EXPECT_EQ(one.At(52, 75), FillWhite);
+    EXPECT_EQ(one.At(32, 55), FillWhite);
+
+    Canvas bad;
+    KeloFill_t narrow = FillOf(ExVector_f, 0, OneTickSymbols(1, 0, 20, {2, 2, 2, 8}));
+    EXPECT_EQ(bad.Fill(narrow, x, y), 0);
+}
+
+TEST(ShapeFillPixels, TransparentPictureOnALightBackgroundKeepsWhatIsUnderIt)
+{
+    PictureCanvas c;
+    c.prop->TransparentPicOn(-1);
+    c.prop->BackColor(static_cast<int32_t>(FillWhite));
+    // A green square under the shape; the red picture ANDed over it is black.
+    const gdi::HGDIOBJ green = gdi::CreateSolidBrush(Green);
+    gdi::FillRect(c.dc, gdi::Rect{0, 0, 100, 100}, green);
+    gdi::DeleteObject(green);
+    c.prop->AnimationOn(0);
+    KeloFill_t anim = FillOf(WMF_f, 0, "ANIM");
+    ASSERT_NE(c.Fill(anim, BoxX, BoxY), 0);
+    EXPECT_EQ(c.At(50, 50), gdi::RGB(0, 0, 0));
+
+    PictureCanvas k;
+    k.prop->TransparentPicOn(0);
+    k.prop->AnimationOn(0);
+    KeloFill_t plain = FillOf(WMF_f, 0, "ANIM");
+    ASSERT_NE(k.Fill(plain, BoxX, BoxY), 0);
+    EXPECT_EQ(k.At(50, 50), FillRed);
+}
+
+TEST(ShapeFillPixels, PicturesOfBadBytesDrawTheOutlineOnly)
+{
+    for (const QByteArray& junk : {QByteArray("not a picture at all, just some words"), QByteArray(30, '\0'),
+                                   QByteArray("\xD7\xCD\xC6\x9A" + QByteArray(40, '\x01'))}) {
+        PictureCanvas c;
+        c.prop->AnimationOn(0);
+        c.wmf.PushData(prgSxd4::MetafileStreamKey("JUNK"), rt::Variant(junk));
+        KeloFill_t f = FillOf(WMF_f, 0, "JUNK");
+        c.Fill(f, BoxX, BoxY);
+        EXPECT_EQ(c.Count(FillWhite, 12, 12, 88, 88), 77 * 77);
+        EXPECT_EQ(c.At(50, 10), FillRed);
+    }
+}
+
+namespace {
+
+// The fonts (height, escapement) and text positions a text shape records
+// on a metafile DC, in order.
+struct TextRecords {
+    std::vector<std::pair<int, int>> fonts;
+    std::vector<std::pair<int, int>> origins;
+    std::vector<std::string> texts;
+};
+
+TextRecords RecordTextShape(FillInstance& k, const std::vector<float>& x, const std::vector<float>& y,
+                            const std::string& text, int32_t flags = fBorderOff)
+{
+    k.links.patternText = text;
+    cGraphics g{k.parts};
+    const gdi::HDC rec = gdi::CreateMetaFile();
+    g.hDC(rec);
+    KeloFill_t f = FillOf(Text_f, flags, "pattern");
+    EXPECT_NE(g.mFillPolygon(x, y, static_cast<int32_t>(x.size() - 1), f, 0, RedIndex, 1, 0, 0, 0), 0);
+    g.hDC(0);
+    const gdi::HMETAFILE mf = gdi::CloseMetaFile(rec);
+    std::vector<uint8_t> b(gdi::GetMetaFileBitsEx(mf, 0, nullptr));
+    gdi::GetMetaFileBitsEx(mf, static_cast<uint32_t>(b.size()), b.data());
+    gdi::DeleteMetaFile(mf);
+    auto u16 = [&b](size_t at) { return static_cast<int>(static_cast<int16_t>(b[at] | b[at + 1] << 8)); };
+    TextRecords out;
+    for (size_t at = 18; at + 6 <= b.size();) {
+        const size_t words = static_cast<size_t>(u16(at) & 0xFFFF) | static_cast<size_t>(u16(at + 2) & 0xFFFF) << 16;
+        const int fn = u16(at + 4) & 0xFFFF;
+        if (words < 3 || fn == 0)
+            break;
+        const size_t p = at + 6;
+        if (fn == 0x02FB) {
+            out.fonts.emplace_back(u16(p), u16(p + 4));
+        } else if (fn == 0x0521) {
+            const size_t n = static_cast<size_t>(u16(p));
+            out.texts.emplace_back(reinterpret_cast<const char*>(&b[p + 2]), n);
+            const size_t q = p + 2 + n + n % 2;
+            out.origins.emplace_back(u16(q + 2), u16(q));
+        }
+        at += words * 2;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ShapeFillPixels, TextShapesPaintTheirHeightAngleAndOrigin)
+{
+    FillInstance k;
+    k.prop->OriginTopLeft(0);
+    k.prop->FixedSizeText(0);
+    k.prop->MinTextSize(9);
+    // Baseline along x, height side straight: the height is the side's length.
+    const TextRecords flat = RecordTextShape(k, V({10, 10, 90, 90}), V({50, 20, 20, 50}), "AB");
+    ASSERT_EQ(flat.fonts.size(), 1u);
+    EXPECT_EQ(flat.fonts[0], std::make_pair(30, 0));
+    ASSERT_EQ(flat.origins.size(), 1u);
+    EXPECT_EQ(flat.origins[0], std::make_pair(10, 50));
+    EXPECT_EQ(k.prop->MinTextSize(), 9);
+
+    // Two lines share the height and stack downwards.
+    const TextRecords two = RecordTextShape(k, V({10, 10, 90, 90}), V({50, 10, 10, 50}), "A\rB");
+    ASSERT_EQ(two.fonts.size(), 2u);
+    EXPECT_EQ(two.fonts[0], std::make_pair(20, 0));
+    ASSERT_EQ(two.origins.size(), 2u);
+    EXPECT_EQ(two.origins[0], std::make_pair(10, 50));
+    EXPECT_EQ(two.origins[1], std::make_pair(10, 70));
+
+    // Baseline at 30 degrees with the height side at 120: the height is
+    // the side's length times |cos 120 - 1|, and the angle goes as tenths.
+    const float c30 = std::cos(3.14159265f / 6), s30 = 0.5f;
+    const std::vector<float> x = V({10, 10 - 20 * s30, 10 - 20 * s30 + 80 * c30, 10 + 80 * c30});
+    const std::vector<float> y = V({50, 50 + 20 * c30, 50 + 20 * c30 + 80 * s30, 50 + 80 * s30});
+    const TextRecords turned = RecordTextShape(k, x, y, "AB");
+    ASSERT_EQ(turned.fonts.size(), 1u);
+    const double L = std::hypot(std::lrint(x[2]) - 10.0, std::lrint(y[2]) - 50.0);
+    EXPECT_EQ(turned.fonts[0].first, static_cast<int>(std::nearbyint(L * 1.5)));
+    EXPECT_EQ(turned.fonts[0].second, 300);
+
+    // With the origin at the top left the same box starts from its second
+    // corner.
+    k.prop->OriginTopLeft(-1);
+    const TextRecords top = RecordTextShape(k, V({10, 10, 90, 90}), V({50, 20, 20, 50}), "AB");
+    ASSERT_EQ(top.fonts.size(), 1u);
+    EXPECT_EQ(top.fonts[0], std::make_pair(30, 0));
+    ASSERT_EQ(top.origins.size(), 1u);
+    EXPECT_EQ(top.origins[0], std::make_pair(10, 20));
+}
+
+namespace {
+
+// A symbol pattern of one element of the kind, pen -1, fill colour given.
+std::string OneElementSymbols(int16_t kind, int32_t fillColour, std::initializer_list<float> coords)
+{
+    std::string s = FillSingle(0) + FillSingle(0) + HatchLong(1) + "S" + HatchLong(0) + std::string(2, '\0');
+    for (float v : {0.0f, 1.0f, 0.0f, 0.0f, 20.0f, 20.0f})
+        s += FillSingle(v);
+    s += HatchLong(1);
+    s += std::string(1, static_cast<char>(kind & 0xFF)) + std::string(1, static_cast<char>(kind >> 8));
+    s += HatchLong(-1) + HatchLong(1) + HatchLong(0) + HatchLong(fillColour);
+    s += HatchLong(static_cast<int32_t>(coords.size()));
+    for (float c : coords)
+        s += FillSingle(c);
+    return s;
+}
+
+} // namespace
+
+TEST(ShapeFillPixels, SymbolSolidDropsTheAnchorAndImagesCoverTheirBox)
+{
+    // The anchor of a symbol shape is not a corner of its solid fill.
+    Canvas c;
+    KeloFill_t solid = FillOf(ExVectorSolid_f);
+    ASSERT_NE(c.Fill(solid, V({10, 90, 90, 10, 99}), V({10, 10, 90, 90, 0})), 0);
+    EXPECT_EQ(c.At(50, 50), FillRed);
+    EXPECT_EQ(c.At(95, 5), FillWhite);
+
+    // An image shape is stretched over the box of a triangle, not clipped.
+    PictureCanvas p;
+    p.prop->AnimationOn(0);
+    KeloFill_t image = FillOf(ImageWMF_f, 0, std::string(24, '\0') + "ANIM");
+    image.lHatchIndex = gdi::MM_ANISOTROPIC;
+    ASSERT_NE(p.Fill(image, V({10, 90, 10}), V({10, 10, 90})), 0);
+    EXPECT_EQ(p.At(80, 80), FillRed);
+    EXPECT_EQ(p.At(95, 95), FillWhite);
+
+    // Image strings too short for their extents, or naming nothing.
+    for (const std::string& bad : {std::string(10, '\0'), std::string(24, '\0'), std::string(24, '\0') + "NONE"}) {
+        PictureCanvas q;
+        KeloFill_t f = FillOf(ImageWMF_f, 0, bad);
+        q.Fill(f, BoxX, BoxY);
+        EXPECT_EQ(q.Count(FillWhite, 0, 0, 99, 99), 10000) << bad.size();
+    }
+}
+
+TEST(ShapeFillPixels, SymbolCirclesAndPolygons)
+{
+    const std::vector<float> x = V({10, 90, 90, 10, 50}), y = V({10, 10, 90, 90, 50});
+    // A circle of radius 0 is one pixel wide, in the fill colour given.
+    Canvas dot;
+    KeloFill_t circle = FillOf(ExVector_f, 0, OneElementSymbols(3, static_cast<int32_t>(Green), {5, 5, 0}));
+    ASSERT_NE(dot.Fill(circle, x, y), 0);
+    const int inCell = 16 - dot.Count(FillWhite, 53, 53, 56, 56);
+    EXPECT_GE(inCell, 1);
+    EXPECT_LE(inCell, 4);
+    EXPECT_EQ(dot.Count(FillWhite, 57, 57, 70, 70), 14 * 14);
+    EXPECT_LT(dot.Count(FillWhite, 73, 53, 76, 56), 16);
+
+    // A polygon without a fill colour is skipped.
+    Canvas none;
+    KeloFill_t open = FillOf(ExVector_f, 0, OneElementSymbols(2, -1, {2, 2, 8, 2, 8, 8}));
+    ASSERT_NE(none.Fill(open, x, y), 0);
+    EXPECT_EQ(none.Count(FillWhite, 12, 12, 88, 88), 77 * 77);
+
+    Canvas filled;
+    KeloFill_t tri = FillOf(ExVector_f, 0, OneElementSymbols(2, static_cast<int32_t>(Green), {2, 2, 12, 2, 12, 12}));
+    ASSERT_NE(filled.Fill(tri, x, y), 0);
+    EXPECT_EQ(filled.At(60, 55), Green);
+    EXPECT_EQ(filled.At(54, 60), FillWhite);
+}
+
+TEST(ShapeFillPixels, PolylineFlagDrawsOpenSidesAndBorderOffHidesTheOutline)
+{
+    for (uint8_t type : std::initializer_list<uint8_t>{Solid_f, Pattern_f, No_f, ExVectorSolid_f}) {
+        Canvas c;
+        KeloFill_t f = FillOf(type, fPolylineOn, type == Pattern_f ? std::string(8, '\xFF') : std::string());
+        const std::vector<float> x = type == ExVectorSolid_f ? V({10, 90, 90, 10, 0}) : BoxX;
+        const std::vector<float> y = type == ExVectorSolid_f ? V({10, 10, 90, 90, 0}) : BoxY;
+        ASSERT_NE(c.Fill(f, x, y), 0) << int(type);
+        EXPECT_EQ(c.Count(FillRed, 10, 10, 90, 10), 81) << int(type);
+        EXPECT_EQ(c.Count(FillRed, 90, 10, 90, 90), 81) << int(type);
+        EXPECT_EQ(c.Count(FillRed, 10, 90, 90, 90), 81) << int(type);
+        EXPECT_EQ(c.Count(FillRed, 10, 20, 10, 80), 0) << int(type);  // no closing side
+        EXPECT_EQ(c.At(50, 50), FillWhite) << int(type);
+    }
+    for (uint8_t type : std::initializer_list<uint8_t>{Pattern_f, ExVectorSolid_f}) {
+        Canvas c;
+        KeloFill_t f = FillOf(type, fBorderOff, type == Pattern_f ? std::string(8, '\0') : std::string());
+        const std::vector<float> x = type == ExVectorSolid_f ? V({10, 90, 90, 10, 0}) : BoxX;
+        const std::vector<float> y = type == ExVectorSolid_f ? V({10, 10, 90, 90, 0}) : BoxY;
+        ASSERT_NE(c.Fill(f, x, y), 0) << int(type);
+        EXPECT_EQ(c.At(50, 50), type == Pattern_f ? Green : FillRed) << int(type);
+        EXPECT_EQ(c.Count(FillRed, 10, 95, 90, 95), 0) << int(type);
+        EXPECT_EQ(c.At(95, 50), FillWhite) << int(type);
+        if (type == Pattern_f) {
+            EXPECT_EQ(c.Count(FillRed, 0, 0, 99, 99), 0);
+        }
+    }
+}
+
+TEST(ShapeFillPixels, FittedHatchAndStripesOnlyWithoutBackground)
+{
+    // A scale of -4 fits four line periods across the box.
+    Canvas fit;
+    KeloFill_t fitted = FillOf(PatACAD_f, 0, OneLineHatch(0, -4, 1, {}));
+    ASSERT_NE(fit.Fill(fitted, BoxX, BoxY), 0);
+    for (int y : {30, 50, 70})
+        EXPECT_EQ(fit.Count(FillRed, 20, y, 79, y), 60) << y;
+    EXPECT_EQ(fit.Count(FillRed, 20, 40, 79, 40), 0);
+
+    // Selected solid shapes get stripes unless the background flag is set;
+    // the pen is left solid either way.
+    const auto stripeOf = [](Canvas& c) {
+        return static_cast<gdi::COLORREF>(c.prop->GetPalColorHdc(c.prop->ColorBackgroundIndex()));
+    };
+    Canvas plain;
+    KeloFill_t solid = FillOf(Solid_f);
+    ASSERT_NE(plain.Fill(solid, BoxX, BoxY, 0, -1), 0);
+    EXPECT_EQ(plain.At(50, 11), stripeOf(plain));
+    EXPECT_EQ(plain.At(50, 19), stripeOf(plain));
+    EXPECT_EQ(plain.At(50, 15), FillRed);
+    EXPECT_EQ(plain.g.DrawStyle(), 0);
+    Canvas back;
+    KeloFill_t kept = FillOf(Solid_f, fBackgroundOn);
+    back.Fill(kept, BoxX, BoxY, 0, -1);
+    EXPECT_EQ(back.Count(stripeOf(back), 12, 11, 88, 11), 0);
+    EXPECT_EQ(back.g.DrawStyle(), 0);
+}
+
+TEST(ShapeFillPixels, OddHatchIndexesAndFarVerticesDoNotBreakTheFill)
+{
+    for (int32_t style : {-1, 6, 99, 1 << 30}) {
+        Canvas c;
+        KeloFill_t f = FillOf(Pattern_f);
+        f.lHatchIndex = style;
+        c.Fill(f, BoxX, BoxY);
+        EXPECT_FALSE(c.dim->IsFillPolygon) << style;
+        EXPECT_EQ(c.At(5, 5), FillWhite) << style;
+    }
+    const float far = 1e30f, nan = std::nanf("");
+    for (uint8_t type : std::initializer_list<uint8_t>{Solid_f, Pattern_f, Vector_f, PatACAD_f, ExVector_f, Text_f}) {
+        for (float v : {far, -far, nan}) {
+            Canvas c;
+            std::string pattern;
+            if (type == PatACAD_f)
+                pattern = OneLineHatch(0, 1, 10, {5, -5});
+            else if (type == ExVector_f)
+                pattern = OneTickSymbols(1, 20, 20, {2, 2, 2, 8});
+            KeloFill_t f = FillOf(type, 0, pattern);
+            c.Fill(f, V({10, v, 90, 10, 50}), V({10, 10, v, 90, 50}));
+            EXPECT_FALSE(c.dim->IsFillPolygon);
+        }
+    }
+}
