@@ -183,12 +183,13 @@ void cGeometry::DivideEntity(GeoBlock& set, const GeoEntityRef& ref, int16_t n) 
 {
     if (n < 1)
         return;
-    if (n == 32767)
-        throw rt::Error(6); // the count n + 1 has no 16-bit value
     static const QString measured[] = {QStringLiteral("Line"), QStringLiteral("Arc"), QStringLiteral("Ellipse"),
                                        QStringLiteral("Spline"), QStringLiteral("PolyLine")};
     if (std::find(std::begin(measured), std::end(measured), ref.Kind) == std::end(measured))
         return;
+    // Only a kind that is divided works out the count n + 1.
+    if (n == 32767)
+        throw rt::Error(6); // the count n + 1 has no 16-bit value
     std::vector<GeoPoint> pts;
     if (!MeasureEqualParts(set, ref, n, pts))
         throw rt::Error(9); // no such record, or a curve without two points

@@ -106,7 +106,9 @@ bool cGeometry::CircleReachesBox(const GeoLine& window, const GeoArc& A, int16_t
     const float ex = window.P2.X - A.Center.X, ey = window.P2.Y - A.Center.Y;
     const float r = A.Radius;
     const float r2 = static_cast<float>(static_cast<double>(r) * r);
-    auto sq = [](float a, float b) { return static_cast<float>(static_cast<double>(a) * a + static_cast<double>(b) * b); };
+    // Only r squared is held as a 4-byte real; the corner's squared
+    // distance is compared at full precision.
+    auto sq = [](float a, float b) { return static_cast<double>(a) * a + static_cast<double>(b) * b; };
     if (ex < 0) {
         if (ey < 0) {
             zone = 1;

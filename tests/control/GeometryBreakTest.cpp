@@ -218,3 +218,35 @@ TEST(GeometryBreak, DividingIntoEqualParts)
     EXPECT_TRUE(set.Points.empty());
     EXPECT_THROW(g.DivideEntity(set, {QStringLiteral("Arc"), 1}, 3), rt::Error);
 }
+
+TEST(GeometryBreak, ThePartCountsTopIsRefusedOnlyForMeasuredKinds)
+{
+    // A count of 32767 parts wants 32768 points, which a 16-bit count cannot
+    // hold; a kind that is not divided never gets that far.
+    const cGeometry g;
+    GeoBlock set;
+    set.Points = GeoTestPoints({{1, 1}});
+    set.Lines = {g.MakeLine(0, 0, 10, 0)};
+    set.Texts.resize(1);
+    set.Inserts.resize(1);
+    set.Faces.resize(1);
+    struct Case {
+        const char* kind;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"BLANK", false}, {"Point", false}, {"Text", false}, {"Insert", false}, {"Face", false}, {"Line", true},
+    };
+    for (const Case& c : cases) {
+        GeoBlock work = set;
+        bool refused = false;
+        try {
+            g.DivideEntity(work, {QString::fromLatin1(c.kind), 0}, 32767);
+        } catch (const rt::Error& e) {
+            refused = true;
+            EXPECT_EQ(e.Number(), 6) << c.kind;
+        }
+        EXPECT_EQ(refused, c.refused) << c.kind;
+        EXPECT_EQ(work.Points.size(), 1u) << c.kind;
+    }
+}

@@ -80,3 +80,30 @@ TEST(GeometryWindow, DiscReachesTheWindowByZone)
         EXPECT_EQ(zone, r.zone) << r.x << "," << r.y << " r " << r.r;
     }
 }
+
+TEST(GeometryWindow, OnlyTheRadiusSquareIsRoundedToFourBytes)
+{
+    // Each radius squared rounds to the 4-byte real that the corner's
+    // squared distance would round to, yet lies above the distance itself:
+    // the disc reaches into the window.
+    const cGeometry g;
+    const GeoLine window = g.MakeLine(0, 0, 10, 10);
+    struct Row {
+        float x, y, r;
+        int16_t zone;
+        bool reaches;
+    };
+    const Row rows[] = {
+        {10.1f, 10.4f, 0.412310302f, 1, true},
+        {10.1f, -4, 4.00124979f, 2, true},
+        {-4, 10.1f, 4.00124979f, 4, true},
+        {-4, -3.9f, 5.58659124f, 5, true},
+        {-4, -3.9f, 5.58659029f, 5, false},
+    };
+    for (const Row& r : rows) {
+        int16_t zone = 0;
+        EXPECT_EQ(g.CircleReachesBox(window, GeoTestArc(r.x, r.y, r.r, 0, 360), zone), r.reaches)
+            << r.x << "," << r.y << " r " << r.r;
+        EXPECT_EQ(zone, r.zone) << r.x << "," << r.y << " r " << r.r;
+    }
+}
