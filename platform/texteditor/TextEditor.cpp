@@ -1967,9 +1967,13 @@ void TextEditor::keyPressEvent(QKeyEvent* e)
     // paragraph and character format: the text edit would instead take the
     // formats off the empty line (its way of ending a quote or a heading),
     // so a second Return did nothing and the next text fell back to 12 pt.
+    // The line kept after a table goes the same way once it holds text:
+    // split there, both halves must become paragraphs of the text, or the
+    // empty one left above would be dropped from what is saved.
     if (e->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) {
         QTextCursor c = textCursor();
-        if (!c.hasSelection() && c.block().text().isEmpty() && !c.currentList()) {
+        if (!c.hasSelection() && !c.currentList()
+            && (c.block().text().isEmpty() || c.block().blockFormat().boolProperty(kFillerBlock))) {
             Edit(kTyping, [](QTextCursor& at) {
                 // The line kept after a table becomes a paragraph of the text.
                 QTextBlockFormat f = at.blockFormat();

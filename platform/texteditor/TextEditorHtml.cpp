@@ -178,12 +178,43 @@ void UnbreakBlankLines(QTextDocument& page)
         }
 }
 
+// QTextDocument's HTML reads the page breaks our pages are written with
+// (a line break styled "page-break-before: always") as plain line breaks:
+// each becomes a private character, turned into the page break once the
+// page is read (not in a page that holds that character itself).
+constexpr char16_t kPageBreakMark = 0xE000;
+
+bool HoldsPageBreakMark(const QString& html)
+{
+    return html.contains(QChar(kPageBreakMark)) || html.contains(QLatin1String("&#xE000;"), Qt::CaseInsensitive)
+        || html.contains(QLatin1String("&#57344;"));
+}
+
+QString WithPageBreakMarks(const QString& html)
+{
+    if (HoldsPageBreakMark(html)) return html;
+    static const QRegularExpression breaks(
+        QStringLiteral("<br\\s+style\\s*=\\s*\"\\s*page-break-before\\s*:\\s*always\\s*;?\\s*\"\\s*/?>"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = html;
+    out.replace(breaks, QStringLiteral("&#xE000;"));
+    return out;
+}
+
+void PageBreaksFromMarks(QTextDocument& page)
+{
+    for (QTextCursor c(&page); !(c = page.find(QString(QChar(kPageBreakMark)), c)).isNull();)
+        c.insertText(QStringLiteral("\f"));
+}
+
 } // namespace
 
 rtf::Document TextEditor::HtmlDocument(const QByteArray& bytes, const QString& folder, const rtf::CharFormat& font)
 {
     LocalHtmlDocument page(folder);
-    page.setHtml(WithPixelIndents(WithJustifyAttributes(QString::fromUtf8(bytes))));
+    const QString html = QString::fromUtf8(bytes);
+    page.setHtml(WithPageBreakMarks(WithPixelIndents(WithJustifyAttributes(html))));
+    if (!HoldsPageBreakMark(html)) PageBreaksFromMarks(page);
     UnbreakBlankLines(page);
     // The pictures the page shows become pictures of the model.
     TextModel model(font);

@@ -34,9 +34,12 @@ const ControlDef TextParagraphDialogControls[] = {
 const char* const Alignments[] = {"Αριστερά", "Στο κέντρο", "Δεξιά", "Πλήρης"};
 const char* const Spacings[] = {"Απλό", "1,5 γραμμές", "Διπλό", "Τουλάχιστον", "Ακριβώς"};
 
-// A typed length, or the stored one when the text is no number.
+// A typed length, or the stored one when the text is no number. A field
+// still showing the stored value keeps it exactly: two decimals of a
+// centimetre do not hold every twips value.
 int LengthOf(const TextBox* box, int stored, int lowest)
 {
+    if (box->Text() == CentimetreText(stored)) return stored;
     int twips = stored;
     if (!CentimetreTwips(box->Text(), twips)) return stored;
     return std::clamp(twips, lowest, 31680);

@@ -129,6 +129,44 @@ TEST_F(TextDialogTest, ParagraphValuesAreSetShownAgainAndUndoneInOneStep)
     }
 }
 
+// Centimetres shown with two decimals cannot hold every twips value: a field
+// left as shown keeps the exact value it stood for.
+TEST_F(TextDialogTest, ParagraphFieldsLeftAsShownKeepTheirExactTwips)
+{
+    rtf::ParagraphFormat set = ed.ParagraphFormat();
+    set.leftIndent = 100;
+    set.rightIndent = 130;
+    set.firstIndent = -70;
+    set.spaceBefore = 240;
+    set.spaceAfter = 120;
+    set.lineSpacing = -250;
+    set.lineMultiple = false;
+    ed.SetParagraphLayout(set);
+    struct Case {
+        const char* field;
+        const char* typed;
+    };
+    const Case cases[] = {{"left", "1"}, {"before", "0,5"}, {"none", nullptr}};
+    for (const Case& c : cases) {
+        SelectAll();
+        ed.SetParagraphLayout(set);
+        Next<forms::TextParagraphDialog>([&](forms::TextParagraphDialog& d) {
+            if (c.typed && std::string(c.field) == "left") d.txtLeftIndent->SetText(c.typed);
+            if (c.typed && std::string(c.field) == "before") d.txtSpaceBefore->SetText(c.typed);
+            d.cmdOK->click();
+        });
+        EXPECT_TRUE(ed.ParagraphDialog());
+        const rtf::ParagraphFormat f = ed.ParagraphFormat();
+        EXPECT_EQ(f.leftIndent, std::string(c.field) == "left" ? 567 : 100) << c.field;
+        EXPECT_EQ(f.rightIndent, 130) << c.field;
+        EXPECT_EQ(f.firstIndent, -70) << c.field;
+        EXPECT_EQ(f.spaceBefore, std::string(c.field) == "before" ? 284 : 240) << c.field;
+        EXPECT_EQ(f.spaceAfter, 120) << c.field;
+        EXPECT_EQ(f.lineSpacing, -250) << c.field;
+        EXPECT_FALSE(f.lineMultiple) << c.field;
+    }
+}
+
 TEST_F(TextDialogTest, TabStopsAreSetClearedShownAgainAndUndoneInOneStep)
 {
     ed.SetTabStops({{567, rtf::TabStop::Left}});

@@ -132,6 +132,24 @@ TEST_F(HtmlTest, BlankLinesAreKeptThereAndBack)
     }
 }
 
+// A page break written into a page comes back as a page break, in HTML
+// and in XHTML.
+TEST_F(HtmlTest, PageBreaksAreKeptThereAndBack)
+{
+    ed->SetSelText(QStringLiteral("\r\n"));
+    ed->SetSelText(QStringLiteral("\f"));
+    ed->SetSelText(QStringLiteral("Δεύτερη σελίδα"));
+    const QString before = ed->Text();
+    ASSERT_EQ(before.count(u'\f'), 1) << before.toStdString();
+    for (auto [name, format] : {std::pair{"break.html", 4}, std::pair{"break.xml", 10}}) {
+        ed->Save(Path(name), 0, format);
+        EXPECT_TRUE(ReadFile(Path(name)).contains("page-break-before: always")) << name;
+        forms::TextEditor back;
+        back.Load(Path(name), 0, format, false);
+        EXPECT_EQ(back.Text().toStdString(), before.toStdString()) << name;
+    }
+}
+
 // A table inside a cell is a table inside the cell's element, before the
 // paragraph that follows it.
 TEST_F(HtmlTest, TableInACellIsATableInTheCell)

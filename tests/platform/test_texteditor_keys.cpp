@@ -375,6 +375,32 @@ TEST_F(TextEditorKeysTest, ReturnAfterATableAtTheEndMakesParagraphs)
     }
 }
 
+// Return at the start of text typed on the line after a table that ends
+// the document pushes the text down: the empty line left above it is a
+// paragraph of the document too.
+TEST_F(TextEditorKeysTest, ReturnAtTheStartOfTheLineAfterATableKeepsTheEmptyLine)
+{
+    TextEditor ed;
+    rtf::Document d = BorderedTable(4000);
+    d.blocks.pop_back();                      // the table ends the document
+    for (const int returns : {1, 2}) {
+        ed.SetDocument(d);
+        ed.moveCursor(QTextCursor::End);
+        ASSERT_EQ(ed.TableAtInputPos(), 0);
+        QTest::keyClicks(&ed, "y");
+        QTest::keyClick(&ed, Qt::Key_Home);
+        for (int i = 0; i < returns; ++i) QTest::keyClick(&ed, Qt::Key_Return);
+        const rtf::Document back = ed.Document();
+        ASSERT_EQ(back.blocks.size(), size_t(2 + returns)) << returns;
+        EXPECT_TRUE(std::holds_alternative<rtf::Table>(back.blocks[0]));
+        for (int i = 1; i <= returns + 1; ++i) {
+            ASSERT_TRUE(std::holds_alternative<rtf::Paragraph>(back.blocks[size_t(i)])) << returns << " " << i;
+            EXPECT_EQ(std::get<rtf::Paragraph>(back.blocks[size_t(i)]).Text(),
+                      i == returns + 1 ? QStringLiteral("y") : QString()) << returns << " " << i;
+        }
+    }
+}
+
 TEST_F(TextEditorKeysTest, CtrlBIUToggleTheStylesAsTheBarDoes)
 {
     TextEditor ed;
