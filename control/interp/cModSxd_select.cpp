@@ -165,6 +165,9 @@ StepEnd KeloActionInterpreter::WinSelCommand(KeloActionState& a)
     if (!SelectObjectsArmed(*this, a))
         return StepEnd::End;
     a.oldcmnd = a.energty;
+    // The pick box at the pointer goes while the pick mode still draws it:
+    // in window mode the same call would draw the crosshair lines instead.
+    ResetCrosshair();
     a.zoomon = 2;
     sxd.selecton = 3;
     SelectCancelLine(sxd);

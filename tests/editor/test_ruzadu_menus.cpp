@@ -274,7 +274,11 @@ TEST_F(RuzaduMenusTest, UndoUnselectsAndCopyPastesOnceOntoLayer200)
 // The engine takes a click while it waits for the button to come up, so
 // each release is posted by a timer and the events are pumped until the
 // click has been taken.
-TEST_F(RuzaduMenusTest, AWindowSelectionMovedByTheMouseLeavesNoGripsBehind)
+// The pointer starts where the last test left it, which may be anywhere:
+// also over the line's old place, where the marks drawn at it must go too.
+class RuzaduWindowMoveTest : public RuzaduMenusTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RuzaduWindowMoveTest, AWindowSelectionMovedByTheMouseLeavesNoGripsBehind)
 {
     HandOver("1");
     JobDatabase();
@@ -283,18 +287,22 @@ TEST_F(RuzaduMenusTest, AWindowSelectionMovedByTheMouseLeavesNoGripsBehind)
     w.show();
     w.activateWindow();
     QWidget* k = w.cKelo1;
-    k->setFocus();
+    const QPoint pointer = QCursor::pos();
+    const auto putBack = qScopeGuard([pointer] { QCursor::setPos(pointer); });
     auto pump = [](int ms) {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < ms) QCoreApplication::processEvents();
     };
-    pump(100);
     auto pixel = [&w](float x, float y) {
         int32_t a = 0, b = 0;
         ruzadu::KeloCalls::SingleToLong(*w.Kelo, x, y, a, b);
         return QPoint(a, b);
     };
+    if (GetParam())
+        QCursor::setPos(k->mapToGlobal(pixel(15, 15)));
+    k->setFocus();
+    pump(100);
     auto post = [k](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
         QCursor::setPos(k->mapToGlobal(at));
         QCoreApplication::postEvent(k, new QMouseEvent(type, QPointF(at), QPointF(k->mapToGlobal(at)), button, held,
@@ -348,6 +356,8 @@ TEST_F(RuzaduMenusTest, AWindowSelectionMovedByTheMouseLeavesNoGripsBehind)
         for (int y = high.y() - 3; y <= low.y() + 3; ++y)
             ASSERT_EQ(overlay.pixel(x, y) & 0xFFFFFFu, 0u) << x << "," << y;
 }
+
+INSTANTIATE_TEST_SUITE_P(PointerOverTheLine, RuzaduWindowMoveTest, ::testing::Bool());
 
 // A plain click replaces the selection by what it hits; an item once
 // selected and then left out is taken again, after another pick and after
