@@ -629,3 +629,77 @@ TEST(PublicOutput, CopyPutsAMetafileOnTheClipboard)
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     EXPECT_FALSE(c.k.CopyToClipboard(0, 0, false, x0, y0, x1, y1));
 }
+
+// A disabled control puts nothing out: every output and export member
+// answers False, writes no file and prints no page.
+TEST(PublicOutput, DisabledControlPutsNothingOut)
+{
+    OutputPdfPrinter printer;
+    OutputControl c;
+    c.Line(0, 0, 20, 10);
+    c.k.Instance()->Store().SetBounds(0, 20, 0, 10, 0, 0);
+    c.k.Shell().Enabled(false);
+    const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+    const gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(dc, 50, 50);
+    const gdi::HGDIOBJ old = gdi::SelectObject(dc, bitmap);
+    struct Case {
+        const char* member;
+        const char* file; // written on success, nullptr for none
+        std::function<bool(const std::string&)> call;
+    } cases[] = {
+        {"PrintToWMF", "a.wmf",
+         [&](const std::string& f) {
+             float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+             return c.k.PrintToWMF(f, 40, 20, false, x0, y0, x1, y1);
+         }},
+        {"PrintToBMP", "a.bmp",
+         [&](const std::string& f) {
+             float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+             return c.k.PrintToBMP(f, 40, 20, false, x0, y0, x1, y1);
+         }},
+        {"PrintTohDC", nullptr,
+         [&](const std::string&) {
+             float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+             return c.k.PrintTohDC(dc, 40, 20, false, 0, 0, x0, y0, x1, y1, 1);
+         }},
+        {"CopyToClipboard", nullptr,
+         [&](const std::string&) {
+             float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+             return c.k.CopyToClipboard(40, 20, false, x0, y0, x1, y1);
+         }},
+        {"PrintToSVG", "a.svg", [&](const std::string& f) { return c.k.PrintToSVG(f, 10, 5); }},
+        {"PrintToDXF", "a.dxf", [&](const std::string& f) { return c.k.PrintToDXF(f); }},
+        {"PrintToPLT", "a.plt",
+         [&](const std::string& f) {
+             float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+             return c.k.PrintToPLT(f, x0, y0, x1, y1);
+         }},
+        {"PrintToPIC", "a.pic",
+         [&](const std::string& f) {
+             float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+             return c.k.PrintToPIC(f, x0, y0, x1, y1);
+         }},
+        {"PrintToPrinter", nullptr,
+         [&](const std::string&) {
+             return c.k.PrintToPrinter(print::PdfPrinterName.toStdString(), 9, 0, 0, 0, 0, 0, false, false);
+         }},
+    };
+    for (const Case& k : cases) {
+        const std::string file = k.file ? c.File(k.file) : std::string();
+        const size_t commands = c.fake.Taken.size();
+        EXPECT_FALSE(k.call(file)) << k.member;
+        if (k.file) {
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file))) << k.member;
+        }
+        EXPECT_EQ(c.fake.Taken.size(), commands) << k.member;
+    }
+    EXPECT_FALSE(QFile::exists(printer.pdf));
+    // The abort asks only for a session: nothing runs, so False, and the
+    // zoom events are on again.
+    c.Dim().PauseZoomEvents = true;
+    EXPECT_FALSE(c.k.AbortPrinting());
+    EXPECT_FALSE(c.Dim().PauseZoomEvents);
+    gdi::SelectObject(dc, old);
+    gdi::DeleteObject(bitmap);
+    gdi::DeleteDC(dc);
+}
