@@ -277,22 +277,25 @@ void SX_kentrikh::Command1_Click(int Index)
         KeloCalls::SetKeloProperty(k, SelectCursorMousePointer_p, ActionsCrossPointer);
         s.ClickAction = 12;
     }
-    if (Index == 5) KeloCalls::SelectPoints(k, QStringLiteral("Porta"), 2);
-    if (!KeloCalls::isSelected(k)) return;
-    float angle = 0;
-    switch (Index) {
-    case 0: case 4: case 6: angle = 90; break;
-    case 1: case 7: angle = 180; break;
-    case 2: case 8: angle = 270; break;
-    default: angle = 0; break;
+    if (KeloCalls::isSelected(k)) {
+        float angle = 0;
+        switch (Index) {
+        case 0: case 4: case 6: angle = 90; break;
+        case 1: case 7: angle = 180; break;
+        case 2: case 8: angle = 270; break;
+        default: angle = 0; break;
+        }
+        float xMin = 0, yMin = 0, zMin = 0, xMax = 0, yMax = 0, zMax = 0;
+        KeloCalls::GetBoundsSelectedItems(k, xMin, yMin, zMin, xMax, yMax, zMax);
+        const float cx = xMin + (xMax - xMin) / 2, cy = yMin + (yMax - yMin) / 2;
+        WindowBusy busy;
+        KeloCalls::GetSelectedHandlesArr(k, SelectedHandles);
+        KeloCalls::RotateItems(k, SelectedHandles, cx, cy, angle, false);
+        KeloCalls::SelectItems(k, SelectedHandles);
     }
-    float xMin = 0, yMin = 0, zMin = 0, xMax = 0, yMax = 0, zMax = 0;
-    KeloCalls::GetBoundsSelectedItems(k, xMin, yMin, zMin, xMax, yMax, zMax);
-    const float cx = xMin + (xMax - xMin) / 2, cy = yMin + (yMax - yMin) / 2;
-    WindowBusy busy;
-    KeloCalls::GetSelectedHandlesArr(k, SelectedHandles);
-    KeloCalls::RotateItems(k, SelectedHandles, cx, cy, angle, false);
-    KeloCalls::SelectItems(k, SelectedHandles);
+    // The door's pick of two points starts after the turn: selecting again
+    // cancels the control's running command.
+    if (Index == 5) KeloCalls::SelectPoints(k, QStringLiteral("Porta"), 2);
 }
 
 void SX_kentrikh::Command3_Click(int Index)

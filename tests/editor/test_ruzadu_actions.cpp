@@ -8,7 +8,11 @@
 #include "platform/forms/SpinEdit.h"
 #include "tests/editor/RuzaduFixture.h"
 
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 namespace ruzadutest {
 namespace {
@@ -199,6 +203,64 @@ TEST_F(RuzaduActionsTest, ADoorIsALeafAndItsSwingFromTheHinge)
     rec.Clear();
     w.Command1[5]->click();
     EXPECT_EQ(rec.Starting("SelectPoints"), std::vector<std::string>{"SelectPoints Porta 2 [1] [1] [1]"});
+}
+
+// The door button with something selected turns the selection by 0 degrees
+// and selects it again, as the other buttons of its row do; the pick of the
+// door's two points must outlast that, since selecting cancels a running
+// command of the control.
+TEST_F(RuzaduActionsTest, ADoorIsDrawnWhenItsButtonIsPressedWithSomethingSelected)
+{
+    HandOver("1");
+    JobDatabase();
+    auto& w = StartReal();
+    w.move(0, 0);
+    w.show();
+    w.activateWindow();
+    QWidget* k = w.cKelo1;
+    k->setFocus();
+    const auto pump = [](int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) QCoreApplication::processEvents();
+    };
+    const auto post = [k](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QCursor::setPos(k->mapToGlobal(at));
+        QCoreApplication::postEvent(k, new QMouseEvent(type, QPointF(at), QPointF(k->mapToGlobal(at)), button, held,
+                                                       Qt::NoModifier));
+    };
+    // The engine takes a click while it waits for the button to come up, so
+    // the release is posted by a timer.
+    const auto click = [&](float x, float y) {
+        int32_t a = 0, b = 0;
+        KC::SingleToLong(*w.Kelo, x, y, a, b);
+        const QPoint at(a, b);
+        post(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        post(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        QTimer::singleShot(60, k, [post, at] { post(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); });
+        pump(400);
+    };
+    pump(100);
+    KC::ItemPen pen;
+    const int32_t wall = KC::Add_Line(*w.Kelo, 10, 40, 0, 20, 40, 0, pen);
+    std::vector<int32_t> selected{0, wall};
+    KC::SelectItems(*w.Kelo, selected);
+    w.Option1[16]->SetValue(1);
+    w.Command1[5]->click();
+    pump(100);
+    click(40, 30);
+    click(40, 20);
+    const std::vector<int32_t> all = AllHandles();
+    ASSERT_EQ(all.size(), 3u);
+    int32_t type = 0;
+    std::vector<float> leaf;
+    KC::GetProperties(*w.Kelo, all[1], type, leaf);
+    EXPECT_EQ(type, 2);
+    ASSERT_GE(leaf.size(), 6u);
+    EXPECT_NEAR(leaf[0], 40, 0.1);
+    EXPECT_NEAR(leaf[1], 20, 0.1);
+    EXPECT_NEAR(leaf[3], 30, 0.1);
+    EXPECT_NEAR(leaf[4], 20, 0.1);
 }
 
 TEST_F(RuzaduActionsTest, ALineCutKeepsThePiecesOutsideTheCuttingLine)
