@@ -8,6 +8,7 @@
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloParts.h"
 #include "control/common/LibMath.h"
+#include "control/common/cDirect.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/store/cModSxd.h"
@@ -196,6 +197,10 @@ StepEnd KeloActionInterpreter::NextCopyCommand(KeloActionState& a)
     cModSxd1& sxd1 = NeedPart(Parts().ModSxd1);
     if (sxd.MultiOn == 0)
         return StepEnd::Unable;
+    // The copies are placed here, one a step: the host's repeat of the same
+    // array, asked for when its points were given, would copy every
+    // position again, so that request is withdrawn.
+    NeedPart(Parts().Direct).MultiOn = false;
     cModSxd1::MultiCount(sxd.MultiOn, a.MultiCx, a.MultiCy, a.MultiMx, a.MultiMy);
     if (sxd.MultiOn != 0) {
         // Every copy starts from the same selection: it is taken back and

@@ -210,6 +210,11 @@ TEST(InterpClipboard, AnArrayThroughItsDialogCopiesThroughCopyWithOneUndoEntry)
         }
     }
     EXPECT_EQ(f.sxd.MultiOn, 0);
+    // The steps placed the copies themselves: the host's repeat, asked for
+    // with the points, is withdrawn, and the next command written to the
+    // control copies nothing again.
+    EXPECT_FALSE(f.c.In().Direct().MultiOn);
+    f.c.Nav().Command(31);
     const std::vector<int32_t> now = f.Records();
     ASSERT_EQ(now.size(), 6u);
     // Every position but the first holds a copy: the drawing's extents.

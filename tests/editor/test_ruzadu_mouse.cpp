@@ -17,6 +17,8 @@
 #include <QTimer>
 
 #include <array>
+#include <cmath>
+#include <functional>
 #include <set>
 
 namespace ruzadutest {
@@ -263,6 +265,60 @@ TEST_F(RuzaduMouseTest, OffsetTakesItsSideByAClick)
     ClickAt(Pixel(40, 40), Qt::RightButton);
     ExpectLines({{10, 10, 20, 10}, {10, 12, 20, 12}});
     EXPECT_EQ(Lit(Overlay()), 0);
+}
+
+// An Array of 3 columns and 2 rows given its step by two clicks makes one
+// copy at each of the five other positions: also when the pointer rests on
+// the grips of a copy just made while the copies are placed, and when the
+// next command is picked after them.
+TEST_F(RuzaduMouseTest, ArrayOfThreeByTwoMakesFiveCopies)
+{
+    struct Row {
+        const char* what;
+        std::function<void()> after; // once the step is given
+    };
+    const std::vector<Row> rows{
+        {"pointer over the copies' grips",
+         [this] {
+             MoveTo(Pixel(25, 10));
+             MoveTo(Pixel(35, 10));
+             Pump(300);
+         }},
+        {"next command picked",
+         [this] {
+             MoveTo(Pixel(60, 60));
+             MoveTo(Pixel(62, 61));
+             MoveTo(Pixel(64, 62));
+             Trigger("Menu_Redraw");
+         }},
+    };
+    auto& w = Shown();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Clear();
+        ruzadu::KeloCalls::ItemPen pen;
+        ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 10, 0, pen);
+        Pump(50);
+        Trigger("Menu_Select_all");
+        Dialog({QStringLiteral("3"), QStringLiteral("2")});
+        Trigger("Menu_Array");
+        Click(10, 10);
+        Click(25, 10); // a step of 15 along x, and so along y too
+        row.after();
+        // The start of each line, to the nearest unit (a click is taken in
+        // pixels).
+        std::multiset<std::array<float, 2>> starts;
+        for (int32_t h : AllHandles()) {
+            int32_t type = 0;
+            std::vector<float> data;
+            ruzadu::KeloCalls::GetProperties(*w.Kelo, h, type, data);
+            ASSERT_GE(data.size(), 6u);
+            EXPECT_NEAR(data[3] - data[0], 10, 0.5);
+            starts.insert({std::round(data[0]), std::round(data[1])});
+        }
+        EXPECT_EQ(starts, (std::multiset<std::array<float, 2>>{
+                              {10, 10}, {25, 10}, {40, 10}, {10, 25}, {25, 25}, {40, 25}}));
+    }
 }
 
 TEST_F(RuzaduMouseTest, StretchMovesTheEndTakenByAWindowSelection)
