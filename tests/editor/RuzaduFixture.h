@@ -5,6 +5,7 @@
 // calls either the real drawing control or a recording object with the
 // same member names (RecordingKelo), which answers as told.
 #include "editor/EditorResources.h"
+#include "editor/KeloCalls.h"
 #include "editor/RuzaduState.h"
 #include "editor/SX_kentrikh.h"
 #include "editor/WindowBusy.h"
@@ -16,10 +17,15 @@
 #include "quotation/db/JobSchema.h"
 #include "tests/support/ProgramFolder.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
 #include <array>
 #include <map>
 #include <functional>
@@ -401,6 +407,55 @@ protected:
     RecordingKelo rec;
     std::unique_ptr<ruzadu::SX_kentrikh> window;
     int programEnds = 0;
+};
+
+// The real window shown on the screen, driven by posted mouse events as a
+// user drives it.
+class RuzaduRealWindowTest : public RuzaduTest {
+protected:
+    ruzadu::SX_kentrikh& Shown()
+    {
+        HandOver("1");
+        JobDatabase();
+        auto& w = StartReal();
+        w.move(0, 0);
+        w.show();
+        w.activateWindow();
+        w.cKelo1->setFocus();
+        Pump(100);
+        return w;
+    }
+    static void Pump(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) QCoreApplication::processEvents();
+    }
+    QPoint Pixel(float x, float y) const
+    {
+        int32_t a = 0, b = 0;
+        ruzadu::KeloCalls::SingleToLong(*window->Kelo, x, y, a, b);
+        return QPoint(a, b);
+    }
+    void Post(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) const
+    {
+        QWidget* k = window->cKelo1;
+        QCursor::setPos(k->mapToGlobal(at));
+        QCoreApplication::postEvent(k, new QMouseEvent(type, QPointF(at), QPointF(k->mapToGlobal(at)), button, held,
+                                                       Qt::NoModifier));
+    }
+    // The engine takes a click while it waits for the button to come up, so
+    // the release is posted by a timer and the events are pumped until the
+    // click has been taken.
+    void ClickAt(QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Post(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        Pump(60);
+        Post(QEvent::MouseButtonPress, at, button, button);
+        QTimer::singleShot(60, window->cKelo1,
+                           [this, at, button] { Post(QEvent::MouseButtonRelease, at, button, Qt::NoButton); });
+        Pump(400);
+    }
 };
 
 } // namespace ruzadutest

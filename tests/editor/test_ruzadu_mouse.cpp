@@ -24,51 +24,9 @@
 namespace ruzadutest {
 namespace {
 
-class RuzaduMouseTest : public RuzaduTest {
+class RuzaduMouseTest : public RuzaduRealWindowTest {
 protected:
-    ruzadu::SX_kentrikh& Shown()
-    {
-        HandOver("1");
-        JobDatabase();
-        auto& w = StartReal();
-        w.move(0, 0);
-        w.show();
-        w.activateWindow();
-        w.cKelo1->setFocus();
-        Pump(100);
-        return w;
-    }
-    static void Pump(int ms)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) QCoreApplication::processEvents();
-    }
     QWidget* K() const { return window->cKelo1; }
-    QPoint Pixel(float x, float y) const
-    {
-        int32_t a = 0, b = 0;
-        ruzadu::KeloCalls::SingleToLong(*window->Kelo, x, y, a, b);
-        return QPoint(a, b);
-    }
-    void Post(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) const
-    {
-        QWidget* k = K();
-        QCursor::setPos(k->mapToGlobal(at));
-        QCoreApplication::postEvent(k, new QMouseEvent(type, QPointF(at), QPointF(k->mapToGlobal(at)), button, held,
-                                                       Qt::NoModifier));
-    }
-    // The engine takes a click while it waits for the button to come up, so
-    // the release is posted by a timer and the events are pumped until the
-    // click has been taken.
-    void ClickAt(QPoint at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        Post(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        Pump(60);
-        Post(QEvent::MouseButtonPress, at, button, button);
-        QTimer::singleShot(60, K(), [this, at, button] { Post(QEvent::MouseButtonRelease, at, button, Qt::NoButton); });
-        Pump(400);
-    }
     void Click(float x, float y) { ClickAt(Pixel(x, y)); }
     void MoveTo(QPoint at)
     {

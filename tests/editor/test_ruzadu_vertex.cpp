@@ -18,48 +18,9 @@ namespace {
 
 namespace KV = ruzadu::KeloCalls;
 
-class RuzaduVertexTest : public RuzaduTest {
+class RuzaduVertexTest : public RuzaduRealWindowTest {
 protected:
-    ruzadu::SX_kentrikh& Open()
-    {
-        HandOver("1");
-        JobDatabase();
-        auto& w = StartReal();
-        w.move(0, 0);
-        w.show();
-        w.activateWindow();
-        w.cKelo1->setFocus();
-        Pump(100);
-        return w;
-    }
-    static void Pump(int ms)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) QCoreApplication::processEvents();
-    }
-    QPoint Pixel(float x, float y)
-    {
-        int32_t a = 0, b = 0;
-        KV::SingleToLong(*window->Kelo, x, y, a, b);
-        return QPoint(a, b);
-    }
-    void Post(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
-    {
-        QWidget* k = window->cKelo1;
-        QCursor::setPos(k->mapToGlobal(at));
-        QCoreApplication::postEvent(k, new QMouseEvent(type, QPointF(at), QPointF(k->mapToGlobal(at)), button, held,
-                                                       Qt::NoModifier));
-    }
-    void MouseClick(float x, float y)
-    {
-        const QPoint at = Pixel(x, y);
-        Post(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        Post(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        QWidget* k = window->cKelo1;
-        QTimer::singleShot(60, k, [this, at] { Post(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); });
-        Pump(400);
-    }
+    void MouseClick(float x, float y) { ClickAt(Pixel(x, y)); }
     void WindowSelect(float x1, float y1, float x2, float y2)
     {
         window->Entry("Menu_Window_select")->trigger();
@@ -80,7 +41,7 @@ protected:
 // prompts of the control's dialogs come from the message file there.
 TEST_F(RuzaduVertexTest, TheHatchDialogAsksItsValuesByName)
 {
-    auto& w = Open();
+    auto& w = Shown();
     Square();
     WindowSelect(5, 5, 25, 25);
     QStringList labels;
@@ -99,7 +60,7 @@ TEST_F(RuzaduVertexTest, TheHatchDialogAsksItsValuesByName)
 
 TEST_F(RuzaduVertexTest, TheHatchFillsTheSelectedShapeAndUndoTakesItBack)
 {
-    auto& w = Open();
+    auto& w = Shown();
     const int32_t square = Square();
     WindowSelect(5, 5, 25, 25);
     forms::Script::OnModal([](QWidget* f) {
@@ -131,7 +92,7 @@ TEST_F(RuzaduVertexTest, TheHatchFillsTheSelectedShapeAndUndoTakesItBack)
 // command cannot run, and nothing is added.
 TEST_F(RuzaduVertexTest, WithNothingSelectedTheStatusLineSaysTheCommandCannotRun)
 {
-    auto& w = Open();
+    auto& w = Shown();
     PrgRest::TextScreenCalls().clear();
     w.Entry("Menu_Bezier")->trigger();
     Pump(300);
