@@ -92,6 +92,7 @@ void cGraphics::hDC(gdi::HDC value)
         return;
     hDC_ = value;
     PatternPieces_ = 0;
+    penMade_ = false;
     hOldPen_ = gdi::GetCurrentObject(value, gdi::OBJ_PEN);
     hOldBrush_ = gdi::GetCurrentObject(value, gdi::OBJ_BRUSH);
     DetectDeviceKind(value);
@@ -111,6 +112,7 @@ void cGraphics::ReleaseDevice()
     if (hPen_ && hPen_ != hOldPen_)
         gdi::DeleteObject(hPen_);
     hBrush_ = hPen_ = 0;
+    penMade_ = false;
     hDC_ = 0;
 }
 
@@ -134,6 +136,18 @@ void cGraphics::MakePen(int32_t style, int32_t width, int32_t colour)
     if (replaced && replaced != pen && replaced != hOldPen_)
         gdi::DeleteObject(replaced);
     hPen_ = pen;
+    penMade_ = true;
+    penColour_ = colour;
+}
+
+// Whether c is the stored ForeColor and the pen in the device is of c. The
+// stored colour alone does not tell: it may be left over from the previous
+// device (a newly bound one has no pen of this painter yet), or
+// SetCurrentPen put a pen of another colour in without storing it; an item
+// of that colour would then be drawn with whatever pen is in the device.
+bool cGraphics::PenIs(int32_t c) const
+{
+    return c == ForeColor_ && penMade_ && penColour_ == c;
 }
 
 void cGraphics::pWidth(int32_t value)
@@ -297,7 +311,7 @@ bool cGraphics::Prepare(int16_t atr, int16_t fIsSel, cKeloProp*& prop)
 
 inline void cGraphics::Ink(int32_t c, int16_t fIsSel)
 {
-    if (c != ForeColor_)
+    if (!PenIs(c))
         ForeColor(c);
     SelectionStyle(fIsSel);
 }
@@ -635,7 +649,7 @@ int16_t cGraphics::mText(std::string& sText, std::string& sFontName, int32_t xPo
         return 0;
     cKeloProp* prop = parts_.KeloProp;
     const int32_t c = prop ? prop->GetPalColorHdc(atr) : 0;
-    if (c != ForeColor_)
+    if (!PenIs(c))
         ForeColor(c);
     return mDrawText(sText, sFontName, xPos, yPos, lTxtHeight, lTxtEscapement, lTxtWeight, fItalic, fUnderline,
                      fStrikeOut, lCharSet, c, atr, fIsSel, wFormat, bx1, by1, bx2, by2);

@@ -174,6 +174,7 @@ private:
     void SetPixelClipped(gdi::HDC dc, int32_t x, int32_t y, int32_t colour);
 
     void MakePen(int32_t style, int32_t width, int32_t colour);
+    bool PenIs(int32_t c) const;
     // A selected item is drawn dotted; anything else solid.
     void SelectionStyle(int16_t fIsSel);
     // What every pixel primitive does first (device, colour, pen); false when
@@ -204,6 +205,8 @@ private:
     int32_t ForeColor_ = 0, BackColor_ = 0;
     int32_t pWidth_ = 1, DrawStyle_ = 0;
     gdi::HGDIOBJ hPen_ = 0, hBrush_ = 0, hOldPen_ = 0, hOldBrush_ = 0;
+    bool penMade_ = false;    // a pen of this painter is in the device...
+    int32_t penColour_ = 0;   // ...of this colour
     float PrintFactor_ = 1.0f;
     bool PrintTransformOn_ = false;
     LibMath::Matrix PrintMatrix_;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -311,5 +312,83 @@ TEST(InterpHelp, ToolsProgramsAndTheStars)
         c.Run(k.action);
         EXPECT_EQ(c.tools.runs, (std::vector<OutputTools::Run>{{1, k.eidos, ""}})) << k.action;
         EXPECT_EQ(c.State().delcmnd, k.delcmnd) << k.action;
+    }
+}
+
+namespace {
+
+// The colours of the pens the lines of a placeable metafile file are drawn
+// with, in order (the objects take the lowest free slot of the table).
+std::vector<uint32_t> MetafileLinePens(const std::string& bytes)
+{
+    const auto word = [&](size_t at) {
+        return at + 2 <= bytes.size() ? uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 : 0u;
+    };
+    constexpr uint32_t LineTo = 0x0213, Polyline = 0x0325, SelectObject = 0x012D, DeleteObject = 0x01F0,
+                       CreatePen = 0x02FA;
+    constexpr uint32_t creators[] = {CreatePen, 0x02FB, 0x02FC, 0x00F7, 0x0142, 0x01F9, 0x06FF};
+    std::vector<int64_t> table; // a pen's colour, -1 another object, -2 free
+    int64_t selectedPen = -1;
+    std::vector<uint32_t> pens;
+    size_t at = 22 + 18; // the placeable header, the metafile header
+    while (at + 6 <= bytes.size()) {
+        const uint32_t words = word(at) | word(at + 2) << 16;
+        const uint32_t function = word(at + 4);
+        if (words < 3 || function == 0)
+            break;
+        const size_t p = at + 6;
+        if (std::find(std::begin(creators), std::end(creators), function) != std::end(creators)) {
+            const int64_t object = function == CreatePen ? int64_t(word(p + 6) | word(p + 8) << 16) : -1;
+            auto hole = std::find(table.begin(), table.end(), int64_t(-2));
+            if (hole == table.end())
+                table.push_back(object);
+            else
+                *hole = object;
+        } else if (function == SelectObject && word(p) < table.size() && table[word(p)] >= 0) {
+            selectedPen = table[word(p)];
+        } else if (function == DeleteObject && word(p) < table.size()) {
+            table[word(p)] = -2;
+        } else if (function == LineTo || function == Polyline) {
+            pens.push_back(uint32_t(selectedPen));
+        }
+        at += size_t(words) * 2;
+    }
+    return pens;
+}
+
+} // namespace
+
+// A black line is put out in the colour the palette gives it against the
+// background (white on a black one), by the first metafile after the start
+// as by the next ones and the clipboard's: the pen the device painter kept from the previous
+// output does not stand for the one in the new metafile.
+TEST(InterpOutput, EveryMetafileDrawsTheLinesInTheirPaletteColour)
+{
+    const struct {
+        int32_t background;
+        uint32_t line;
+    } cases[] = {{0x000000, 0xFFFFFF}, {0xFFFFFF, 0x000000}};
+    for (const auto& t : cases) {
+        InterpControl c;
+        c.Nav().BackColor(t.background);
+        float z1 = 0, z2 = 0, x1 = 0, y1 = 0, x2 = 100, y2 = 50;
+        cKelo::Pen pen;
+        c.k.Add_Line(x1, y1, z1, x2, y2, z2, rt::Variant(), pen);
+        for (const char* name : {"first.wmf", "second.wmf", "third.wmf"}) {
+            const std::string file = c.data.filePath(name).toStdString();
+            float a0 = 0, b0 = 0, a1 = 0, b1 = 0;
+            ASSERT_TRUE(c.k.PrintToWMF(file, 200, 100, false, a0, b0, a1, b1)) << name;
+            EXPECT_EQ(MetafileLinePens(OutputBytes(file)), (std::vector<uint32_t>{t.line}))
+                << name << " on " << t.background;
+        }
+        // The clipboard's picture likewise (its bits have no placeable
+        // header; the item's line is the last one drawn).
+        float a0 = 0, b0 = 0, a1 = 0, b1 = 0;
+        ASSERT_TRUE(c.k.CopyToClipboard(200, 100, false, a0, b0, a1, b1));
+        win32::MetafilePicture picture;
+        ASSERT_TRUE(win32::GetClipboardMetafilePicture(picture));
+        const std::vector<uint32_t> pens = MetafileLinePens(std::string(22, '\0') + picture.bits.toStdString());
+        ASSERT_FALSE(pens.empty());
+        EXPECT_EQ(pens.back(), t.line) << "clipboard on " << t.background;
     }
 }
