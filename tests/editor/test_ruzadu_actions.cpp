@@ -8,11 +8,7 @@
 #include "platform/forms/SpinEdit.h"
 #include "tests/editor/RuzaduFixture.h"
 
-#include <QCursor>
-#include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QTest>
-#include <QTimer>
 
 namespace ruzadutest {
 namespace {
@@ -209,45 +205,20 @@ TEST_F(RuzaduActionsTest, ADoorIsALeafAndItsSwingFromTheHinge)
 // and selects it again, as the other buttons of its row do; the pick of the
 // door's two points must outlast that, since selecting cancels a running
 // command of the control.
-TEST_F(RuzaduActionsTest, ADoorIsDrawnWhenItsButtonIsPressedWithSomethingSelected)
+class RuzaduActionsMouseTest : public RuzaduRealWindowTest {};
+
+TEST_F(RuzaduActionsMouseTest, ADoorIsDrawnWhenItsButtonIsPressedWithSomethingSelected)
 {
-    HandOver("1");
-    JobDatabase();
-    auto& w = StartReal();
-    w.move(0, 0);
-    w.show();
-    w.activateWindow();
-    QWidget* k = w.cKelo1;
-    k->setFocus();
-    const auto pump = [](int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) QCoreApplication::processEvents();
-    };
-    const auto post = [k](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QCursor::setPos(k->mapToGlobal(at));
-        QCoreApplication::postEvent(k, new QMouseEvent(type, QPointF(at), QPointF(k->mapToGlobal(at)), button, held,
-                                                       Qt::NoModifier));
-    };
-    // The engine takes a click while it waits for the button to come up, so
-    // the release is posted by a timer.
-    const auto click = [&](float x, float y) {
-        int32_t a = 0, b = 0;
-        KC::SingleToLong(*w.Kelo, x, y, a, b);
-        const QPoint at(a, b);
-        post(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        post(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        QTimer::singleShot(60, k, [post, at] { post(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); });
-        pump(400);
-    };
-    pump(100);
+    auto& w = Shown();
+    const auto click = [this](float x, float y) { ClickAt(Pixel(x, y)); };
+    Pump(100);
     KC::ItemPen pen;
     const int32_t wall = KC::Add_Line(*w.Kelo, 10, 40, 0, 20, 40, 0, pen);
     std::vector<int32_t> selected{0, wall};
     KC::SelectItems(*w.Kelo, selected);
     w.Option1[16]->SetValue(1);
     w.Command1[5]->click();
-    pump(100);
+    Pump(100);
     click(40, 30);
     click(40, 20);
     const std::vector<int32_t> all = AllHandles();

@@ -23,11 +23,8 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QMouseEvent>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QMenu>
@@ -276,45 +273,19 @@ TEST_F(RuzaduMenusTest, UndoUnselectsAndCopyPastesOnceOntoLayer200)
 // click has been taken.
 // The pointer starts where the last test left it, which may be anywhere:
 // also over the line's old place, where the marks drawn at it must go too.
-class RuzaduWindowMoveTest : public RuzaduMenusTest, public ::testing::WithParamInterface<bool> {};
+class RuzaduWindowMoveTest : public RuzaduRealWindowTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(RuzaduWindowMoveTest, AWindowSelectionMovedByTheMouseLeavesNoGripsBehind)
 {
-    HandOver("1");
-    JobDatabase();
-    auto& w = StartReal();
-    w.move(0, 0);
-    w.show();
-    w.activateWindow();
-    QWidget* k = w.cKelo1;
     const QPoint pointer = QCursor::pos();
     const auto putBack = qScopeGuard([pointer] { QCursor::setPos(pointer); });
-    auto pump = [](int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) QCoreApplication::processEvents();
-    };
-    auto pixel = [&w](float x, float y) {
-        int32_t a = 0, b = 0;
-        ruzadu::KeloCalls::SingleToLong(*w.Kelo, x, y, a, b);
-        return QPoint(a, b);
-    };
-    if (GetParam())
-        QCursor::setPos(k->mapToGlobal(pixel(15, 15)));
-    k->setFocus();
-    pump(100);
-    auto post = [k](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QCursor::setPos(k->mapToGlobal(at));
-        QCoreApplication::postEvent(k, new QMouseEvent(type, QPointF(at), QPointF(k->mapToGlobal(at)), button, held,
-                                                       Qt::NoModifier));
-    };
-    auto click = [&](float x, float y) {
-        const QPoint at = pixel(x, y);
-        post(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        post(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        QTimer::singleShot(60, k, [post, at] { post(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); });
-        pump(400);
-    };
+    auto& w = Shown();
+    QWidget* k = w.cKelo1;
+    if (GetParam()) {
+        QCursor::setPos(k->mapToGlobal(Pixel(15, 15)));
+        Pump(100);
+    }
+    auto click = [this](float x, float y) { ClickAt(Pixel(x, y)); };
     auto line = [&w](int32_t h) {
         int32_t type = 0;
         std::vector<float> data;
@@ -324,10 +295,10 @@ TEST_P(RuzaduWindowMoveTest, AWindowSelectionMovedByTheMouseLeavesNoGripsBehind)
     ruzadu::KeloCalls::ItemPen pen;
     const int32_t inside = ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 20, 0, pen);
     const int32_t outside = ruzadu::KeloCalls::Add_Line(*w.Kelo, 40, 10, 0, 48, 10, 0, pen);
-    pump(50);
+    Pump(50);
     // The box's two corners, the second one first.
     w.Entry("Menu_Window_select")->trigger();
-    pump(50);
+    Pump(50);
     click(25, 25);
     click(5, 5);
     std::vector<int32_t> selected{0};
@@ -335,11 +306,11 @@ TEST_P(RuzaduWindowMoveTest, AWindowSelectionMovedByTheMouseLeavesNoGripsBehind)
     EXPECT_EQ(selected, (std::vector<int32_t>{0, inside}));
     // Base and target on the snap grid, along x as ortho wants.
     w.Entry("Menu_Move")->trigger();
-    pump(50);
+    Pump(50);
     click(16, 16);
     click(32, 16);
-    post(QEvent::MouseMove, pixel(45, 40), Qt::NoButton, Qt::NoButton);
-    pump(200);
+    Post(QEvent::MouseMove, Pixel(45, 40), Qt::NoButton, Qt::NoButton);
+    Pump(200);
     selected = {0};
     ruzadu::KeloCalls::GetSelectedHandlesArr(*w.Kelo, selected);
     EXPECT_EQ(selected, std::vector<int32_t>{0});
@@ -351,7 +322,7 @@ TEST_P(RuzaduWindowMoveTest, AWindowSelectionMovedByTheMouseLeavesNoGripsBehind)
     EXPECT_EQ(line(outside), (std::vector<float>{40, 10, 0, 48, 10, 0}));
     // Nothing inverted is left where the grips of the old place were.
     const QImage overlay = gdi::OverlayOf(w.cKelo1->Instance()->Parts().KeloNav->hDC());
-    const QPoint low = pixel(10, 10), high = pixel(20, 20);
+    const QPoint low = Pixel(10, 10), high = Pixel(20, 20);
     for (int x = low.x() - 3; x <= high.x() + 3; ++x)
         for (int y = high.y() - 3; y <= low.y() + 3; ++y)
             ASSERT_EQ(overlay.pixel(x, y) & 0xFFFFFFu, 0u) << x << "," << y;
@@ -362,42 +333,15 @@ INSTANTIATE_TEST_SUITE_P(PointerOverTheLine, RuzaduWindowMoveTest, ::testing::Bo
 // A plain click replaces the selection by what it hits; an item once
 // selected and then left out is taken again, after another pick and after
 // the commands that work on the selection.
-TEST_F(RuzaduMenusTest, AClickTakesAnItemAgainAfterItWasLeftOut)
+class RuzaduMenusMouseTest : public RuzaduRealWindowTest {};
+
+TEST_F(RuzaduMenusMouseTest, AClickTakesAnItemAgainAfterItWasLeftOut)
 {
-    HandOver("1");
-    JobDatabase();
-    auto& w = StartReal();
-    w.move(0, 0);
-    w.show();
-    w.activateWindow();
-    QWidget* k = w.cKelo1;
-    k->setFocus();
     // The pointer is shared with the tests that follow: it goes back where it was.
     const QPoint pointer = QCursor::pos();
     const auto putBack = qScopeGuard([pointer] { QCursor::setPos(pointer); });
-    auto pump = [](int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) QCoreApplication::processEvents();
-    };
-    pump(100);
-    auto pixel = [&w](float x, float y) {
-        int32_t a = 0, b = 0;
-        ruzadu::KeloCalls::SingleToLong(*w.Kelo, x, y, a, b);
-        return QPoint(a, b);
-    };
-    auto post = [k](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QCursor::setPos(k->mapToGlobal(at));
-        QCoreApplication::postEvent(k, new QMouseEvent(type, QPointF(at), QPointF(k->mapToGlobal(at)), button, held,
-                                                       Qt::NoModifier));
-    };
-    auto click = [&](float x, float y) {
-        const QPoint at = pixel(x, y);
-        post(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        post(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        QTimer::singleShot(60, k, [post, at] { post(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); });
-        pump(400);
-    };
+    auto& w = Shown();
+    auto click = [this](float x, float y) { ClickAt(Pixel(x, y)); };
     auto selected = [&w] {
         std::vector<int32_t> handles{0};
         ruzadu::KeloCalls::GetSelectedHandlesArr(*w.Kelo, handles);
@@ -405,13 +349,13 @@ TEST_F(RuzaduMenusTest, AClickTakesAnItemAgainAfterItWasLeftOut)
     };
     auto entry = [&](const char* name) {
         w.Entry(name)->trigger();
-        pump(100);
+        Pump(100);
     };
     ruzadu::KeloCalls::ItemPen pen;
     const int32_t a = ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 20, 0, pen);
     const int32_t b = ruzadu::KeloCalls::Add_Line(*w.Kelo, 40, 10, 0, 48, 10, 0, pen);
     const int32_t c = ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 30, 0, 20, 30, 0, pen);
-    pump(50);
+    Pump(50);
     click(15, 15);
     EXPECT_EQ(selected(), std::vector<int32_t>{a});
     click(44, 10);
