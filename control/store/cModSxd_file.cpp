@@ -5,6 +5,7 @@
 #include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
 #include "control/common/StreamSupport.h"
+#include "control/common/VertexFiles.h"
 #include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
@@ -96,36 +97,17 @@ void Normalise(float& mx, float& mn)
     }
 }
 
-// The whole content of a file; False when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& bytes)
-{
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    char chunk[65536];
-    ssize_t n = 0;
-    while ((n = ::read(fd, chunk, sizeof chunk)) != 0) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        bytes.append(chunk, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return n == 0;
-}
-
 // Keeps the bytes of a drawing file that did not load whole beside it, under
 // the first free name of "<file>.damaged", "<file>.damaged2", ...: no drawing,
 // block or setting file ends so, and an earlier copy is never written over.
 // An empty file holds nothing to keep. kept: the copy's name, empty when
-// none was needed. False when the file could not be read or no copy written.
+// none was needed. False when the file is no regular file, could not be read
+// or no copy was written.
 bool KeepUnloadedFile(const std::string& file, std::string& kept)
 {
     kept.clear();
     std::string bytes;
-    if (!ReadWholeFile(file, bytes))
+    if (VertexFiles::LoadRegularFile(file, bytes) != VertexFiles::Load::Done)
         return false;
     if (bytes.empty())
         return true;
