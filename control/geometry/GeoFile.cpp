@@ -125,10 +125,15 @@ bool GeoFileNumberText(const QString& item, std::string& text, size_t& mantissa)
     return true;
 }
 
-// A real as the runtime's number text. False for anything else and for a
-// value beyond the 4-byte range.
+// A real as the runtime's number text; an empty item (a comma or a line
+// with nothing in it) reads 0. False for anything else and for a value
+// beyond the 4-byte range.
 bool GeoFileReal(const QString& item, float& value)
 {
+    if (item.isEmpty()) {
+        value = 0;
+        return true;
+    }
     std::string text;
     size_t mantissa = 0;
     if (!GeoFileNumberText(item, text, mantissa))
@@ -157,10 +162,14 @@ bool GeoFileReal(const QString& item, float& value)
 // A whole number of the field's type. A number with a fraction or an
 // exponent is converted as the runtime assigns it: rounded to the nearest
 // whole number, a half to the even one; beyond the type's range it
-// overflows (false).
+// overflows (false). An empty item reads 0.
 template <class T>
 bool GeoFileWhole(const QString& item, T& value)
 {
+    if (item.isEmpty()) {
+        value = 0;
+        return true;
+    }
     const std::string digits = item.toStdString();
     const char* first = digits.data();
     const char* last = first + digits.size();
