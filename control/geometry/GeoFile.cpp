@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -85,16 +86,16 @@ void GeoFileWriteSet(QByteArray& out, const GeoBlock& set, int32_t index)
 
 // ---- reading ------------------------------------------------------------------------
 
-// A real as the runtime's number text: a sign, digits with at most one
-// point, an exponent after E or D (either case). False for anything else
-// and for a value beyond the 4-byte range.
-bool GeoFileReal(const QString& item, float& value)
+// The runtime's number text: a sign, digits with at most one point, an
+// exponent after E or D (either case). On success text holds the item with
+// its exponent letter as "e" and mantissa the index after the sign.
+bool GeoFileNumberText(const QString& item, std::string& text, size_t& mantissa)
 {
-    std::string text = item.toStdString();
+    text = item.toStdString();
     size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
-    const size_t mantissa = i;
+    mantissa = i;
     size_t digits = 0;
     bool point = false;
     for (; i < text.size(); ++i) {
@@ -121,6 +122,22 @@ bool GeoFileReal(const QString& item, float& value)
         if (i == exponent || i != text.size())
             return false;
     }
+    return true;
+}
+
+// A real as the runtime's number text; an empty item (a comma or a line
+// with nothing in it) reads 0. False for anything else and for a value
+// beyond the 4-byte range.
+bool GeoFileReal(const QString& item, float& value)
+{
+    if (item.isEmpty()) {
+        value = 0;
+        return true;
+    }
+    std::string text;
+    size_t mantissa = 0;
+    if (!GeoFileNumberText(item, text, mantissa))
+        return false;
     const char* first = text.data() + mantissa;
     const char* last = text.data() + text.size();
     const bool negative = mantissa > 0 && text[0] == '-';
@@ -142,20 +159,42 @@ bool GeoFileReal(const QString& item, float& value)
     return true;
 }
 
-// A whole number of the field's type: a sign and digits.
+// A whole number of the field's type. A number with a fraction or an
+// exponent is converted as the runtime assigns it: rounded to the nearest
+// whole number, a half to the even one; beyond the type's range it
+// overflows (false). An empty item reads 0.
 template <class T>
 bool GeoFileWhole(const QString& item, T& value)
 {
-    const std::string text = item.toStdString();
-    const char* first = text.data();
-    const char* last = first + text.size();
+    if (item.isEmpty()) {
+        value = 0;
+        return true;
+    }
+    const std::string digits = item.toStdString();
+    const char* first = digits.data();
+    const char* last = first + digits.size();
     if (first != last && *first == '+')
         ++first;
     T v = 0;
     const auto [end, ec] = std::from_chars(first, last, v);
-    if (ec != std::errc() || end != last || first == last)
+    if (ec == std::errc() && end == last && first != last) {
+        value = v;
+        return true;
+    }
+    std::string text;
+    size_t mantissa = 0;
+    if (!GeoFileNumberText(item, text, mantissa))
         return false;
-    value = v;
+    double magnitude = 0;
+    const char* from = text.data() + mantissa;
+    const char* to = text.data() + text.size();
+    const auto [wideEnd, wideEc] = std::from_chars(from, to, magnitude);
+    if (wideEnd != to || wideEc != std::errc())
+        return false;
+    const double rounded = std::nearbyint(mantissa > 0 && text[0] == '-' ? -magnitude : magnitude);
+    if (!(rounded >= double(std::numeric_limits<T>::min()) && rounded <= double(std::numeric_limits<T>::max())))
+        return false;
+    value = static_cast<T>(rounded);
     return true;
 }
 

@@ -349,6 +349,35 @@ TEST(GeometryGeoFile, ReaderRules)
              EXPECT_EQ(s[0].Points[1].Y, 8);
              EXPECT_EQ(s[0].Points[2].Attr.Color, 0);
          }},
+        {"a real in a whole-number field is rounded to it, a half to the even one",
+         "\"GEO\",\"A\",0.4,\"Point\",1,2,254.6,2.5,1E1,\"PolyLine\",1.5,3,0,-0.5,1,1,2,2,3,3,"
+         "\"Point\",1,2,0,32767.5,0",
+         [](const GeoDrawing& s) {
+             ASSERT_EQ(s.size(), 1u);
+             ASSERT_EQ(s[0].Points.size(), 2u);
+             EXPECT_EQ(s[0].Points[0].Attr.Color, 255);
+             EXPECT_EQ(s[0].Points[0].Attr.DrawStyle, 2);
+             EXPECT_EQ(s[0].Points[0].Attr.DrawWidth, 10);
+             ASSERT_EQ(s[0].PolyLines.size(), 1u);
+             EXPECT_EQ(s[0].PolyLines[0].Points.size(), 3u); // upper index 2
+             EXPECT_EQ(s[0].PolyLines[0].Attr.DrawWidth, 0);
+             EXPECT_EQ(s[0].PolyLines[0].Points[2].X, 3);
+             // 32767.5 rounds to 32768: beyond a 16-bit style, the statement ends
+             EXPECT_EQ(s[0].Points[1].Attr.DrawStyle, 0);
+             EXPECT_EQ(s[0].Points[1].Attr.DrawWidth, 0);
+         }},
+        {"an empty item reads 0 and the statement goes on",
+         "\"GEO\",\"A\",0,\"Line\",1,2,,4,255,,1\r\n",
+         [](const GeoDrawing& s) {
+             ASSERT_EQ(s[0].Lines.size(), 1u);
+             const GeoLine& l = s[0].Lines[0];
+             EXPECT_EQ(l.P1.Y, 2);
+             EXPECT_EQ(l.P2.X, 0);
+             EXPECT_EQ(l.P2.Y, 4);
+             EXPECT_EQ(l.Attr.Color, 255);
+             EXPECT_EQ(l.Attr.DrawStyle, 0);
+             EXPECT_EQ(l.Attr.DrawWidth, 1);
+         }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -362,6 +391,12 @@ TEST(GeometryGeoFile, ReaderRules)
     EXPECT_EQ(z.P1.Y, 1e10f);
     EXPECT_EQ(z.P2.X, -2000.0f);
     EXPECT_EQ(z.P2.Y, 0.04f);
+    // An empty item of the zoom window reads 0.
+    EXPECT_TRUE(GeoFileTestRead(QByteArray("\"Zoom\",5,,7,8\r\n"), z).empty());
+    EXPECT_EQ(z.P1.X, 5);
+    EXPECT_EQ(z.P1.Y, 0);
+    EXPECT_EQ(z.P2.X, 7);
+    EXPECT_EQ(z.P2.Y, 8);
 
     // Double quotes and line breaks in texts cannot break the file.
     GeoDrawing quoted(1);
