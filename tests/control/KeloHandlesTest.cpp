@@ -576,6 +576,33 @@ TEST(KeloTransform, DoKeloActionRefusals)
     EXPECT_EQ(c.hi.data, (std::vector<std::string>{"Move 4 5"}));
 }
 
+TEST(KeloTransform, DoKeloActionRefusesAParameterThatIsNotItsRecord)
+{
+    // A missing or short parameter is an error of the action (errCode 2),
+    // not a transformation by zeros.
+    const rt::Variant shortMove = rt::Variant::Record("KeloMove_t", {"xDist"}, {rt::Variant(4.0f)});
+    const rt::Variant twoRows = rt::Variant::Array(12, {rt::Variant(), rt::Variant()});
+    const struct {
+        int32_t action;
+        rt::Variant vIn;
+    } cases[] = {{13, rt::Variant()}, {14, rt::Variant()}, {15, rt::Variant()}, {16, rt::Variant()},
+                 {33, rt::Variant()}, {16, shortMove},     {203, rt::Variant()}, {203, twoRows}};
+    for (const auto& t : cases) {
+        HandlesControl c;
+        cKelo::LongArr h = HandlesOf({c.Line()}), out;
+        const int32_t last = c.k.LastHandle();
+        rt::Variant vOut;
+        bool fNew = true;
+        int32_t err = 7;
+        EXPECT_FALSE(c.k.DoKeloAction(h, t.vIn, t.action, fNew, out, vOut, err)) << t.action;
+        EXPECT_EQ(err, 2) << t.action;
+        EXPECT_FALSE(fNew) << t.action;
+        EXPECT_FALSE(c.hi.Took(static_cast<int16_t>(t.action))) << t.action;
+        EXPECT_TRUE(c.hi.data.empty()) << t.action;
+        EXPECT_EQ(c.k.LastHandle(), last) << t.action;
+    }
+}
+
 TEST(KeloTransform, DeleteAllFitAndCompare)
 {
     HandlesControl c;
