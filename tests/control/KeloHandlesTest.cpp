@@ -698,3 +698,32 @@ TEST(KeloTransform, TheDispatchTableWritesBackArraysAndFactors)
     EXPECT_EQ(action[6].toLong(), 0);
     EXPECT_EQ(c.hi.data.back(), "Rotate 1 2 45");
 }
+
+TEST(KeloTransform, TransformItemsThroughTheDispatchTableRefusesWhatIsNoMatrix)
+{
+    // Anything but rows 0..3 of Singles 0..3 is no matrix: nothing is
+    // transformed (a zero matrix would put every item on the origin).
+    const rt::Variant row = rt::Variant::Array(4, {0.0f, 1.0f, 0.0f, 0.0f});
+    const rt::Variant shortRow = rt::Variant::Array(4, {0.0f, 1.0f});
+    const rt::Variant notMatrices[] = {rt::Variant(), rt::Variant(2.0f),
+                                       rt::Variant::Array(12, {row, row, row}),
+                                       rt::Variant::Array(12, {row, row, shortRow, row})};
+    for (const rt::Variant& m : notMatrices) {
+        HandlesControl c;
+        std::vector<rt::Variant> args{rt::Variant::Array(3, {0, c.Line()}), m};
+        rt::Variant r;
+        ASSERT_TRUE(c.k.Invoke(0x60030301, args, r).Ok());
+        EXPECT_FALSE(r.toBool());
+        EXPECT_FALSE(c.hi.Took(203));
+        EXPECT_TRUE(c.hi.data.empty());
+    }
+    HandlesControl c;
+    const rt::Variant identity = rt::Variant::Array(
+        12, {row, rt::Variant::Array(4, {0.0f, 1.0f, 0.0f, 0.0f}), rt::Variant::Array(4, {0.0f, 0.0f, 1.0f, 0.0f}),
+             rt::Variant::Array(4, {0.0f, 5.0f, 0.0f, 1.0f})});
+    std::vector<rt::Variant> args{rt::Variant::Array(3, {0, c.Line()}), identity};
+    rt::Variant r;
+    ASSERT_TRUE(c.k.Invoke(0x60030301, args, r).Ok());
+    EXPECT_TRUE(r.toBool());
+    EXPECT_EQ(c.hi.data, (std::vector<std::string>{"Matrix 1 1 5"}));
+}
