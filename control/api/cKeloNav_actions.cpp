@@ -121,6 +121,9 @@ bool HandParameters(KeloInterpreter& engine, int32_t action, const KeloActionPar
         break;
     }
     case Transform_m: {
+        // A matrix of another shape than 3 x 3 cannot be applied.
+        if (p.matrix.RowsUpper() < 3 || p.matrix.ColsUpper() < 3)
+            throw rt::Error(9);
         LibMath::Matrix copy = p.matrix;
         engine.SetTransformArray(copy);
         break;

@@ -228,14 +228,20 @@ void InstallHandleMembers(cKelo& k, com::DispatchTable& t)
            }});
     t.Put({"TransformItems", 0x60030301, K::Method, 2, 3, [&k](Args& a, rt::Variant& r) {
                LongArr h = HandlesLongs(a[0]);
-               // The matrix as rows 0..3 of Singles 0..3; row and column 0 unused.
+               // The matrix as rows 0..3 of Singles 0..3; row and column 0
+               // unused. Anything else is no matrix (an empty one, which the
+               // action refuses), not zeros that would collapse the items.
                LibMath::Matrix m(3, 3);
                const std::vector<rt::Variant>& rows = a[1].arrayItems();
-               for (int32_t i = 1; i <= 3 && static_cast<size_t>(i) < rows.size(); ++i) {
+               bool shaped = rows.size() >= 4;
+               for (int32_t i = 1; shaped && i <= 3; ++i) {
                    const std::vector<rt::Variant>& row = rows[static_cast<size_t>(i)].arrayItems();
-                   for (int32_t j = 1; j <= 3 && static_cast<size_t>(j) < row.size(); ++j)
+                   shaped = row.size() >= 4;
+                   for (int32_t j = 1; shaped && j <= 3; ++j)
                        m(i, j) = row[static_cast<size_t>(j)].toSingle();
                }
+               if (!shaped)
+                   m = LibMath::Matrix();
                r = k.TransformItems(h, m, HandlesFlag(a, 2, false));
                a[0] = HandlesArray(h);
            }});

@@ -59,7 +59,26 @@ KeloActionParam TransformParam(int32_t myAction, const rt::Variant& vIn)
                                   myAction == 33)
                                      ? TransformReals(vIn)
                                      : std::vector<float>();
-    const auto at = [&](size_t i) { return i < r.size() ? r[i] : 0.0f; };
+    // A parameter with fewer reals than its record is no record of that
+    // kind: the action reports it (error 13 in the drawing API) instead of
+    // running on zeros.
+    const auto fields = [](int32_t action) -> size_t {
+        switch (action) {
+        case 13:
+            return 3;
+        case 14:
+        case 15:
+            return 4;
+        case 16:
+        case 33:
+            return 2;
+        default:
+            return 0;
+        }
+    };
+    if (r.size() < fields(myAction))
+        return {};
+    const auto at = [&](size_t i) { return r[i]; };
     switch (myAction) {
     case 13:
         return KeloActionParam::Of(KeloRotate_t{at(0), at(1), at(2)});

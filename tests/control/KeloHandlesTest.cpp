@@ -576,6 +576,33 @@ TEST(KeloTransform, DoKeloActionRefusals)
     EXPECT_EQ(c.hi.data, (std::vector<std::string>{"Move 4 5"}));
 }
 
+TEST(KeloTransform, DoKeloActionRefusesAParameterThatIsNotItsRecord)
+{
+    // A missing or short parameter is an error of the action (errCode 2),
+    // not a transformation by zeros.
+    const rt::Variant shortMove = rt::Variant::Record("KeloMove_t", {"xDist"}, {rt::Variant(4.0f)});
+    const rt::Variant twoRows = rt::Variant::Array(12, {rt::Variant(), rt::Variant()});
+    const struct {
+        int32_t action;
+        rt::Variant vIn;
+    } cases[] = {{13, rt::Variant()}, {14, rt::Variant()}, {15, rt::Variant()}, {16, rt::Variant()},
+                 {33, rt::Variant()}, {16, shortMove},     {203, rt::Variant()}, {203, twoRows}};
+    for (const auto& t : cases) {
+        HandlesControl c;
+        cKelo::LongArr h = HandlesOf({c.Line()}), out;
+        const int32_t last = c.k.LastHandle();
+        rt::Variant vOut;
+        bool fNew = true;
+        int32_t err = 7;
+        EXPECT_FALSE(c.k.DoKeloAction(h, t.vIn, t.action, fNew, out, vOut, err)) << t.action;
+        EXPECT_EQ(err, 2) << t.action;
+        EXPECT_FALSE(fNew) << t.action;
+        EXPECT_FALSE(c.hi.Took(static_cast<int16_t>(t.action))) << t.action;
+        EXPECT_TRUE(c.hi.data.empty()) << t.action;
+        EXPECT_EQ(c.k.LastHandle(), last) << t.action;
+    }
+}
+
 TEST(KeloTransform, DeleteAllFitAndCompare)
 {
     HandlesControl c;
@@ -670,4 +697,33 @@ TEST(KeloTransform, TheDispatchTableWritesBackArraysAndFactors)
     EXPECT_TRUE(call(0x60030306, action).toBool());
     EXPECT_EQ(action[6].toLong(), 0);
     EXPECT_EQ(c.hi.data.back(), "Rotate 1 2 45");
+}
+
+TEST(KeloTransform, TransformItemsThroughTheDispatchTableRefusesWhatIsNoMatrix)
+{
+    // Anything but rows 0..3 of Singles 0..3 is no matrix: nothing is
+    // transformed (a zero matrix would put every item on the origin).
+    const rt::Variant row = rt::Variant::Array(4, {0.0f, 1.0f, 0.0f, 0.0f});
+    const rt::Variant shortRow = rt::Variant::Array(4, {0.0f, 1.0f});
+    const rt::Variant notMatrices[] = {rt::Variant(), rt::Variant(2.0f),
+                                       rt::Variant::Array(12, {row, row, row}),
+                                       rt::Variant::Array(12, {row, row, shortRow, row})};
+    for (const rt::Variant& m : notMatrices) {
+        HandlesControl c;
+        std::vector<rt::Variant> args{rt::Variant::Array(3, {0, c.Line()}), m};
+        rt::Variant r;
+        ASSERT_TRUE(c.k.Invoke(0x60030301, args, r).Ok());
+        EXPECT_FALSE(r.toBool());
+        EXPECT_FALSE(c.hi.Took(203));
+        EXPECT_TRUE(c.hi.data.empty());
+    }
+    HandlesControl c;
+    const rt::Variant identity = rt::Variant::Array(
+        12, {row, rt::Variant::Array(4, {0.0f, 1.0f, 0.0f, 0.0f}), rt::Variant::Array(4, {0.0f, 0.0f, 1.0f, 0.0f}),
+             rt::Variant::Array(4, {0.0f, 5.0f, 0.0f, 1.0f})});
+    std::vector<rt::Variant> args{rt::Variant::Array(3, {0, c.Line()}), identity};
+    rt::Variant r;
+    ASSERT_TRUE(c.k.Invoke(0x60030301, args, r).Ok());
+    EXPECT_TRUE(r.toBool());
+    EXPECT_EQ(c.hi.data, (std::vector<std::string>{"Matrix 1 1 5"}));
 }
