@@ -49,10 +49,15 @@ void AcadIn::PlaceDrawing()
     expanded_ = 0;
     open_.clear();
     MeasureDXFEntities(main_, WalkIdentity(), std::string());
-    minX_ = minX_ - (maxX_ - minX_) * 0.2f;
-    maxX_ = maxX_ + (maxX_ - minX_) * 0.2f;
-    minY_ = minY_ - (maxY_ - minY_) * 0.2f;
-    maxY_ = maxY_ + (maxY_ - minY_) * 0.2f;
+    // As the runtime works it out: the Single extent times the Double 0.2,
+    // the sum rounded to a Single once.
+    const auto widened = [](float at, float extent, double sign) {
+        return static_cast<float>(at + sign * static_cast<double>(extent) * 0.2);
+    };
+    minX_ = widened(minX_, maxX_ - minX_, -1);
+    maxX_ = widened(maxX_, maxX_ - minX_, 1);
+    minY_ = widened(minY_, maxY_ - minY_, -1);
+    maxY_ = widened(maxY_, maxY_ - minY_, 1);
     extentsKnown_ = true;
 }
 

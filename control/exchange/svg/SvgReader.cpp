@@ -247,11 +247,18 @@ void SvgFile::ImportSVGFile(const std::string& file, float x, float y, float z,
     std::string viewBox = ReaderTrim(ReaderAttributeAnyCase(root, "viewbox"));
     NoViewBox = viewBox.empty();
     DefaultUnit = IsNumberText(width) && IsNumberText(height) && viewBox.empty() ? "px" : "";
-    const std::vector<xml::Node> top = root.Children();
-    if (!top.empty() && ReaderUpper(top.front().Name()) == "STYLE")
-        RootStyleText = top.front().Text();
-    if (viewBox.empty() && !top.empty())
-        viewBox = ReaderTrim(ReaderAttributeAnyCase(top.front(), "viewbox"));
+    // The root's first child element: the layout text and comments before
+    // it are no elements.
+    xml::Node first;
+    for (const xml::Node& child : root.Children())
+        if (child.IsElement()) {
+            first = child;
+            break;
+        }
+    if (first && ReaderUpper(first.Name()) == "STYLE")
+        RootStyleText = first.Text();
+    if (viewBox.empty() && first)
+        viewBox = ReaderTrim(ReaderAttributeAnyCase(first, "viewbox"));
     if (SVGWidth != 0 && SVGHeight != 0 && viewBox.empty())
         viewBox = "0 0 " + width + " " + height;
     if (SVGWidth == 0 && SVGHeight == 0 && !viewBox.empty())

@@ -64,6 +64,18 @@ TEST(DxfRead, MeasuredExtentsGetAFifthOnEachSide)
     ExpectLine(t.Items()[0], 5, 5, 15, 10);
     EXPECT_EQ(t.Items()[0].pts[0][2], 7);
     EXPECT_EQ(t.Items()[0].pts[1][2], 9);
+
+    // The margin is worked out as the runtime does it: the Single extent
+    // times the Double 0.2, the sum rounded to a Single once, at the end
+    // (in Single arithmetic throughout, 1.3 and 6.2 give 0.31999999).
+    DxfInstance u;
+    ASSERT_TRUE(u.Import(DxfEntities(DxfLine(1.3f, 1.3f, 6.2f, 6.2f))));
+    const float min = static_cast<float>(1.3f - static_cast<double>(6.2f - 1.3f) * 0.2);
+    const float max = static_cast<float>(6.2f + static_cast<double>(6.2f - min) * 0.2);
+    EXPECT_EQ(u.reader.MinX(), min);
+    EXPECT_EQ(u.reader.MaxX(), max);
+    EXPECT_EQ(u.reader.MinY(), min);
+    EXPECT_EQ(u.reader.MaxY(), max);
 }
 
 TEST(DxfRead, HeaderExtentsNotKnownPlaceByTheMeasuredOnes)

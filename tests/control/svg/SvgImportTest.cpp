@@ -497,6 +497,35 @@ TEST(SvgImport, StyleSheetsAndInheritedColours)
     }
 }
 
+// The root's first child element, as files are written: after a line break
+// and indentation, or after a comment.
+TEST(SvgImport, FirstChildElementOfTheRootAfterLayoutAndComments)
+{
+    const std::string tri = " points=\"0,0 1,0 1,1\"/>";
+    struct Case {
+        const char* name;
+        std::string root, body;
+        std::vector<std::pair<int32_t, int32_t>> colours;
+        float viewMaxX;
+    };
+    const Case cases[] = {
+        {"style after a line break", "viewBox=\"0 0 10 10\"",
+         "\n  <style>.c{fill:red}</style>\n  <polygon class=\"c\"" + tri + "\n", {{0x0000FF, 0}}, 10},
+        {"style after a comment", "viewBox=\"0 0 10 10\"",
+         "<!-- drawn by hand --><style>.c{fill:red}</style><polygon class=\"c\"" + tri, {{0x0000FF, 0}}, 10},
+        // Without a view box of its own the root takes its first child's.
+        {"view box of the first child after a line break", "",
+         "\n  <svg viewBox=\"0 0 100 10\"><polygon" + tri + "</svg>\n", {{0, 0}}, 100},
+    };
+    for (const Case& c : cases) {
+        ImportControl t;
+        ImportOutlines f(t.k.klIndex());
+        ASSERT_TRUE(t.Import(f, ImportDoc("width=\"10cm\" height=\"10cm\" " + c.root, c.body))) << c.name;
+        EXPECT_EQ(f.colours, c.colours) << c.name;
+        EXPECT_NEAR(f.ViewMaxX, c.viewMaxX, 1e-4) << c.name;
+    }
+}
+
 TEST(SvgImport, TransformBatchesAndTheFinalMove)
 {
     const std::string line = "<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"/>";
