@@ -89,6 +89,34 @@ TEST(KeloInput, KeysGiveWindowsCodesAndCodePageCharactersAndFocusIsReported)
     k.Events().SetListener(nullptr);
 }
 
+// The keys whose press types a character give KeyPress after KeyDown; the
+// Delete key types none, though the keyboard reports the character 127 for it.
+TEST(KeloInput, OnlyKeysThatTypeACharacterGiveKeyPress)
+{
+    testsupport::App();
+    struct Case {
+        int key;
+        QString text;
+        std::vector<std::string> seen;
+    };
+    const std::vector<Case> cases{
+        {Qt::Key_Delete, QString(QChar(0x7F)), {"KeyDown 46 0", "KeyUp 46 0"}},
+        {Qt::Key_Escape, QString(QChar(0x1B)), {"KeyDown 27 0", "KeyPress 27", "KeyUp 27 0"}},
+        {Qt::Key_Return, QStringLiteral("\r"), {"KeyDown 13 0", "KeyPress 13", "KeyUp 13 0"}},
+        {Qt::Key_Backspace, QStringLiteral("\b"), {"KeyDown 8 0", "KeyPress 8", "KeyUp 8 0"}},
+        {Qt::Key_F5, QString(), {"KeyDown 116 0", "KeyUp 116 0"}},
+    };
+    for (const Case& c : cases) {
+        cKelo k;
+        Log log;
+        k.Events().SetListener(&log);
+        Key(k, QEvent::KeyPress, c.key, c.text);
+        Key(k, QEvent::KeyRelease, c.key, c.text);
+        EXPECT_EQ(log.seen, c.seen) << c.key;
+        k.Events().SetListener(nullptr);
+    }
+}
+
 TEST(KeloInput, InASessionTheLeftPressAndTheFocusReachTheInterpreter)
 {
     testsupport::App();
