@@ -566,11 +566,11 @@ int32_t cKeloHost::ScaleHeightPixels()
     return k_.height() - (k_.Scroll1() ? k_.Scroll1()->HBarHeight() : 0);
 }
 
-// The hidden boxes lie beyond the right and bottom edges.
+// The hidden boxes lie beyond the right and bottom edges. The snap marker
+// is not one of them: a resize leaves it as it is.
 void cKeloHost::PlaceHiddenBoxes(bool)
 {
     k_.picControl0_->move(k_.width() + 1, k_.height() + 1);
-    k_.shape1_->hide();
 }
 
 // ---- Lens elements, picture boxes, scroll bars ---------------------------------------

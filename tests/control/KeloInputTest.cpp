@@ -8,6 +8,7 @@
 #include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
 #include "control/shell/cKelo.h"
+#include "platform/forms/Timer.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -115,6 +116,23 @@ TEST(KeloInput, OnlyKeysThatTypeACharacterGiveKeyPress)
         EXPECT_EQ(log.seen, c.seen) << c.key;
         k.Events().SetListener(nullptr);
     }
+}
+
+// The snap marker is hidden when the control is made; a resize places the
+// hidden boxes and leaves the marker as it was.
+TEST(KeloInput, AResizeLeavesTheSnapMarkerAsItWas)
+{
+    testsupport::App();
+    cKelo k;
+    EXPECT_TRUE(k.Shape1().isHidden());
+    QTemporaryDir data;
+    ASSERT_TRUE(k.StartKelo(data.path().toStdString() + "/plan"));
+    for (const bool shown : {true, false}) {
+        k.Shape1().setVisible(shown);
+        k.Shell().Resize();
+        EXPECT_EQ(!k.Shape1().isHidden(), shown);
+    }
+    k.Terminate();
 }
 
 TEST(KeloInput, InASessionTheLeftPressAndTheFocusReachTheInterpreter)
