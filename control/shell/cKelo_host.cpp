@@ -494,14 +494,23 @@ void cKeloHost::TimerInterval(int32_t ms)
     k_.timer1_->SetInterval(ms);
 }
 
+// The forms' mouse-pointer numbers as Qt's cursors (4, the icon pointer,
+// has none of its own and shows the arrow).
 Qt::CursorShape cKeloHost::CursorOf(int16_t pointer)
 {
     switch (pointer) {
+    case 2: return Qt::CrossCursor;
+    case 3: return Qt::IBeamCursor;
+    case 5: return Qt::SizeAllCursor;
     case 6: return Qt::SizeBDiagCursor;
     case 7: return Qt::SizeVerCursor;
     case 8: return Qt::SizeFDiagCursor;
     case 9: return Qt::SizeHorCursor;
+    case 10: return Qt::UpArrowCursor;
     case 11: return Qt::WaitCursor;
+    case 12: return Qt::ForbiddenCursor;
+    case 13: return Qt::BusyCursor;
+    case 14: return Qt::WhatsThisCursor;
     case 15: return Qt::SizeAllCursor;
     default: return Qt::ArrowCursor;
     }
@@ -566,11 +575,11 @@ int32_t cKeloHost::ScaleHeightPixels()
     return k_.height() - (k_.Scroll1() ? k_.Scroll1()->HBarHeight() : 0);
 }
 
-// The hidden boxes lie beyond the right and bottom edges.
+// The hidden boxes lie beyond the right and bottom edges. The snap marker
+// is not one of them: a resize leaves it as it is.
 void cKeloHost::PlaceHiddenBoxes(bool)
 {
     k_.picControl0_->move(k_.width() + 1, k_.height() + 1);
-    k_.shape1_->hide();
 }
 
 // ---- Lens elements, picture boxes, scroll bars ---------------------------------------

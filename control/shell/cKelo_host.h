@@ -149,7 +149,7 @@ public:
     bool GetPictureSize(const std::string& file, float& w, float& h) override;
     bool LetMember(const char* name, const rt::Variant& value) override;
 
-    // The Qt cursor of a pointer number (0, 6-9, 11, 15; 99 the picture).
+    // The Qt cursor of a pointer number (0-15; 99 the picture).
     static Qt::CursorShape CursorOf(int16_t pointer);
 
 private:

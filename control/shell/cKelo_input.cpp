@@ -83,6 +83,10 @@ void cKelo::keyPressEvent(QKeyEvent* event)
     auto shift = static_cast<int16_t>(forms::ShiftOf(event->modifiers()));
     if (code != 0)
         Run(shell_.get(), "cKelo.KeyDown", [&] { shell_->KeyDown(code, shift); });
+    // The keyboard reports the character 127 for the Delete key, which types
+    // no character: the key gives KeyDown and KeyUp only.
+    if (event->key() == Qt::Key_Delete)
+        return event->accept();
     for (const QChar c : event->text()) {
         auto ascii = static_cast<int16_t>(forms::KeyAsciiOf(c));
         Run(shell_.get(), "cKelo.KeyPress", [&] { shell_->KeyPress(ascii); });

@@ -143,6 +143,10 @@ TEST(KeloControl, PointersMapToCursors)
     const std::vector<std::pair<int16_t, Qt::CursorShape>> table{
         {0, Qt::ArrowCursor},      {6, Qt::SizeBDiagCursor}, {7, Qt::SizeVerCursor},  {8, Qt::SizeFDiagCursor},
         {9, Qt::SizeHorCursor},    {11, Qt::WaitCursor},     {15, Qt::SizeAllCursor},
+        // The rest of the forms' pointer numbers, which a host may give as
+        // the select pointer (2, the cross, while a text waits for its place).
+        {1, Qt::ArrowCursor},      {2, Qt::CrossCursor},     {3, Qt::IBeamCursor},    {5, Qt::SizeAllCursor},
+        {10, Qt::UpArrowCursor},   {12, Qt::ForbiddenCursor}, {13, Qt::BusyCursor},   {14, Qt::WhatsThisCursor},
     };
     for (const auto& [pointer, shape] : table)
         EXPECT_EQ(cKeloHost::CursorOf(pointer), shape) << pointer;

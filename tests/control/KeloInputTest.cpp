@@ -8,6 +8,7 @@
 #include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
 #include "control/shell/cKelo.h"
+#include "platform/forms/Timer.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -87,6 +88,51 @@ TEST(KeloInput, KeysGiveWindowsCodesAndCodePageCharactersAndFocusIsReported)
     EXPECT_EQ(log.seen, (std::vector<std::string>{"KeyDown 65 0", "KeyPress 225", "KeyUp 65 0", "KeyDown 113 2",
                                                   "EnterFocus", "ExitFocus"}));
     k.Events().SetListener(nullptr);
+}
+
+// The keys whose press types a character give KeyPress after KeyDown; the
+// Delete key types none, though the keyboard reports the character 127 for it.
+TEST(KeloInput, OnlyKeysThatTypeACharacterGiveKeyPress)
+{
+    testsupport::App();
+    struct Case {
+        int key;
+        QString text;
+        std::vector<std::string> seen;
+    };
+    const std::vector<Case> cases{
+        {Qt::Key_Delete, QString(QChar(0x7F)), {"KeyDown 46 0", "KeyUp 46 0"}},
+        {Qt::Key_Escape, QString(QChar(0x1B)), {"KeyDown 27 0", "KeyPress 27", "KeyUp 27 0"}},
+        {Qt::Key_Return, QStringLiteral("\r"), {"KeyDown 13 0", "KeyPress 13", "KeyUp 13 0"}},
+        {Qt::Key_Backspace, QStringLiteral("\b"), {"KeyDown 8 0", "KeyPress 8", "KeyUp 8 0"}},
+        {Qt::Key_F5, QString(), {"KeyDown 116 0", "KeyUp 116 0"}},
+    };
+    for (const Case& c : cases) {
+        cKelo k;
+        Log log;
+        k.Events().SetListener(&log);
+        Key(k, QEvent::KeyPress, c.key, c.text);
+        Key(k, QEvent::KeyRelease, c.key, c.text);
+        EXPECT_EQ(log.seen, c.seen) << c.key;
+        k.Events().SetListener(nullptr);
+    }
+}
+
+// The snap marker is hidden when the control is made; a resize places the
+// hidden boxes and leaves the marker as it was.
+TEST(KeloInput, AResizeLeavesTheSnapMarkerAsItWas)
+{
+    testsupport::App();
+    cKelo k;
+    EXPECT_TRUE(k.Shape1().isHidden());
+    QTemporaryDir data;
+    ASSERT_TRUE(k.StartKelo(data.path().toStdString() + "/plan"));
+    for (const bool shown : {true, false}) {
+        k.Shape1().setVisible(shown);
+        k.Shell().Resize();
+        EXPECT_EQ(!k.Shape1().isHidden(), shown);
+    }
+    k.Terminate();
 }
 
 TEST(KeloInput, InASessionTheLeftPressAndTheFocusReachTheInterpreter)

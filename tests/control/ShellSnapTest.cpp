@@ -265,3 +265,45 @@ TEST(ShellSnap, AClickHidesTheMarkerAndKeepsThePointArmed)
 }
 
 } // namespace
+
+namespace {
+
+OsnapObject Ellipse(float x, float y, float a, float b, float angle)
+{
+    OsnapObject o;
+    o.ObjectType = Ellipse_i;
+    o.x1 = x, o.y1 = y, o.aR = a, o.bR = b, o.Angle = angle;
+    const float r = std::max(a, b);
+    o.Minx = x - r, o.Maxx = x + r, o.Miny = y - r, o.Maxy = y + r;
+    return o;
+}
+
+// The four quadrant points of an ellipse, turned with it about its centre,
+// and its centre as a middle.
+TEST(ShellSnap, QuadrantsTurnWithTheEllipseAndTheCentreIsAMiddle)
+{
+    struct Case {
+        float angle, cursorX, cursorY;
+        int32_t bits;
+        KeloOSnapType kind;
+        float x, y;
+    };
+    const std::vector<Case> cases{
+        {0, 142, 103, 64, Quadrant_o, 140, 100},  // right: centre + aR
+        {0, 98, 126, 64, Quadrant_o, 100, 125},   // top: centre + bR
+        {0, 62, 98, 64, Quadrant_o, 60, 100},     // left
+        {90, 97, 137, 64, Quadrant_o, 100, 140},  // the right one turned up
+        {90, 72, 101, 64, Quadrant_o, 75, 100},   // the top one turned left
+        {0, 104, 103, 2 | 64, Midpoint_o, 100, 100},
+    };
+    for (const Case& c : cases) {
+        auto t = MakeSnap(c.bits);
+        t->Add(Ellipse(100, 100, 40, 25, c.angle));
+        EXPECT_TRUE(t->At(c.cursorX, c.cursorY)) << c.angle << " " << c.cursorX;
+        EXPECT_EQ(t->log.kinds, std::vector<KeloOSnapType>{c.kind}) << c.angle << " " << c.cursorX;
+        EXPECT_NEAR(t->store->AutoOsnapX, c.x, 1e-3) << c.angle << " " << c.cursorX;
+        EXPECT_NEAR(t->store->AutoOsnapY, c.y, 1e-3) << c.angle << " " << c.cursorX;
+    }
+}
+
+} // namespace
