@@ -137,6 +137,13 @@ int VirtualKeyOf(int key)
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
+    // A letter key gives its letter's code whatever the keyboard layout, as
+    // the system's virtual keys do; with the Greek layout the keyboard reports
+    // the Greek letter, which lies on the key of this Latin one (Α to Ω,
+    // either case; the final sigma on W).
+    static constexpr char greekKeys[] = "ABGDEZHUIKLMNJOPRWSTYFXCV";
+    if (key >= 0x391 && key <= 0x3A9) return greekKeys[key - 0x391];
+    if (key >= 0x3B1 && key <= 0x3C9) return greekKeys[key - 0x3B1];
     switch (key) {
     case Qt::Key_Shift: return VK_SHIFT;
     case Qt::Key_Control: return VK_CONTROL;

@@ -1,4 +1,5 @@
 // Registry, processes, the instance lock, files and folders, work area, App.Path.
+#include "platform/win32/Cursor.h"
 #include "platform/win32/Win32.h"
 #include "tests/support/StartedPrograms.h"
 
@@ -336,6 +337,21 @@ TEST(Win32, MemoryStatusIsTheKernelsUnlessATestSetsIt)
     SetAvailPhysForTests(-1);
     GlobalMemoryStatus(status);
     EXPECT_NE(status.availPhys, 4096u);
+}
+
+TEST(Win32Keys, LetterKeysGiveTheirLatinCodeWhateverTheLayout)
+{
+    struct Case { int key; int code; };
+    const Case cases[] = {
+        {Qt::Key_E, 'E'}, {Qt::Key_5, '5'}, {Qt::Key_F10, 0x79}, {Qt::Key_Delete, 0x2E},
+        // Greek layout: the letter on the key, capital or small, final sigma on W
+        {0x395, 'E'}, {0x3B5, 'E'}, {0x3A8, 'C'}, {0x3C8, 'C'}, {0x398, 'U'}, {0x39E, 'J'},
+        {0x3A9, 'V'}, {0x391, 'A'}, {0x3A3, 'S'}, {0x3C2, 'W'}, {0x396, 'Z'}, {0x3A1, 'R'},
+        // no key of its own
+        {0x386, 0}, {0x3CA, 0}, {0x390, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VirtualKeyOf(c.key), c.code) << std::hex << c.key;
 }
 
 } // namespace
