@@ -560,6 +560,10 @@ TEST(InterpUndo, UndoOfAReplacedItemGivesBackItsRecord)
              fill.iType = Solid_f;
              fill.iInForeColor = 9;
              EXPECT_TRUE(t.c.k.ChangeShapeFill(h, fill));
+             // The rebuilt shape, with its new fill, under the old handle.
+             KeloFill_t read;
+             EXPECT_TRUE(t.c.k.GetShapeFill(h, read));
+             EXPECT_EQ(read.iInForeColor, 9);
          },
          false},
     };
