@@ -166,7 +166,11 @@ void InstallOutputMembers(cKelo& k, com::DispatchTable& t)
     t.Put({"UnitY", 0x60030321, K::Method, 0, 0, [&k](Args&, rt::Variant& r) { r = k.UnitY(); }});
     t.Put({"GetKeloStatus", 0x60030322, K::Method, 0, 16, [&k](Args& a, rt::Variant& r) {
                KeloStatus_t s;
-               r = k.GetKeloStatus(s);
+               const bool ok = k.GetKeloStatus(s);
+               r = ok;
+               // A refused call leaves the caller's variables as they were.
+               if (!ok)
+                   return;
                const int16_t fields[] = {s.zoomon,     s.selecton,       s.rotateon, s.mirroron,
                                          s.scaleon,    s.StretchOn,      s.moveon,   s.lineon,
                                          s.OsnapOn,    s.intersecon,     s.SelectVertices, s.SnapOn,

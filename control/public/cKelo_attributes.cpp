@@ -147,7 +147,10 @@ void cKelo::KeepHandle(int32_t oldHandle, int32_t newHandle)
         bool kept;
         ~Back() { shell.ContinueUndo(kept); }
     } back{*shell_, kept};
-    nav_->SwapHandles(newHandle, oldHandle);
+    // The exchange leaves the record of the first handle erased and that of
+    // the second live: the old (erased) record comes first, so that the
+    // rebuilt item stays in the drawing under the old handle.
+    nav_->SwapHandles(oldHandle, newHandle);
 }
 
 bool cKelo::ChangeShapeFill(int32_t hShape, const KeloFill_t& fill)

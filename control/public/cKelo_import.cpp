@@ -14,6 +14,7 @@
 #include "control/shell/KeloShell.h"
 #include "control/shell/cKelo.h"
 #include "control/store/cModSxd.h"
+#include "control/store/prgSxd4_file.h"
 #include "control/view/AnalyzeWalker.h"
 #include "control/xml/cXMLImport.h"
 #include "platform/com/Com.h"
@@ -235,8 +236,10 @@ bool cKelo::Add_SHP(std::string& sSHPFile, float& X, float& Y, float& z, const r
     SetIndex();
     if (!shell_->fSessionOn || !shell_->Enabled() || !LibFileIO::FileExists(sSHPFile))
         return false;
-    // The index beside the file: its name without the three-letter extension.
-    if (sSHPFile.size() < 4 || !LibFileIO::FileExists(sSHPFile.substr(0, sSHPFile.size() - 3) + "shx"))
+    // The index beside the file: its name without the three-letter extension,
+    // then "shx" in any case (older tools name shapefiles in capitals).
+    if (sSHPFile.size() < 4 ||
+        !LibFileIO::FileExists(prgSxd4::FindFileNoCase(sSHPFile.substr(0, sSHPFile.size() - 3) + "shx")))
         return false;
     bool ok = false;
     ItemFrame("Add_SHP", {.guard = false, .instanceCheck = false}, [&] {

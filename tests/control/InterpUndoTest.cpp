@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -559,6 +560,10 @@ TEST(InterpUndo, UndoOfAReplacedItemGivesBackItsRecord)
              fill.iType = Solid_f;
              fill.iInForeColor = 9;
              EXPECT_TRUE(t.c.k.ChangeShapeFill(h, fill));
+             // The rebuilt shape, with its new fill, under the old handle.
+             KeloFill_t read;
+             EXPECT_TRUE(t.c.k.GetShapeFill(h, read));
+             EXPECT_EQ(read.iInForeColor, 9);
          },
          false},
     };
@@ -598,4 +603,31 @@ TEST(InterpUndo, ANewChangeAfterAnUndoLeavesNothingToRedo)
     const auto now = LiveRecords(t.sxd);
     t.Run(25);
     EXPECT_EQ(LiveRecords(t.sxd), now);
+}
+
+// MoveNode on the real engine: the lines that share the old point follow
+// it, keep their handles and their other ends, and one Undo brings the
+// drawing back as it was.
+TEST(InterpUndo, AMovedNodeTakesEveryLineAtItInOneStep)
+{
+    RoundTrip t;
+    const int32_t a = t.Line(0, 0, 5, 5), b = t.Line(5, 5, 10, 0), c = t.Line(1, 1, 2, 2);
+    const auto before = LiveRecords(t.sxd);
+    ASSERT_TRUE(t.c.k.MoveNode(5, 5, 0, 6, 7, 0));
+    const auto geometry = [&](int32_t h) {
+        rt::OneBased<int32_t> types;
+        cKeloNav::PropLists props;
+        cKeloNav::DataLists data;
+        EXPECT_TRUE(t.nav.GetProperties({h}, types, props, data));
+        return data.empty() ? std::vector<float>() : data[1].Padded();
+    };
+    EXPECT_EQ(geometry(a), (std::vector<float>{0, 0, 0, 0, 6, 7, 0}));
+    EXPECT_EQ(geometry(b), (std::vector<float>{0, 6, 7, 0, 10, 0, 0}));
+    EXPECT_EQ(geometry(c), (std::vector<float>{0, 1, 1, 0, 2, 2, 0}));
+    std::vector<int32_t> live;
+    t.sxd.GetAllHandles(live, 0, false);
+    std::sort(live.begin(), live.end()); // the rewritten lines now stand last
+    EXPECT_EQ(live, (std::vector<int32_t>{0, a, b, c}));
+    t.Run(24);
+    EXPECT_EQ(LiveRecords(t.sxd), before);
 }

@@ -280,7 +280,8 @@ TEST(KeloAttributes, TextShapeWidthFollowsLettersOfTheLongestLine)
 namespace {
 
 // The newest undo entry is a handle exchange joined to the step before it,
-// of the rebuilt item and the old one.
+// of the old (erased) item and the rebuilt one: the exchange leaves the
+// record of its first handle erased and that of its second live.
 void ExpectJoinedSwap(QueryControl& t, int32_t made, int32_t old)
 {
     int16_t op = 4;
@@ -288,7 +289,7 @@ void ExpectJoinedSwap(QueryControl& t, int32_t made, int32_t old)
     t.In().Store1().UndoBuffer(op, entry);
     ASSERT_GE(entry.size(), 10u);
     EXPECT_EQ(entry.substr(0, 2), std::string("\xE2\xFF", 2)) << "kind -30";
-    EXPECT_EQ(entry.substr(2, 8), LibMath::LongToBin4HiFirst(made) + LibMath::LongToBin4HiFirst(old));
+    EXPECT_EQ(entry.substr(2, 8), LibMath::LongToBin4HiFirst(old) + LibMath::LongToBin4HiFirst(made));
 }
 
 } // namespace

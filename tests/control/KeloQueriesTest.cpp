@@ -175,7 +175,8 @@ TEST(KeloQueries, TextVectors)
 TEST(KeloQueries, MoveNodeMovesOnlyMatchingVerticesInOneUndoStep)
 {
     QueryControl t;
-    const int32_t a = t.Line(0, 0, 5, 5), b = t.Line(5, 5, 9, 0), c = t.Line(5.001f, 5, 1, 1);
+    const int32_t a = t.Line(0, 0, 5, 5), b = t.Line(5, 5, 9, 0);
+    t.Line(5.001f, 5, 1, 1); // near, not at, the point
     // Each write-back gives the item a new record.
     t.q.onRewrite = [&](const cKeloNav::Handles_t&, const cKeloNav::DataLists&) {
         t.In().Handles().NewHandle();
@@ -194,13 +195,20 @@ TEST(KeloQueries, MoveNodeMovesOnlyMatchingVerticesInOneUndoStep)
     EXPECT_FALSE(t.k.Shell().ContinueUndo());
     EXPECT_TRUE(t.k.Shell().AutoRedraw());
 
-    // Within a breadth the near vertex follows too (the fake write-back
-    // leaves the others where they were).
-    t.q.rewrites.clear();
-    EXPECT_TRUE(t.k.MoveNode(5, 5, 0, 6, 7, 0, 0.01f));
-    ASSERT_EQ(t.q.rewrites.size(), 3u);
-    EXPECT_EQ(t.q.rewrites[2].first, c);
-    EXPECT_EQ(t.q.rewrites[2].second, (std::vector<float>{0, 6, 7, 0, 1, 1, 0}));
+    // Within a breadth the near vertex follows too (on a drawing of its
+    // own: the fake write-back makes no records for the handle exchange).
+    QueryControl u;
+    u.Line(0, 0, 5, 5);
+    u.Line(5, 5, 9, 0);
+    const int32_t near = u.Line(5.001f, 5, 1, 1);
+    u.q.onRewrite = [&](const cKeloNav::Handles_t&, const cKeloNav::DataLists&) {
+        u.In().Handles().NewHandle();
+        return true;
+    };
+    EXPECT_TRUE(u.k.MoveNode(5, 5, 0, 6, 7, 0, 0.01f));
+    ASSERT_EQ(u.q.rewrites.size(), 3u);
+    EXPECT_EQ(u.q.rewrites[2].first, near);
+    EXPECT_EQ(u.q.rewrites[2].second, (std::vector<float>{0, 6, 7, 0, 1, 1, 0}));
 }
 
 TEST(KeloQueries, MoveNodeMovesATextAtThePointAndPutsTheSettingsBackOnFailure)

@@ -101,6 +101,18 @@ TEST(KeloShapefile, WithoutItsIndexNothingIsMade)
     rt::Variant handles;
     EXPECT_FALSE(c.k.Add_SHP(path, x, y, z, rt::Variant(), KeloFill_t{}, pen, handles));
     EXPECT_EQ(c.k.Instance()->Handles().Handle(), h0);
+
+    // Files named in capitals, as older tools write them: the index beside
+    // the file is found whatever the case of its extension.
+    const std::string lower = ShapefileMake(c, "caps", SHPT_POLYGON, {{kShapefileSquare}});
+    const std::string base = c.work.path().toStdString() + "/CAPS.";
+    for (const char* ext : {"shp", "shx"}) {
+        const QString from = QString::fromStdString(lower.substr(0, lower.size() - 3) + ext);
+        ASSERT_TRUE(QFile::rename(from, QString::fromStdString(base) + QString::fromLatin1(ext).toUpper()));
+    }
+    std::string caps = base + "SHP";
+    EXPECT_TRUE(c.k.Add_SHP(caps, x, y, z, rt::Variant(), KeloFill_t{}, pen, handles));
+    EXPECT_EQ(c.k.Instance()->Handles().Handle(), h0 + 1);
 }
 
 TEST(KeloShapefile, APolygonFileOfThreePartsIsThreeFilledShapesInOneUndoEntry)

@@ -217,6 +217,13 @@ TEST(PublicOutput, StatusAndConversions)
     KeloStatus_t s;
     EXPECT_FALSE(closed.k.GetKeloStatus(s));
     EXPECT_FALSE(closed.k.SnapToStepSet(1, 1));
+    // Through the dispatch table too: a refusal writes none of the outputs.
+    std::vector<rt::Variant> untouched(16, rt::Variant(int16_t(9)));
+    rt::Variant r;
+    ASSERT_TRUE(closed.k.Dispatch().InvokeByName("GetKeloStatus", com::MemberKind::Method, untouched, r).Ok());
+    EXPECT_FALSE(r.toBool());
+    for (size_t i = 0; i < untouched.size(); ++i)
+        EXPECT_EQ(untouched[i].toInt(), 9) << i;
 }
 
 TEST(PublicOutput, PatternFlags)
