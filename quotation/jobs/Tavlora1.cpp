@@ -122,6 +122,8 @@ const WidthKey QuantityWidths[] = {{"PerigrafhP1", 4500}, {"MonadaP1", 900}, {"T
 constexpr long White = 0xFFFFFF;
 constexpr long LightYellow = 0xC0FFFF;
 constexpr long Red = 0xFF;
+constexpr long Blue = 0xFF0000;
+constexpr long Teal = 0x808000;
 
 const QString Section = QStringLiteral("Tavlora");
 const QString OfferMoneyFormat = QLatin1String(QuotationRows::Money);
@@ -169,6 +171,10 @@ Tavlora1::Tavlora1(QWidget* parent) : forms::Form(parent)
     Text1->SetToolTipText(QStringLiteral("Με  κλικ γίνεται μεγιστοποίηση"));
     Check1[1]->SetValue(1);
     SetEnterMovesNext(true);
+    // The cost frame's headings and the job's figures stand out in colour.
+    for (int i : {0, 1, 2}) forms::SetForeColour(Label1[i], Red);
+    forms::SetForeColour(Label1[6], Teal);
+    for (int i : {0, 1, 2, 5}) forms::SetForeColour(Label2[i], Blue);
 
     Command1.OnClick([this](int Index) { Command1_Click(Index); });
     T1->Click = [this] { T1_Click(); };

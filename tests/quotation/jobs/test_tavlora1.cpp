@@ -166,6 +166,33 @@ TEST_F(Tavlora1Test, AWorkAddedInThePriceListOpensUnchosen)
     }
 }
 
+// The cost frame sets its headings and figures apart in colour: the
+// captions of the listed rows' sums and the heading of the job's cost red,
+// the job's cost figures and the final cost blue, the heading of the extra
+// discounts teal; the other captions and the sums of the listed rows keep
+// the frame's text colour.
+TEST_F(Tavlora1Test, CostFrameColoursItsHeadingsAndTheJobsFigures)
+{
+    const QColor red(255, 0, 0), blue(0, 0, 255), teal(0, 128, 128);
+    Open(2);
+    const QColor plain = e->Frame2->palette().color(QPalette::WindowText);
+    ASSERT_NE(plain, red);
+    const struct {
+        const char* what;
+        QWidget* label;
+        QColor colour;
+    } cases[] = {
+        {"Αξία έκπτωσης", e->Label1[0], red},     {"Σύνολο", e->Label1[1], red},
+        {"ΚΟΣΤΟΣ ταβολράς", e->Label1[2], red},   {"Επιπλέον  εκπτώσεις", e->Label1[6], teal},
+        {"job's discount %", e->Label2[0], blue}, {"job's discount", e->Label2[1], blue},
+        {"cost after discount", e->Label2[2], blue}, {"final cost", e->Label2[5], blue},
+        {"listed discount", e->Label2[3], plain}, {"listed total", e->Label2[4], plain},
+        {"Ποσοστό έκπτωσης", e->Label1[3], plain}, {"Τελικό Κόστος", e->Label1[11], plain},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.label->palette().color(QPalette::WindowText), c.colour) << c.what;
+}
+
 // A cost box narrower than its value shows the start of the value once it
 // is not being edited: after the load and after the user leaves it.
 TEST_F(Tavlora1Test, CostBoxesShowTheStartOfTheirValue)
