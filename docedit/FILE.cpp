@@ -30,7 +30,8 @@ forms::CommonDialog& Dialog() { return *State().Frame->CmDialog1; }
 void ShowError(const rt::Error& e)
 {
     forms::SetScreenMousePointer(0);
-    forms::MsgBox(e.Description(), forms::vbOKOnly, Title);
+    // The runtime's and the file system's English texts are shown in Greek.
+    forms::MsgBox(rt::GreekDescription(e), forms::vbOKOnly, Title);
 }
 
 // The screen's hourglass for a block, the default pointer again after it.
@@ -139,7 +140,7 @@ frmMDIChild* LoadDocumentWindow(const QString& path, int format)
         return window;
     } catch (const rt::Error& e) {
         tx.SetMousePointer(0);
-        forms::MsgBox(e.Description(), forms::vbOKOnly, Title);
+        forms::MsgBox(rt::GreekDescription(e), forms::vbOKOnly, Title);
         // A window whose document failed to load holds none: it writes
         // nothing back as it goes.
         window->Discard();

@@ -134,7 +134,7 @@ void InsertImage(bool atCaret, forms::TextEditor& tx, forms::CommonDialog& dialo
     } catch (const rt::Error& e) {
         if (e.Number() == forms::CommonDialog::cdlCancel) return;
         forms::MsgBox(QStringLiteral("Cannot Insert image: ") + dialog.FileName + QStringLiteral(". Error ")
-                          + e.Description() + QStringLiteral("."),
+                          + rt::GreekDescription(e) + QStringLiteral("."),
                       forms::vbOKOnly, Title);
     }
 }

@@ -245,7 +245,7 @@ void frmMDIChild::Form_Unload(int& Cancel)
         try {
             TXTextControl1->Save(ExchangeFile(), 0, 5);
         } catch (const rt::Error& e) {
-            if (forms::MsgBox(QStringLiteral("Το αρχείο lexor.rtf δεν γράφτηκε: ") + e.Description()
+            if (forms::MsgBox(QStringLiteral("Το αρχείο lexor.rtf δεν γράφτηκε: ") + rt::GreekDescription(e)
                                   + QStringLiteral(". Να κλείσει χωρίς να γραφτεί;"),
                               forms::vbYesNo | forms::vbQuestion, Title) != forms::vbYes) {
                 Cancel = 1;

@@ -292,7 +292,7 @@ void frmPrintPreview::btnPrint_Click()
     } catch (const rt::Error& e) {
         tx.SetPrintDevice(0);
         printer.KillDoc();
-        forms::MsgBox(QStringLiteral("Η εκτύπωση δεν έγινε: %1").arg(e.Description()),
+        forms::MsgBox(QStringLiteral("Η εκτύπωση δεν έγινε: %1").arg(rt::GreekDescription(e)),
                       forms::vbOKOnly | forms::vbExclamation, lexor::Title);
     }
     RefreshPages();

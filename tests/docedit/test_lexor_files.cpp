@@ -240,6 +240,29 @@ TEST_F(LexorTest, PrintingSendsThePagesChosenUnderTheCaption)
     EXPECT_TRUE(text.contains("Gamma"));
 }
 
+// A print that cannot write its file says so in Greek, as every message
+// the user sees, with the file's path.
+TEST_F(LexorTest, APrintThatCannotWriteItsFileIsToldInGreek)
+{
+    const QStringList printers{print::PdfPrinterName};
+    print::SetPrintersForTests(&printers);
+    print::PdfPrinterSettings s;
+    s.Init();
+    s.SetPrinterName(print::PdfPrinterName);
+    s.SetValue("output", Path("missing/printed.pdf"));
+    s.WriteSettings(true);
+    Start();
+    Text().SetSelText(QStringLiteral("Προσφορά"));
+    forms::Script::Type("Tavlora;1-1;1");
+    Press("Print");
+    print::SetPrintersForTests(nullptr);
+    const auto said = Prompts(forms::Prompt::Message);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0].text.startsWith("Δεν γράφτηκε το αρχείο " + Path("missing/printed.pdf")))
+        << said[0].text.toStdString();
+    EXPECT_EQ(said[0].title, "Κειμενογράφος");
+}
+
 // Blank lines of Tavlora's documents ("{\f0\fs22 }\par") keep their font
 // and size in the window, first or after a larger line, as high as a line
 // of text in that size, and are saved as they came.

@@ -54,7 +54,7 @@ TEST_F(LexorTest, AStartThatOpensNothingLeavesTheFrameWithItsOwnMenu)
         QString commandLine;
         QString message;
     } cases[] = {
-        {"\"", rt::StandardDescription(5)},
+        {"\"", "Μη έγκυρη κλήση διαδικασίας ή όρισμα"},     // the runtime's error 5, in Greek
         {Path("missing.rtf"), "Το αρχείο \"" + Path("missing.rtf") + "\" δεν βρέθηκε."},
     };
     for (const auto& c : cases) {

@@ -368,6 +368,26 @@ TEST_F(PreviewTest, PrintsTheRangeInCopies)
     EXPECT_EQ(said[0].title, "Κειμενογράφος");
 }
 
+// The preview's print that cannot write its file tells why in Greek.
+TEST_F(PreviewTest, APrintThatCannotWriteItsFileIsToldInGreek)
+{
+    UsePdfPrinter();
+    print::PdfPrinterSettings s;
+    s.Init();
+    s.SetPrinterName(print::PdfPrinterName);
+    s.SetValue("output", Path("missing/printed.pdf"));
+    s.WriteSettings(true);
+    Preview("Alpha", [&](frmPrintPreview& p) {
+        forms::Script::Type(QStringLiteral("Tavlora;all;1"));
+        p.btnPrint->click();
+        const auto said = Prompts(forms::Prompt::Message);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_TRUE(said[0].text.startsWith("Η εκτύπωση δεν έγινε: Δεν γράφτηκε το αρχείο " + Path("missing/printed.pdf")))
+            << said[0].text.toStdString();
+        p.btnClose->click();
+    });
+}
+
 TEST_F(PreviewTest, CancelledOrFailingPrintSendsNothing)
 {
     UsePdfPrinter();
