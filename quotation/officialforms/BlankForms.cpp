@@ -120,7 +120,7 @@ void DrawForm(QPainter& p, const Description& d, int width)
     p.setPen(QPen(Qt::black, 2, Qt::DotLine));
     for (const Field& f : d.fields) {
         const double x = px(f.x, d.box.left()), y = px(f.y, d.box.top());
-        const double line = y + 0.45 * PixelsPerCm;
+        const double line = y + LineBelow(d, f) * PixelsPerCm;
         p.drawLine(QPointF(x, line), QPointF(x + f.length * PixelsPerCm, line));
     }
 }
@@ -204,6 +204,20 @@ std::vector<Caption> Captions(const Description& d)
 QRectF ValueRect(const Field& f)
 {
     return QRectF(f.x, f.y, f.length, 0.45);
+}
+
+double LineBelow(const Description& d, const Field& f)
+{
+    // The prints' 9-point text takes 0.36 cm from its top; a line just
+    // below that still clears the value of the next row.
+    constexpr double Under = 0.45, Clearance = 0.02;
+    double below = Under;
+    for (const Field& g : d.fields) {
+        const double gap = g.y - f.y;
+        if (&g == &f || gap <= 0 || gap - Clearance >= below) continue;
+        if (g.x < f.x + f.length && f.x < g.x + g.length) below = gap - Clearance;
+    }
+    return below;
 }
 
 QImage Draw(const Description& d)

@@ -61,6 +61,11 @@ std::vector<Caption> Captions(const Description& d);
 // The room a field's value takes, cm of the page: from its top-left corner
 // along its dotted line, a line of the prints' text high.
 QRectF ValueRect(const Field& f);
+// How far below a field's top its dotted line runs, cm: under a line of the
+// prints' text, but above the value of a field that the print sets closer
+// below it (the rows of the connection application of type B stand 0.4 cm
+// apart), so that no line strikes through another value.
+double LineBelow(const Description& d, const Field& f);
 // The image of a description, the size of its box at DotsPerInch.
 QImage Draw(const Description& d);
 // Writes the image of every description that the folder lacks (its name in

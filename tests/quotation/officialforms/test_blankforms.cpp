@@ -162,7 +162,7 @@ TEST_F(BlankFormsTest, FormsCarryTheirHeadingAndACaptionAndLineBesideEachValue)
         // Under each value's position a dotted line: ink and paper alternate.
         const double perCm = 200 / 2.54;
         for (const BlankForms::Field& f : d.fields) {
-            const int y = int(std::lround((f.y - d.box.top() + 0.45) * perCm));
+            const int y = int(std::lround((f.y - d.box.top() + BlankForms::LineBelow(d, f)) * perCm));
             const int x0 = int(std::lround((f.x - d.box.left()) * perCm));
             int inked = 0, blank = 0;
             for (int x = x0 + 2; x < x0 + int(f.length * perCm) - 2; ++x)
@@ -177,6 +177,36 @@ TEST_F(BlankFormsTest, FormsCarryTheirHeadingAndACaptionAndLineBesideEachValue)
                 headingInk += qGray(image.pixel(x, y)) < 128;
         EXPECT_GT(headingInk, 100);
     }
+}
+
+// A filled value's text, 9 points high, keeps clear of every dotted line
+// but its own; rows that the print sets 0.4 cm apart get their lines
+// between them, not through the next row's letters.
+TEST_F(BlankFormsTest, NoDottedLineStrikesThroughAnotherValue)
+{
+    constexpr double TextHeight = 0.36;    // ascent and descent of 9-point Arial, cm
+    for (const BlankForms::Description& d : BlankForms::Descriptions()) {
+        if (d.grid) continue;
+        SCOPED_TRACE(d.file.toStdString());
+        for (const BlankForms::Field& f : d.fields) {
+            const double line = f.y + BlankForms::LineBelow(d, f);
+            EXPECT_GE(line, f.y + TextHeight) << f.caption.toStdString() << " at " << f.x << ", " << f.y;
+            for (const BlankForms::Field& g : d.fields) {
+                if (&g == &f || g.x >= f.x + f.length || f.x >= g.x + g.length) continue;
+                EXPECT_FALSE(line > g.y && line < g.y + TextHeight)
+                    << "the line of the value at " << f.x << ", " << f.y << " through the value at " << g.x << ", " << g.y;
+            }
+        }
+    }
+    // Type B's owner stands 0.4 cm under the consumer: the consumer's line between them.
+    const std::vector<BlankForms::Description> all = BlankForms::Descriptions();
+    const auto b = std::find_if(all.begin(), all.end(), [](const auto& d) { return d.file == QLatin1String("typoyb.jpg"); });
+    ASSERT_NE(b, all.end());
+    const auto consumer = std::find_if(b->fields.begin(), b->fields.end(), [](const BlankForms::Field& f) {
+        return f.caption == QStringLiteral("Ονοματεπώνυμο καταναλωτή");
+    });
+    ASSERT_NE(consumer, b->fields.end());
+    EXPECT_NEAR(BlankForms::LineBelow(*b, *consumer), 0.38, 1e-9);
 }
 
 // Where the prints set a value over a blank of ours, cm of the page; each is

@@ -6,6 +6,8 @@
 #include "quotation/officialforms/Ektypvsh_dhlvsh_Katanalvth.h"
 #include "quotation/officialforms/Ektypvsh_ejoysiodothshs.h"
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -144,6 +146,43 @@ TEST_F(ConsumerPrintTest, AuthorisationPlacesItsFourteenValues)
     NeoErgo sheet;
     sheet.Check2->SetValue(1);
     for (const Item& t : Of(Lay<Ektypvsh_ejoysiodothshs>(&sheet), Item::Text)) EXPECT_EQ(t.colour, 16711680);
+}
+
+// Realistic values as long as their columns take: no value of the consumer
+// prints stands on a caption of the program's own blank form under it.
+TEST_F(ConsumerPrintTest, LongValuesStayOffTheCaptionsOfTheBlankForms)
+{
+    JobDb->Execute(QStringLiteral("update stoixeia_xrhsth set epvnymo = 'Παπαδόπουλος', onoma = 'Γεώργιος'"));
+    Declaration({QStringLiteral("Αττικής"), QStringLiteral("Χαλανδρίου"), QStringLiteral("Κωνσταντινόπουλος Αλέξανδρος"),
+                 QStringLiteral("Χαλάνδρι"), QStringLiteral("Αγίου Γεωργίου 17"), QStringLiteral("Κατοικία"),
+                 QStringLiteral("13/10/2024"), QStringLiteral("14/10/2024"), QStringLiteral("Α΄ ειδικότητας"),
+                 QStringLiteral("Ηλεκτρολόγος εγκαταστάτης"), QStringLiteral("12345/2008"), QStringLiteral("15/05/2008"),
+                 QStringLiteral("15/05/2028")});
+    Application();
+    const std::vector<BlankForms::Description> all = BlankForms::Descriptions();
+    const auto captions = [&](const char* file) {
+        const auto d = std::find_if(all.begin(), all.end(), [&](const auto& d) { return d.file == QLatin1String(file); });
+        std::vector<BlankForms::Caption> out;
+        if (d != all.end()) out = BlankForms::Captions(*d);
+        return out;
+    };
+    const struct {
+        const char* file;
+        std::function<const print::Page&()> lay;
+    } prints[] = {
+        {"ejoysiodothsh.jpg", [&]() -> const print::Page& { return Lay<Ektypvsh_ejoysiodothshs>(); }},
+        {"dhlvsh_katanalvth.jpg", [&]() -> const print::Page& { return Lay<Ektypvsh_dhlvsh_Katanalvth>(); }},
+    };
+    for (const auto& p : prints) {
+        SCOPED_TRACE(p.file);
+        const std::vector<BlankForms::Caption> under = captions(p.file);
+        ASSERT_FALSE(under.empty());
+        for (const Item& t : Of(p.lay(), Item::Text))
+            for (const BlankForms::Caption& c : under) {
+                const QRectF twips(Cm(c.rect.left()), Cm(c.rect.top()), Cm(c.rect.width()), Cm(c.rect.height()));
+                EXPECT_FALSE(t.rect.intersects(twips)) << t.text.toStdString() << " on " << c.text.toStdString();
+            }
+    }
 }
 
 TEST_F(ConsumerPrintTest, AuthorisationPrintsNullsEmptyAndSurvivesAJobItCannotOpen)
