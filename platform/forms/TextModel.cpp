@@ -382,6 +382,14 @@ void ApplyList(QTextCursor& c, const rtf::ListFormat& l)
     else c.createList(f);
 }
 
+void SpaceBeforeTable(QTextCursor& c)
+{
+    if (c.block().length() != 1 || c.blockFormat().boolProperty(kFillerBlock)) return;
+    QTextBlockFormat filler;
+    filler.setProperty(kFillerBlock, true);
+    c.insertBlock(filler, QTextCharFormat());
+}
+
 rtf::ListFormat ListFormatOfBlock(const QTextBlock& b)
 {
     const QTextList* list = b.textList();
@@ -562,6 +570,7 @@ bool TextModel::InsertTable(QTextCursor& c, const rtf::Table& t, const rtf::Sect
         edge = cell.rightEdge;
     }
     tf.setColumnWidthConstraints(widths);
+    SpaceBeforeTable(c);
     QTextTable* table = c.insertTable(int(t.rows.size()), int(columns), tf);
     for (size_t r = 0; r < t.rows.size(); ++r) {
         const rtf::Row& row = t.rows[r];

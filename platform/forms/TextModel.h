@@ -104,6 +104,12 @@ void SetSpacing(QTextBlockFormat& b, int before, int after);
 void SetFrameLines(QTextBlockFormat& b, const rtf::Borders& lines);
 // Makes the cursor's paragraph a list item of l (or no list item).
 void ApplyList(QTextCursor& cursor, const rtf::ListFormat& l);
+// Called at the place a table is about to be put: the layout lays an empty
+// paragraph standing just before a table out under the table (a blank line
+// there is lost, a bullet on it drawn over the first row), so an empty
+// paragraph of the text gets an empty spacer block (kFillerBlock, never
+// saved) between it and the table, and the cursor moves into the spacer.
+void SpaceBeforeTable(QTextCursor& cursor);
 // The list format of a paragraph (kind None outside lists).
 rtf::ListFormat ListFormatOfBlock(const QTextBlock& b);
 // What stands before a list paragraph's text: its bullet, or its number

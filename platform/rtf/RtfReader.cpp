@@ -2008,6 +2008,11 @@ private:
                 ListFormat& l = ParaOf(stack_.size() - 1).list;
                 l = ListFormat{};
                 l.kind = ListFormat::Numbers;
+                // Other programs hang the bullet or number by \li and \fi
+                // as ours do (\lxpnind): without the hang taken out, the
+                // list's text would stand its indent further in, and be
+                // saved so.
+                stack_.back().listIndentIn = true;
             }
             return true;
         }

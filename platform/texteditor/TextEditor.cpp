@@ -822,6 +822,7 @@ bool TextEditor::TableInsert(int rows, int columns, int position)
         QList<QTextLength> widths;
         for (int i = 0; i < columns; ++i) widths << QTextLength(QTextLength::FixedLength, width / kTwipsPerUnit);
         tf.setColumnWidthConstraints(widths);
+        SpaceBeforeTable(c);
         QTextTable* t = c.insertTable(rows, columns, tf);
         rtf::Cell cell;
         cell.borders.left.style = cell.borders.top.style = cell.borders.right.style = cell.borders.bottom.style =
@@ -874,7 +875,18 @@ void TextEditor::TableDeleteLines()
             ec = all;
             return;
         }
+        // Taking the first row out gives the paragraph before the table the
+        // first cell's formats: it keeps its own (a spacer stays one).
+        QTextCursor before(document());
+        before.setPosition(t->firstPosition() - 1);
+        const QTextBlockFormat format = before.blockFormat();
+        const QTextCharFormat marks = before.blockCharFormat();
         t->removeRows(firstRow, rows);
+        if (firstRow == 0) {
+            before.setPosition(t->firstPosition() - 1);
+            before.setBlockFormat(format);
+            before.setBlockCharFormat(marks);
+        }
         ec = t->cellAt(std::min(firstRow, t->rows() - 1), 0).firstCursorPosition();
     });
 }

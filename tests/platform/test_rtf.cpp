@@ -500,6 +500,38 @@ TEST(RtfWriter, StylesShadingAndBulletsAreWrittenAsTheyRead)
     EXPECT_FALSE(WriteRtf(Document{}).contains("stylesheet"));
 }
 
+// Another program's \pn list hangs its bullet or number by \li and \fi as
+// ours does: it is read with that hang out of the paragraph's indents and
+// written back with the same \li and \fi; a list of ours stays as it is.
+TEST(RtfReader, ListsOfAnotherProgramKeepTheirIndentsWrittenBack)
+{
+    struct Case {
+        const char* list;
+        const char* indents;
+        int left, first;                       // the model's, without the hang
+    };
+    const Case cases[] = {
+        {"{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb \\'b7}}", "\\li360\\fi-360", 0, 0},
+        {"{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360\\pnhang{\\pntxta .}}", "\\li720\\fi-360", 360, 0},
+        {"{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360\\lxpnind{\\pntxtb \\'b7}}", "\\li360\\fi-360", 0, 0},
+        {"{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb \\'b7}}", "\\li720\\fi-720", 720, -720},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const QByteArray text = QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+                                           "\\pard{\\pntext\\f1 \\'b7\\tab}") + c.list + c.indents + " item\\par}";
+        const Document d = ReadRtf(text);
+        ASSERT_EQ(d.blocks.size(), 1u);
+        const ParagraphFormat& f = std::get<Paragraph>(d.blocks[0]).format;
+        EXPECT_NE(f.list.kind, ListFormat::None);
+        EXPECT_EQ(f.leftIndent, c.left);
+        EXPECT_EQ(f.firstIndent, c.first);
+        const QByteArray written = WriteRtf(d);
+        EXPECT_TRUE(written.contains(QByteArray("}}") + c.indents + " ")) << written.constData();
+        EXPECT_EQ(WriteRtf(ReadRtf(written)), written);
+    }
+}
+
 TEST(RtfFile, SavedFileReadsBackAndFailureIsReported)
 {
     QTemporaryDir dir;

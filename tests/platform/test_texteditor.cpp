@@ -542,7 +542,10 @@ TEST_F(TextEditorTest, ReaderTakesAreasListsAndBarTabsOfOtherWriters)
     EXPECT_EQ(item.Text(), "item");
     EXPECT_EQ(item.format.list.kind, rtf::ListFormat::Numbers);
     EXPECT_EQ(item.format.list.style, 3);
-    EXPECT_EQ(item.format.leftIndent, 720);
+    // Its number hangs by \fi-360 before the text at 720, as ours do: the
+    // model's indents are without that hang.
+    EXPECT_EQ(item.format.leftIndent, 360);
+    EXPECT_EQ(item.format.firstIndent, 0);
     const auto& bar = std::get<rtf::Paragraph>(d.blocks[1]);
     ASSERT_EQ(bar.format.tabs.size(), 2u);
     EXPECT_EQ(bar.format.tabs[1], (rtf::TabStop{2880, rtf::TabStop::Bar}));

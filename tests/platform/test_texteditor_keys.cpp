@@ -128,10 +128,11 @@ TEST_F(TextEditorKeysTest, ANewTableShowsItsGridAtOnce)
     ASSERT_TRUE(ed.TableInsert(2, 2, -1));
     const QImage img = ed.viewport()->grab().toImage();
     // The line between the two columns, about halfway across the body
-    // (the view has a margin of its own).
+    // (the view has a margin of its own), in the rows below the empty line
+    // the table was put in at.
     const int middle = int(ed.BodyRect().width() / 2 / forms::kTwipsPerUnit);
     int line = 0;
-    for (int x = middle - 12; x <= middle + 12; ++x) line = std::max(line, DarkInColumn(img, x, 8, 30));
+    for (int x = middle - 12; x <= middle + 12; ++x) line = std::max(line, DarkInColumn(img, x, 8, 80));
     EXPECT_GT(line, 15);
 }
 
@@ -156,7 +157,8 @@ TEST_F(TextEditorKeysTest, GridLinesSwitchOnEveryTableAtOnce)
             const QImage img = ed.viewport()->grab().toImage();
             const int middle = int(body / 2 / forms::kTwipsPerUnit);
             int line = 0;
-            for (int x = middle - 6; x <= middle + 6; ++x) line = std::max(line, DarkInColumn(img, x, 8, 30));
+            // The table's rows, below the empty line an inserted table was put in at.
+            for (int x = middle - 6; x <= middle + 6; ++x) line = std::max(line, DarkInColumn(img, x, 8, 80));
             return line;
         };
         // A dotted grid line darkens about every other pixel of its column.

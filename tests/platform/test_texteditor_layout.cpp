@@ -13,6 +13,7 @@
 #include "platform/texteditor/TextStyleDialog.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -20,6 +21,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using forms::TextEditor;
@@ -554,6 +556,150 @@ TEST_F(TextLayoutTest, TheRulerLiesOverTheSheet)
         if (mode == 2) {
             EXPECT_GT(sheet, 100);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A two-row table with its grid, each cell holding a letter.
+rtf::Table GridTable()
+{
+    rtf::Row row;
+    row.gap = 108;
+    for (const int edge : {3000, 6000}) {
+        rtf::Cell c;
+        c.rightEdge = edge;
+        c.borders.left.style = c.borders.top.style = c.borders.right.style = c.borders.bottom.style = rtf::Border::Single;
+        c.paragraphs.push_back(LayoutText(QStringLiteral("Α")));
+        row.cells.push_back(c);
+    }
+    rtf::Table t;
+    t.rows = {row, row};
+    return t;
+}
+
+// The top of the body's first table in the layout, in layout units.
+double TableTop(const QTextDocument* doc)
+{
+    for (QTextFrame* f : doc->rootFrame()->childFrames())
+        if (qobject_cast<QTextTable*>(f)) return doc->documentLayout()->frameBoundingRect(f).top();
+    return -1;
+}
+
+// The printed first page, one pixel for 15 twips.
+QImage PrintedPage(const rtf::Document& d)
+{
+    const forms::TextPages pages(d);
+    QImage img(d.page.width / 15, d.page.height / 15, QImage::Format_RGB32);
+    QPainter painter(&img);
+    painter.scale(1 / 15.0, 1 / 15.0);
+    pages.Paint(painter, 1);
+    painter.end();
+    return img;
+}
+
+// The first pixel row of a table's top line: a long dark run.
+int GridTop(const QImage& img)
+{
+    for (int y = 0; y < img.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < img.width(); ++x) {
+            run = IsDark(img.pixel(x, y)) ? run + 1 : 0;
+            if (run > 150) return y;
+        }
+    }
+    return -1;
+}
+
+// A blank line just before a table keeps its room: the table is laid out
+// below it in the window and on the printed page, a bullet on it stays
+// above the table's first row, and the text is saved as it was read.
+TEST_F(TextLayoutTest, ABlankLineBeforeATableKeepsItsRoomShownAndPrinted)
+{
+    for (const bool bullet : {false, true}) {
+        SCOPED_TRACE(bullet);
+        rtf::Paragraph blank;
+        if (bullet) blank.format.list.kind = rtf::ListFormat::Bullets;
+        rtf::Document with, without;
+        for (rtf::Document* d : {&with, &without}) {
+            d->codePage = 1253;
+            d->viewMode = 1;
+            d->page.marginLeft = d->page.marginRight = 1440;   // the control's page
+        }
+        with.blocks = {LayoutText(QStringLiteral("Πριν")), blank, GridTable(), LayoutText(QStringLiteral("Μετά"))};
+        without.blocks = {LayoutText(QStringLiteral("Πριν")), GridTable(), LayoutText(QStringLiteral("Μετά"))};
+        const QByteArray bytes = rtf::WriteRtf(with);
+        testsupport::WriteFile(Path("blank.rtf"), bytes);
+        testsupport::WriteFile(Path("none.rtf"), rtf::WriteRtf(without));
+        TextEditor ed, plain;
+        ed.Load(Path("blank.rtf"), 0, 5, false);
+        plain.Load(Path("none.rtf"), 0, 5, false);
+
+        // Shown: the blank line lies above the table, a line lower than
+        // the table of the text without it.
+        const QTextBlock line = ed.document()->firstBlock().next();
+        ASSERT_TRUE(line.text().isEmpty());
+        EXPECT_LE(ed.document()->documentLayout()->blockBoundingRect(line).bottom(), TableTop(ed.document()) + 0.5);
+        EXPECT_GT(TableTop(ed.document()) - TableTop(plain.document()), 10);
+
+        // Printed likewise; the bullet stands in the blank line's room.
+        const QImage printed = PrintedPage(ed.Document()), other = PrintedPage(plain.Document());
+        const int top = GridTop(printed), otherTop = GridTop(other);
+        ASSERT_GT(otherTop, 0);
+        EXPECT_GT(top - otherTop, 10);
+        EXPECT_EQ(Count(printed, 0, printed.width(), otherTop + 2, top - 2, IsDark) > 0, bullet);
+
+        // Saved as read.
+        ed.Save(Path("again.rtf"), 0, 5);
+        EXPECT_EQ(testsupport::ReadFile(Path("again.rtf")), bytes);
+
+        // The table's first row taken out: the blank line keeps its format.
+        ed.SetSelStart(ed.TableCellStart(1, 1, 1) - 1);
+        ed.TableDeleteLines();
+        const rtf::Document edited = ed.Document();
+        ASSERT_EQ(edited.blocks.size(), 4u);
+        EXPECT_EQ(std::get<rtf::Paragraph>(edited.blocks[1]).format, blank.format);
+        EXPECT_EQ(std::get<rtf::Table>(edited.blocks[2]).rows.size(), 1u);
+    }
+}
+
+// A table put in on an empty line leaves that line above it, shown and
+// saved once, as the table is edited after: its first row taken out, the
+// insertion undone and done again.
+TEST_F(TextLayoutTest, ATableInsertedOnAnEmptyLineLeavesTheLineAboveIt)
+{
+    TextEditor plain;
+    plain.SetSelText(QStringLiteral("Πριν"));
+    ASSERT_TRUE(plain.TableInsert(2, 2, -1));
+    plain.resize(800, 600);
+    plain.show();
+    const auto firstRowOut = [](TextEditor& ed) {
+        ed.SetSelStart(ed.TableCellStart(1, 1, 1) - 1);
+        ed.TableDeleteLines();
+    };
+    const auto again = [](TextEditor& ed) {
+        ed.Undo();
+        ed.Redo();
+    };
+    const std::pair<const char*, std::function<void(TextEditor&)>> cases[] = {
+        {"put in", [](TextEditor&) {}}, {"first row out", firstRowOut}, {"undone and again", again}};
+    for (const auto& [what, edit] : cases) {
+        SCOPED_TRACE(what);
+        TextEditor ed;
+        ed.SetSelText(QStringLiteral("Πριν\r\n"));
+        ASSERT_TRUE(ed.TableInsert(2, 2, -1));
+        edit(ed);
+        ed.resize(800, 600);
+        ed.show();
+        QCoreApplication::processEvents();
+        EXPECT_GT(TableTop(ed.document()) - TableTop(plain.document()), 10);
+        const rtf::Document d = ed.Document();
+        ASSERT_EQ(d.blocks.size(), 4u);
+        EXPECT_TRUE(std::holds_alternative<rtf::Table>(d.blocks[2]));
+        ed.Save(Path("typed.rtf"), 0, 5);
+        EXPECT_EQ(testsupport::ReadFile(Path("typed.rtf")).count("\\pard \\par\r\n\\trowd"), 1);
     }
 }
 
