@@ -631,3 +631,233 @@ TEST(InterpUndo, AMovedNodeTakesEveryLineAtItInOneStep)
     t.Run(24);
     EXPECT_EQ(LiveRecords(t.sxd), before);
 }
+
+// The control's public item edits on the real engine, as a host calls them:
+// each answers True, leaves its change readable under the handles it was
+// given (a delete: the item gone), keeps every other item, and one Undo
+// takes the drawing back to what it was.
+TEST(InterpUndo, ThePublicItemEditsChangeTheDrawingInOneStep)
+{
+    struct Read {
+        int16_t color = 0, width = 0, style = 0, layer = 0;
+        std::vector<float> xyz;
+        bool operator==(const Read&) const = default;
+    };
+    const auto read = [](RoundTrip& t, int32_t h) {
+        Read r;
+        cKelo::LongArr hs{0, h}, types;
+        cKelo::IntegerArr color, width, style, layer;
+        cKelo::SingleArr elevation, height;
+        if (!t.c.k.GetAttributes(hs, types, color, width, style, layer, elevation, height) || color.size() < 2)
+            return r;
+        r.color = color[1], r.width = width[1], r.style = style[1], r.layer = layer[1];
+        rt::OneBased<int32_t> kinds;
+        cKeloNav::PropLists props;
+        cKeloNav::DataLists data;
+        if (t.nav.GetProperties({h}, kinds, props, data) && !data.empty())
+            r.xyz = data[1].Padded();
+        return r;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(RoundTrip&, int32_t)> change;
+        std::function<void(Read&)> expect; // from the first line's reading before; null: the line is gone
+    };
+    const auto arr = [](int32_t h) { return cKelo::LongArr{0, h}; };
+    const std::vector<Case> cases{
+        {"ChangeColor", [&](RoundTrip& t, int32_t h) { auto a = arr(h); return t.c.k.ChangeColor(a, 5); },
+         [](Read& r) { r.color = 5; }},
+        {"ChangeWidth", [&](RoundTrip& t, int32_t h) { auto a = arr(h); return t.c.k.ChangeWidth(a, 4); },
+         [](Read& r) { r.width = 4; }},
+        {"ChangeLineStyle", [&](RoundTrip& t, int32_t h) { auto a = arr(h); return t.c.k.ChangeLineStyle(a, 2); },
+         [](Read& r) { r.style = 2; }},
+        {"ChangeLayer", [&](RoundTrip& t, int32_t h) { auto a = arr(h); return t.c.k.ChangeLayer(a, 7); },
+         [](Read& r) { r.layer = 7; }},
+        {"MoveItems", [&](RoundTrip& t, int32_t h) { auto a = arr(h); return t.c.k.MoveItems(a, 2, -1); },
+         [](Read& r) { r.xyz = {0, 2, -1, 0, 6, 1, 0}; }},
+        {"RotateItems", [&](RoundTrip& t, int32_t h) { auto a = arr(h); return t.c.k.RotateItems(a, 0, 0, 180); },
+         [](Read& r) { r.xyz = {0, 0, 0, 0, -4, -2, 0}; }},
+        {"AlignItem",
+         [&](RoundTrip& t, int32_t h) {
+             float x1 = 10, y1 = 10, x2 = 20, y2 = 20;
+             return t.c.k.AlignItem(x1, y1, x2, y2, h, 1 | 4); // top, left
+         },
+         [](Read& r) { r.xyz = {0, 10, 18, 0, 14, 20, 0}; }},
+        {"ChangeProperties",
+         [&](RoundTrip& t, int32_t h) {
+             return t.c.k.ChangeProperties(h, rt::OneBased<std::string>(), cKeloNav::Floats{1, 2, 0, 7, 8, 0});
+         },
+         [](Read& r) { r.xyz = {0, 1, 2, 0, 7, 8, 0}; }},
+        {"DeleteItems", [&](RoundTrip& t, int32_t h) { auto a = arr(h); return t.c.k.DeleteItems(a); }, nullptr},
+    };
+    for (const Case& k : cases) {
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(1, 1, 3, 8);
+        const auto before = LiveRecords(t.sxd);
+        Read want = read(t, a);
+        const Read other = read(t, b);
+        ASSERT_EQ(want.xyz, (std::vector<float>{0, 0, 0, 0, 4, 2, 0})) << k.what;
+        EXPECT_TRUE(k.change(t, a)) << k.what;
+        std::vector<int32_t> live;
+        t.sxd.GetAllHandles(live, 0, false);
+        std::sort(live.begin(), live.end());
+        if (k.expect) {
+            k.expect(want);
+            EXPECT_EQ(live, (std::vector<int32_t>{0, a, b})) << k.what;
+            const Read now = read(t, a);
+            EXPECT_EQ(now.color, want.color) << k.what;
+            EXPECT_EQ(now.width, want.width) << k.what;
+            EXPECT_EQ(now.style, want.style) << k.what;
+            EXPECT_EQ(now.layer, want.layer) << k.what;
+            EXPECT_EQ(now.xyz, want.xyz) << k.what;
+        } else {
+            EXPECT_EQ(live, (std::vector<int32_t>{0, b})) << k.what;
+        }
+        EXPECT_TRUE(read(t, b) == other) << k.what;
+        EXPECT_NE(LiveRecords(t.sxd), before) << k.what;
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << k.what << ": undo";
+    }
+}
+
+// The public text, fill and 3D members on the real engine: each answers
+// the handle its item has after the change, under which the change reads
+// back, and one Undo takes the drawing back to what it was.
+TEST(InterpUndo, ThePublicTextAndShapeEditsReadBackUnderTheirHandles)
+{
+    const auto text = [](RoundTrip& t) {
+        std::string s = "AB";
+        float x = 2, y = 3, z = 0, scale = 1, angle = 0;
+        int16_t font = 1;
+        cKelo::Pen pen;
+        const int32_t h = t.c.k.Add_Text(s, x, y, z, rt::Variant(), scale, font, angle, false, false, false, false,
+                                         -1, pen);
+        EXPECT_TRUE(t.c.k.SetHandleKey(h, "K1"));
+        return h;
+    };
+    const auto shapeText = [](RoundTrip& t) {
+        float x = 10, y = 10, height = 4, angle = 0;
+        int16_t font = 1;
+        cKelo::Pen pen;
+        cKelo::ShapeTextStyle style;
+        return t.c.k.Add_ShapeText("AB", x, y, height, rt::Variant(), angle, font, pen, style);
+    };
+    const auto shape = [](RoundTrip& t) {
+        cKelo::Floats x{0, 4, 4, 0}, y{0, 0, 4, 4}, z{0, 0, 0, 0};
+        KeloFill_t fill;
+        fill.iType = Solid_f;
+        fill.iInForeColor = 3;
+        cKelo::Pen pen;
+        return t.c.k.Add_Shape(x, y, z, rt::Variant(), fill, pen);
+    };
+    const auto line = [](RoundTrip& t) { return t.Line(0, 0, 4, 2); };
+    const auto point = [](RoundTrip& t) {
+        float x = 5, y = 5, z = 0;
+        cKelo::Pen pen;
+        return t.c.k.Add_Point(x, y, z, rt::Variant(), pen);
+    };
+    const auto attributes = [](RoundTrip& t, int32_t h, int16_t& style, float& elevation, float& height) {
+        cKelo::LongArr hs{0, h}, types;
+        cKelo::IntegerArr c, w, s, l;
+        cKelo::SingleArr e, ht;
+        const bool ok = t.c.k.GetAttributes(hs, types, c, w, s, l, e, ht) && s.size() > 1;
+        if (ok)
+            style = s[1], elevation = e[1], height = ht[1];
+        return ok;
+    };
+    const auto size = [](RoundTrip& t, int32_t h, float& w, float& ht) {
+        cKelo::LongArr hs{0, h};
+        float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+        const bool ok = t.c.k.GetBorder(hs, x1, y1, z1, x2, y2, z2);
+        w = x2 - x1, ht = y2 - y1;
+        return ok;
+    };
+    struct Case {
+        const char* what;
+        std::function<int32_t(RoundTrip&)> make;
+        std::function<void(RoundTrip&, int32_t)> change; // checks what it reads back
+    };
+    const std::vector<Case> cases{
+        {"ChangeText", text,
+         [](RoundTrip& t, int32_t h) {
+             int32_t charSet = -1;
+             const int32_t now = t.c.k.ChangeText(h, "X\r\nYZ", false, false, false, false, charSet);
+             ASSERT_NE(now, 0);
+             EXPECT_EQ(t.c.k.GetText(now), "X\rYZ");
+             EXPECT_EQ(t.c.k.GetHandleKey(now), "K1");
+         }},
+        {"ChangeFontNumber", text,
+         [](RoundTrip& t, int32_t h) {
+             const int32_t now = t.c.k.ChangeFontNumber(h, 2);
+             ASSERT_NE(now, 0);
+             EXPECT_EQ(t.c.k.GetTextFontNumber(now), 2);
+             EXPECT_EQ(t.c.k.GetText(now), "AB");
+         }},
+        {"ChangeShapezOrder", shape,
+         [](RoundTrip& t, int32_t h) {
+             const int32_t now = t.c.k.ChangeShapezOrder(h, 5);
+             ASSERT_NE(now, 0);
+             EXPECT_NE(now, h);
+             EXPECT_EQ(t.c.k.GetShapezOrder(now), 5);
+             KeloFill_t fill;
+             EXPECT_TRUE(t.c.k.GetShapeFill(now, fill));
+             EXPECT_EQ(fill.iInForeColor, 3);
+         }},
+        {"ChangeShapeText", shapeText,
+         [&](RoundTrip& t, int32_t h) {
+             float w0 = 0, h0 = 0, w1 = 0, h1 = 0;
+             ASSERT_TRUE(size(t, h, w0, h0));
+             std::string font;
+             const int32_t now = t.c.k.ChangeShapeText(h, "AB\r\nAB\r\nAB", font);
+             ASSERT_NE(now, 0);
+             std::string readFont;
+             bool b = true, i = true, u = true, s = true;
+             int32_t cs = 0;
+             EXPECT_EQ(t.c.k.GetShapeText(now, readFont, b, i, u, s, cs), "AB\rAB\rAB");
+             EXPECT_FALSE(b);
+             ASSERT_TRUE(size(t, now, w1, h1));
+             EXPECT_NEAR(w1, w0, 1e-3);
+             EXPECT_NEAR(h1, 3 * h0, 1e-3);
+         }},
+        {"ChangePointStyle", point,
+         [&](RoundTrip& t, int32_t h) {
+             cKelo::LongArr a{0, h};
+             EXPECT_TRUE(t.c.k.ChangePointStyle(a, 3));
+             int16_t style = 0;
+             float e = 0, ht = 0;
+             EXPECT_TRUE(attributes(t, a[1], style, e, ht));
+             EXPECT_EQ(style, 3);
+         }},
+        {"ChangeElevation3D", line,
+         [&](RoundTrip& t, int32_t h) {
+             cKelo::LongArr a{0, h};
+             EXPECT_TRUE(t.c.k.ChangeElevation3D(a, 2.5f));
+             int16_t style = 0;
+             float e = 0, ht = 0;
+             EXPECT_TRUE(attributes(t, a[1], style, e, ht));
+             EXPECT_EQ(e, 2.5f);
+         }},
+        {"ChangeHeight3D", line,
+         [&](RoundTrip& t, int32_t h) {
+             cKelo::LongArr a{0, h};
+             EXPECT_TRUE(t.c.k.ChangeHeight3D(a, 1.5f));
+             int16_t style = 0;
+             float e = 0, ht = 0;
+             EXPECT_TRUE(attributes(t, a[1], style, e, ht));
+             EXPECT_EQ(ht, 1.5f);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RoundTrip t;
+        t.Line(20, 20, 30, 30);
+        const int32_t h = k.make(t);
+        ASSERT_NE(h, 0);
+        const auto before = LiveRecords(t.sxd);
+        k.change(t, h);
+        EXPECT_NE(LiveRecords(t.sxd), before);
+        EXPECT_EQ(LiveRecords(t.sxd).size(), before.size());
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
+    }
+}
