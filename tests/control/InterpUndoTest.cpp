@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -857,6 +858,74 @@ TEST(InterpUndo, ThePublicTextAndShapeEditsReadBackUnderTheirHandles)
         k.change(t, h);
         EXPECT_NE(LiveRecords(t.sxd), before);
         EXPECT_EQ(LiveRecords(t.sxd).size(), before.size());
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
+    }
+}
+
+// The public transforms that copy (the stay flag) on the real engine: the
+// drawing holds the items as they were and the transformed copies, the
+// caller's list receives a new handle for each given one, the stay setting
+// reads as before the call, and one Undo takes the copies away.
+TEST(InterpUndo, ThePublicCopyingTransformsLeaveTheItemsAndAddTheCopies)
+{
+    const auto geometry = [](RoundTrip& t, int32_t h) {
+        rt::OneBased<int32_t> types;
+        cKeloNav::PropLists props;
+        cKeloNav::DataLists data;
+        EXPECT_TRUE(t.nav.GetProperties({h}, types, props, data));
+        return data.empty() ? std::vector<float>() : data[1].Padded();
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(RoundTrip&, cKelo::LongArr&)> copy;
+        std::vector<float> copied; // the copy of the line from (0, 0) to (4, 2)
+    };
+    const std::vector<Case> cases{
+        {"RotateItems", [](RoundTrip& t, cKelo::LongArr& a) { return t.c.k.RotateItems(a, 0, 0, 180, true); },
+         {0, 0, 0, 0, -4, -2, 0}},
+        {"MirrorItems", [](RoundTrip& t, cKelo::LongArr& a) { return t.c.k.MirrorItems(a, 0, 0, 0, 10, true); },
+         {0, 0, 0, 0, -4, 2, 0}},
+        {"ScaleItems",
+         [](RoundTrip& t, cKelo::LongArr& a) {
+             float sx = 2, sy = 0;
+             const bool ok = t.c.k.ScaleItems(a, 0, 0, sx, sy, true);
+             EXPECT_EQ(sy, 2);
+             return ok;
+         },
+         {0, 0, 0, 0, 8, 4, 0}},
+        {"TransformItems",
+         [](RoundTrip& t, cKelo::LongArr& a) {
+             LibMath::Matrix m(3, 3);
+             LibMath::MatIdentity(m);
+             m(3, 1) = 10, m(3, 2) = 1;
+             return t.c.k.TransformItems(a, m, true);
+         },
+         {0, 10, 1, 0, 14, 3, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(20, 20, 30, 30);
+        const auto before = LiveRecords(t.sxd);
+        const auto rotate = t.c.Prop().RotateStay(), mirror = t.c.Prop().MirrorStay(), scale = t.c.Prop().ScaleStay();
+        const bool transform = t.c.Dim().TransformStay;
+        cKelo::LongArr handles{0, a};
+        ASSERT_TRUE(k.copy(t, handles));
+        EXPECT_EQ(t.c.Prop().RotateStay(), rotate);
+        EXPECT_EQ(t.c.Prop().MirrorStay(), mirror);
+        EXPECT_EQ(t.c.Prop().ScaleStay(), scale);
+        EXPECT_EQ(t.c.Dim().TransformStay, transform);
+        ASSERT_EQ(handles.size(), 2u);
+        EXPECT_NE(handles[1], a);
+        EXPECT_NE(handles[1], b);
+        std::vector<int32_t> live;
+        t.sxd.GetAllHandles(live, 0, false);
+        std::sort(live.begin(), live.end());
+        EXPECT_EQ(live, (std::vector<int32_t>{0, a, b, handles[1]}));
+        std::set<std::vector<float>> shapes{geometry(t, a), geometry(t, handles[1])};
+        EXPECT_EQ(shapes, (std::set<std::vector<float>>{{0, 0, 0, 0, 4, 2, 0}, k.copied}));
+        EXPECT_EQ(geometry(t, b), (std::vector<float>{0, 20, 20, 0, 30, 30, 0}));
         t.Run(24);
         EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
     }
