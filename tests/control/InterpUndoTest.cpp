@@ -930,3 +930,44 @@ TEST(InterpUndo, ThePublicCopyingTransformsLeaveTheItemsAndAddTheCopies)
         EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
     }
 }
+
+// A block made of two lines on the real engine and inserted again through
+// Add_Block: the insert stands scaled at its point, and one Undo takes it
+// away; layer states set through SetLayers reach the engine and read back.
+TEST(InterpUndo, APublicBlockInsertAndLayerTableWorkOnTheEngine)
+{
+    RoundTrip t;
+    cKelo::LongArr lines{0, t.Line(0, 0, 4, 2), t.Line(1, 1, 3, 8)};
+    ASSERT_TRUE(t.c.k.CreateBlock(lines, "BLKA", 0, 0));
+    const auto before = LiveRecords(t.sxd);
+    std::string name = "BLKA";
+    float x = 10, y = 20, z = 0, scale = 2, angle = 0;
+    const int32_t h = t.c.k.Add_Block(name, x, y, z, rt::Variant(), scale, angle);
+    ASSERT_NE(h, 0);
+    cKelo::LongArr one{0, h};
+    float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+    ASSERT_TRUE(t.c.k.GetBorder(one, x1, y1, z1, x2, y2, z2));
+    EXPECT_NEAR(x1, 10, 1e-3);
+    EXPECT_NEAR(y1, 20, 1e-3);
+    EXPECT_NEAR(x2, 18, 1e-3);
+    EXPECT_NEAR(y2, 36, 1e-3);
+    EXPECT_EQ(LiveRecords(t.sxd).size(), before.size() + 1);
+    t.Run(24);
+    EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
+
+    std::vector<std::string> names;
+    std::vector<int16_t> states;
+    ASSERT_EQ(t.c.k.GetLayers(names, states), 256);
+    names[3] = "Ηλεκτρικά\rA";
+    states[3] = 1;
+    states[4] = 9;
+    ASSERT_TRUE(t.c.k.SetLayers(names, states));
+    EXPECT_EQ(states[4], 0);
+    std::vector<std::string> readNames;
+    std::vector<int16_t> readStates;
+    ASSERT_EQ(t.c.k.GetLayers(readNames, readStates), 256);
+    EXPECT_EQ(readNames[3], "Ηλεκτρικά A");
+    EXPECT_EQ(readStates[3], 1);
+    EXPECT_EQ(readStates[4], 0);
+    EXPECT_EQ(t.sxd.LayerOffVal(3), 1);
+}
