@@ -971,3 +971,97 @@ TEST(InterpUndo, APublicBlockInsertAndLayerTableWorkOnTheEngine)
     EXPECT_EQ(readStates[4], 0);
     EXPECT_EQ(t.sxd.LayerOffVal(3), 1);
 }
+
+// The public property, selection and fill members on the real engine: what
+// they write reads back under the handles they leave, keys follow a rewrite,
+// and each change is one Undo step.
+TEST(InterpUndo, ThePublicPropertyAndSelectionMembersReadBackOnTheEngine)
+{
+    {
+        SCOPED_TRACE("SetProperties");
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(1, 1, 3, 8);
+        ASSERT_TRUE(t.c.k.SetHandleKey(a, "KA"));
+        const auto before = LiveRecords(t.sxd);
+        cKelo::LongArr h{0, a}, types;
+        cKelo::VariantArr props, data;
+        ASSERT_TRUE(t.c.k.GetProperties(h, types, props, data));
+        ASSERT_EQ(data.size(), 2u);
+        std::vector<rt::Variant> xyz;
+        for (float v : {5.0f, 6.0f, 0.0f, 7.0f, 9.0f, 0.0f})
+            xyz.emplace_back(v);
+        data[1] = rt::Variant::Array(4, xyz);
+        ASSERT_TRUE(t.c.k.SetProperties(h, types, props, data));
+        ASSERT_EQ(h.size(), 2u);
+        EXPECT_NE(h[1], a);
+        EXPECT_EQ(t.c.k.GetHandleKey(h[1]), "KA");
+        cKelo::LongArr again{0, h[1]}, t2;
+        cKelo::VariantArr p2, d2;
+        ASSERT_TRUE(t.c.k.GetProperties(again, t2, p2, d2));
+        std::vector<float> read;
+        for (const rt::Variant& v : d2[1].arrayItems())
+            read.push_back(v.toSingle());
+        EXPECT_EQ(read, (std::vector<float>{5, 6, 0, 7, 9, 0}));
+        std::vector<int32_t> live;
+        t.sxd.GetAllHandles(live, 0, false);
+        std::sort(live.begin(), live.end());
+        EXPECT_EQ(live, (std::vector<int32_t>{0, b, h[1]}));
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
+    }
+    {
+        SCOPED_TRACE("SelectItems");
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(1, 1, 3, 8), c = t.Line(20, 20, 30, 30);
+        cKelo::LongArr h{0, a, c};
+        // The host's timer has run the event pump since the adds: its
+        // Change report cancels, as it would have before a user's selection.
+        t.c.k.Shell().PumpEvents();
+        ASSERT_TRUE(t.c.k.SelectItems(h));
+        cKelo::LongArr selected;
+        EXPECT_EQ(t.c.k.GetSelectedHandlesArr(selected), 2);
+        std::sort(selected.begin() + 1, selected.end());
+        EXPECT_EQ(selected, (cKelo::LongArr{0, a, c}));
+        EXPECT_TRUE(t.c.k.IsSelectedItem(a));
+        EXPECT_FALSE(t.c.k.IsSelectedItem(b));
+        float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+        ASSERT_TRUE(t.c.k.Shell().GetBoundsSelectedItems(x1, y1, z1, x2, y2, z2));
+        EXPECT_EQ((std::vector<float>{x1, y1, x2, y2}), (std::vector<float>{0, 0, 30, 30}));
+        cKelo::LongArr under;
+        EXPECT_EQ(t.c.k.GetHandlesUnderArea(under, -1, -1, 5, 9), 2);
+        std::sort(under.begin() + 1, under.end());
+        EXPECT_EQ(under, (cKelo::LongArr{0, a, b}));
+    }
+    for (const bool ellipse : {false, true}) {
+        SCOPED_TRACE(ellipse ? "ChangeShapeFill of an ellipse" : "ChangeShapeFill of a polyline");
+        RoundTrip t;
+        t.Line(20, 20, 30, 30);
+        cKelo::Pen pen;
+        int32_t h = 0;
+        if (ellipse) {
+            float x = 5, y = 5, z = 0, aR = 4, bR = 2;
+            h = t.c.k.Add_Ellipse(x, y, z, aR, bR, rt::Variant(), pen);
+        } else {
+            cKelo::Floats x{0, 4, 4, 0, 0}, y{0, 0, 4, 4, 0}, z{0, 0, 0, 0, 0};
+            h = t.c.k.Add_PolyLine(x, y, z, rt::Variant(), pen);
+        }
+        ASSERT_NE(h, 0);
+        const auto before = LiveRecords(t.sxd);
+        KeloFill_t fill;
+        fill.iType = Solid_f;
+        fill.iInForeColor = 6;
+        ASSERT_TRUE(t.c.k.ChangeShapeFill(h, fill));
+        KeloFill_t read;
+        ASSERT_TRUE(t.c.k.GetShapeFill(h, read));
+        EXPECT_EQ(read.iType, Solid_f);
+        EXPECT_EQ(read.iInForeColor, 6);
+        cKelo::LongArr one{0, h}, types;
+        cKelo::IntegerArr c, w, s, l;
+        cKelo::SingleArr e, ht;
+        ASSERT_TRUE(t.c.k.GetAttributes(one, types, c, w, s, l, e, ht));
+        EXPECT_EQ(types[1], 7); // a shape
+        EXPECT_EQ(LiveRecords(t.sxd).size(), before.size());
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
+    }
+}
