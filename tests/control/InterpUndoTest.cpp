@@ -1065,3 +1065,77 @@ TEST(InterpUndo, ThePublicPropertyAndSelectionMembersReadBackOnTheEngine)
         EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
     }
 }
+
+// DoKeloAction, DeleteAllItems, StretchItems and GetAllNodes on the real
+// engine, as a host calls them.
+TEST(InterpUndo, ThePublicEngineActionsWorkOnTheEngine)
+{
+    const auto geometry = [](RoundTrip& t, int32_t h) {
+        rt::OneBased<int32_t> types;
+        cKeloNav::PropLists props;
+        cKeloNav::DataLists data;
+        EXPECT_TRUE(t.nav.GetProperties({h}, types, props, data));
+        return data.empty() ? std::vector<float>() : data[1].Padded();
+    };
+    const auto reals = [](std::initializer_list<float> v) {
+        std::vector<rt::Variant> items;
+        for (float f : v)
+            items.emplace_back(f);
+        return rt::Variant::Array(4, items);
+    };
+    struct Case {
+        const char* what;
+        int32_t action;
+        rt::Variant vIn;
+        std::vector<float> moved; // the line from (0, 0) to (4, 2) afterwards
+    };
+    const std::vector<Case> cases{
+        {"move", 16, reals({3, -1}), {0, 3, -1, 0, 7, 1, 0}},
+        {"rotate", 13, reals({0, 0, 180}), {0, 0, 0, 0, -4, -2, 0}},
+        {"scale", 15, reals({0, 0, 2, 3}), {0, 0, 0, 0, 8, 6, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(20, 20, 30, 30);
+        const auto before = LiveRecords(t.sxd);
+        cKelo::LongArr in{0, a}, out;
+        bool fresh = true;
+        rt::Variant vOut;
+        int32_t err = -1;
+        EXPECT_TRUE(t.c.k.DoKeloAction(in, k.vIn, k.action, fresh, out, vOut, err));
+        EXPECT_EQ(err, 0);
+        EXPECT_FALSE(fresh);
+        EXPECT_EQ(geometry(t, a), k.moved);
+        EXPECT_EQ(geometry(t, b), (std::vector<float>{0, 20, 20, 0, 30, 30, 0}));
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
+    }
+    {
+        SCOPED_TRACE("StretchItems that only moves");
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2);
+        const auto before = LiveRecords(t.sxd);
+        cKelo::LongArr h{0, a};
+        EXPECT_TRUE(t.c.k.StretchItems(h, 0, 0, 4, 2, 5, 5, 9, 7));
+        EXPECT_EQ(geometry(t, a), (std::vector<float>{0, 5, 5, 0, 9, 7, 0}));
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
+    }
+    {
+        SCOPED_TRACE("GetAllNodes and DeleteAllItems");
+        RoundTrip t;
+        t.Line(0, 0, 4, 2);
+        t.Line(4, 2, 1, 8);
+        cKelo::SingleArr x, y;
+        ASSERT_TRUE(t.c.k.GetAllNodes(x, y));
+        EXPECT_EQ(x, (cKelo::SingleArr{0, 0, 1, 4}));
+        EXPECT_EQ(y, (cKelo::SingleArr{0, 0, 2, 8}));
+        const auto before = LiveRecords(t.sxd);
+        EXPECT_TRUE(t.c.k.DeleteAllItems());
+        EXPECT_TRUE(LiveRecords(t.sxd).empty());
+        EXPECT_FALSE(t.c.k.DeleteAllItems());
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
+    }
+}
