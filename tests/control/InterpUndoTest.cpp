@@ -1139,3 +1139,71 @@ TEST(InterpUndo, ThePublicEngineActionsWorkOnTheEngine)
         EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
     }
 }
+
+// Edits made through the public members, saved and opened by a control of
+// its own: the saved file holds them under the same handles, keys included,
+// also after an item was erased and another rewritten (it then stands last
+// in the drawing under its old handle).
+TEST(InterpUndo, ThePublicEditsAreInTheSavedDrawing)
+{
+    RoundTrip t;
+    const int32_t line = t.Line(0, 0, 4, 2), gone = t.Line(1, 1, 3, 8), last = t.Line(20, 20, 30, 30);
+    cKelo::LongArr a{0, line};
+    ASSERT_TRUE(t.c.k.ChangeColor(a, 5));
+    ASSERT_TRUE(t.c.k.ChangeLayer(a, 7));
+    ASSERT_EQ(a[1], line);
+    ASSERT_TRUE(t.c.k.SetHandleKey(line, "LINE"));
+    ASSERT_TRUE(t.c.k.SetHandleKey(gone, "GONE"));
+    ASSERT_TRUE(t.c.k.SetHandleKey(last, "LAST"));
+    cKelo::Floats x{0, 4, 4, 0}, y{0, 0, 4, 4}, z{0, 0, 0, 0};
+    KeloFill_t fill;
+    fill.iType = Solid_f;
+    fill.iInForeColor = 3;
+    cKelo::Pen pen;
+    const int32_t shape = t.c.k.Add_Shape(x, y, z, rt::Variant(), fill, pen);
+    ASSERT_NE(shape, 0);
+    ASSERT_TRUE(t.c.k.SetHandleKey(shape, "SHAPE"));
+    fill.iInForeColor = 9;
+    ASSERT_TRUE(t.c.k.ChangeShapeFill(shape, fill));
+    cKelo::LongArr erase{0, gone};
+    ASSERT_TRUE(t.c.k.DeleteItems(erase));
+    ASSERT_TRUE(t.c.k.MoveNode(4, 2, 0, 6, 7, 0));
+    ASSERT_TRUE(t.c.k.SaveAs("saved"));
+
+    InterpControl again(false);
+    QFile::remove(QString::fromStdString(again.drawing + ".KLO"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(t.c.Dim().sDataDir() + "saved.KLO"),
+                            QString::fromStdString(again.drawing + ".KLO")));
+    ASSERT_TRUE(again.k.StartKelo(again.drawing));
+    std::vector<int32_t> live;
+    again.Store().GetAllHandles(live, 0, false);
+    std::sort(live.begin(), live.end());
+    ASSERT_EQ(live, (std::vector<int32_t>{0, line, last, shape}));
+    const std::vector<std::pair<int32_t, std::string>> keys{
+        {line, "LINE"}, {gone, ""}, {last, "LAST"}, {shape, "SHAPE"}};
+    for (const auto& [h, key] : keys) {
+        EXPECT_EQ(again.k.GetHandleKey(h), key) << h;
+        if (key.empty())
+            continue;
+        cKelo::LongArr found;
+        EXPECT_EQ(again.k.GetHandlesByKey(key, found), 1) << key;
+        EXPECT_EQ(found, (cKelo::LongArr{0, h})) << key;
+    }
+    cKelo::LongArr both{0, line, shape}, types;
+    cKelo::IntegerArr c, w, s, l;
+    cKelo::SingleArr e, h;
+    ASSERT_TRUE(again.k.GetAttributes(both, types, c, w, s, l, e, h));
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[1], 5);
+    EXPECT_EQ(l[1], 7);
+    KeloFill_t read;
+    ASSERT_TRUE(again.k.GetShapeFill(shape, read));
+    EXPECT_EQ(read.iInForeColor, 9);
+    cKelo::LongArr one{0, line}, t2;
+    cKelo::VariantArr props, data;
+    ASSERT_TRUE(again.k.GetProperties(one, t2, props, data));
+    std::vector<float> xyz;
+    for (const rt::Variant& v : data[1].arrayItems())
+        xyz.push_back(v.toSingle());
+    EXPECT_EQ(xyz, (std::vector<float>{0, 0, 0, 6, 7, 0}));
+}
