@@ -181,6 +181,23 @@ bool cModSxd::SAVEsxdFile(const std::string& sxdfl, int16_t& ok)
     fXplKeys = -1;
     GetAllHandles(HandleCount, 0, false);
     fXplKeys = 0;
+    // A loaded drawing's items keep the handles their records carry, and
+    // row i of the key, picture and extra-data sections comes back as the
+    // row of handle i: the rows go by handle number, not by the order of the
+    // records (a rewritten item stands last under its old handle), and an
+    // erased item's number keeps an empty row.
+    {
+        std::vector<int32_t> byNumber(1, 0);
+        for (size_t i = 1; i < HandleCount.size(); ++i) {
+            const int32_t h = HandleCount[i];
+            if (h <= 0)
+                continue;
+            if (static_cast<size_t>(h) >= byNumber.size())
+                byNumber.resize(static_cast<size_t>(h) + 1, 0);
+            byNumber[static_cast<size_t>(h)] = h;
+        }
+        HandleCount = std::move(byNumber);
+    }
     // The walk in its save mode writes the file and puts it in place.
     SaveOk = 0;
     savefile = path;

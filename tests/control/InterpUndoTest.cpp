@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -630,4 +631,579 @@ TEST(InterpUndo, AMovedNodeTakesEveryLineAtItInOneStep)
     EXPECT_EQ(live, (std::vector<int32_t>{0, a, b, c}));
     t.Run(24);
     EXPECT_EQ(LiveRecords(t.sxd), before);
+}
+
+// The control's public item edits on the real engine, as a host calls them:
+// each answers True, leaves its change readable under the handles it was
+// given (a delete: the item gone), keeps every other item, and one Undo
+// takes the drawing back to what it was.
+TEST(InterpUndo, ThePublicItemEditsChangeTheDrawingInOneStep)
+{
+    struct Read {
+        int16_t color = 0, width = 0, style = 0, layer = 0;
+        std::vector<float> xyz;
+        bool operator==(const Read&) const = default;
+    };
+    const auto read = [](RoundTrip& t, int32_t h) {
+        Read r;
+        cKelo::LongArr hs{0, h}, types;
+        cKelo::IntegerArr color, width, style, layer;
+        cKelo::SingleArr elevation, height;
+        if (!t.c.k.GetAttributes(hs, types, color, width, style, layer, elevation, height) || color.size() < 2)
+            return r;
+        r.color = color[1], r.width = width[1], r.style = style[1], r.layer = layer[1];
+        rt::OneBased<int32_t> kinds;
+        cKeloNav::PropLists props;
+        cKeloNav::DataLists data;
+        if (t.nav.GetProperties({h}, kinds, props, data) && !data.empty())
+            r.xyz = data[1].Padded();
+        return r;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(RoundTrip&, int32_t)> change;
+        std::function<void(Read&)> expect; // from the first line's reading before; null: the line is gone
+    };
+    const auto arr = [](int32_t h) { return cKelo::LongArr{0, h}; };
+    const std::vector<Case> cases{
+        {"ChangeColor", [&](RoundTrip& t, int32_t h) { auto a = arr(h); return t.c.k.ChangeColor(a, 5); },
+         [](Read& r) { r.color = 5; }},
+        {"ChangeWidth", [&](RoundTrip& t, int32_t h) { auto a = arr(h); return t.c.k.ChangeWidth(a, 4); },
+         [](Read& r) { r.width = 4; }},
+        {"ChangeLineStyle", [&](RoundTrip& t, int32_t h) { auto a = arr(h); return t.c.k.ChangeLineStyle(a, 2); },
+         [](Read& r) { r.style = 2; }},
+        {"ChangeLayer", [&](RoundTrip& t, int32_t h) { auto a = arr(h); return t.c.k.ChangeLayer(a, 7); },
+         [](Read& r) { r.layer = 7; }},
+        {"MoveItems", [&](RoundTrip& t, int32_t h) { auto a = arr(h); return t.c.k.MoveItems(a, 2, -1); },
+         [](Read& r) { r.xyz = {0, 2, -1, 0, 6, 1, 0}; }},
+        {"RotateItems", [&](RoundTrip& t, int32_t h) { auto a = arr(h); return t.c.k.RotateItems(a, 0, 0, 180); },
+         [](Read& r) { r.xyz = {0, 0, 0, 0, -4, -2, 0}; }},
+        {"AlignItem",
+         [&](RoundTrip& t, int32_t h) {
+             float x1 = 10, y1 = 10, x2 = 20, y2 = 20;
+             return t.c.k.AlignItem(x1, y1, x2, y2, h, 1 | 4); // top, left
+         },
+         [](Read& r) { r.xyz = {0, 10, 18, 0, 14, 20, 0}; }},
+        {"ChangeProperties",
+         [&](RoundTrip& t, int32_t h) {
+             return t.c.k.ChangeProperties(h, rt::OneBased<std::string>(), cKeloNav::Floats{1, 2, 0, 7, 8, 0});
+         },
+         [](Read& r) { r.xyz = {0, 1, 2, 0, 7, 8, 0}; }},
+        {"DeleteItems", [&](RoundTrip& t, int32_t h) { auto a = arr(h); return t.c.k.DeleteItems(a); }, nullptr},
+    };
+    for (const Case& k : cases) {
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(1, 1, 3, 8);
+        const auto before = LiveRecords(t.sxd);
+        Read want = read(t, a);
+        const Read other = read(t, b);
+        ASSERT_EQ(want.xyz, (std::vector<float>{0, 0, 0, 0, 4, 2, 0})) << k.what;
+        EXPECT_TRUE(k.change(t, a)) << k.what;
+        std::vector<int32_t> live;
+        t.sxd.GetAllHandles(live, 0, false);
+        std::sort(live.begin(), live.end());
+        if (k.expect) {
+            k.expect(want);
+            EXPECT_EQ(live, (std::vector<int32_t>{0, a, b})) << k.what;
+            const Read now = read(t, a);
+            EXPECT_EQ(now.color, want.color) << k.what;
+            EXPECT_EQ(now.width, want.width) << k.what;
+            EXPECT_EQ(now.style, want.style) << k.what;
+            EXPECT_EQ(now.layer, want.layer) << k.what;
+            EXPECT_EQ(now.xyz, want.xyz) << k.what;
+        } else {
+            EXPECT_EQ(live, (std::vector<int32_t>{0, b})) << k.what;
+        }
+        EXPECT_TRUE(read(t, b) == other) << k.what;
+        EXPECT_NE(LiveRecords(t.sxd), before) << k.what;
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << k.what << ": undo";
+    }
+}
+
+// The public text, fill and 3D members on the real engine: each answers
+// the handle its item has after the change, under which the change reads
+// back, and one Undo takes the drawing back to what it was.
+TEST(InterpUndo, ThePublicTextAndShapeEditsReadBackUnderTheirHandles)
+{
+    const auto text = [](RoundTrip& t) {
+        std::string s = "AB";
+        float x = 2, y = 3, z = 0, scale = 1, angle = 0;
+        int16_t font = 1;
+        cKelo::Pen pen;
+        const int32_t h = t.c.k.Add_Text(s, x, y, z, rt::Variant(), scale, font, angle, false, false, false, false,
+                                         -1, pen);
+        EXPECT_TRUE(t.c.k.SetHandleKey(h, "K1"));
+        return h;
+    };
+    const auto shapeText = [](RoundTrip& t) {
+        float x = 10, y = 10, height = 4, angle = 0;
+        int16_t font = 1;
+        cKelo::Pen pen;
+        cKelo::ShapeTextStyle style;
+        return t.c.k.Add_ShapeText("AB", x, y, height, rt::Variant(), angle, font, pen, style);
+    };
+    const auto shape = [](RoundTrip& t) {
+        cKelo::Floats x{0, 4, 4, 0}, y{0, 0, 4, 4}, z{0, 0, 0, 0};
+        KeloFill_t fill;
+        fill.iType = Solid_f;
+        fill.iInForeColor = 3;
+        cKelo::Pen pen;
+        return t.c.k.Add_Shape(x, y, z, rt::Variant(), fill, pen);
+    };
+    const auto line = [](RoundTrip& t) { return t.Line(0, 0, 4, 2); };
+    const auto point = [](RoundTrip& t) {
+        float x = 5, y = 5, z = 0;
+        cKelo::Pen pen;
+        return t.c.k.Add_Point(x, y, z, rt::Variant(), pen);
+    };
+    const auto attributes = [](RoundTrip& t, int32_t h, int16_t& style, float& elevation, float& height) {
+        cKelo::LongArr hs{0, h}, types;
+        cKelo::IntegerArr c, w, s, l;
+        cKelo::SingleArr e, ht;
+        const bool ok = t.c.k.GetAttributes(hs, types, c, w, s, l, e, ht) && s.size() > 1;
+        if (ok)
+            style = s[1], elevation = e[1], height = ht[1];
+        return ok;
+    };
+    const auto size = [](RoundTrip& t, int32_t h, float& w, float& ht) {
+        cKelo::LongArr hs{0, h};
+        float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+        const bool ok = t.c.k.GetBorder(hs, x1, y1, z1, x2, y2, z2);
+        w = x2 - x1, ht = y2 - y1;
+        return ok;
+    };
+    struct Case {
+        const char* what;
+        std::function<int32_t(RoundTrip&)> make;
+        std::function<void(RoundTrip&, int32_t)> change; // checks what it reads back
+    };
+    const std::vector<Case> cases{
+        {"ChangeText", text,
+         [](RoundTrip& t, int32_t h) {
+             int32_t charSet = -1;
+             const int32_t now = t.c.k.ChangeText(h, "X\r\nYZ", false, false, false, false, charSet);
+             ASSERT_NE(now, 0);
+             EXPECT_EQ(t.c.k.GetText(now), "X\rYZ");
+             EXPECT_EQ(t.c.k.GetHandleKey(now), "K1");
+         }},
+        {"ChangeFontNumber", text,
+         [](RoundTrip& t, int32_t h) {
+             const int32_t now = t.c.k.ChangeFontNumber(h, 2);
+             ASSERT_NE(now, 0);
+             EXPECT_EQ(t.c.k.GetTextFontNumber(now), 2);
+             EXPECT_EQ(t.c.k.GetText(now), "AB");
+         }},
+        {"ChangeShapezOrder", shape,
+         [](RoundTrip& t, int32_t h) {
+             const int32_t now = t.c.k.ChangeShapezOrder(h, 5);
+             ASSERT_NE(now, 0);
+             EXPECT_NE(now, h);
+             EXPECT_EQ(t.c.k.GetShapezOrder(now), 5);
+             KeloFill_t fill;
+             EXPECT_TRUE(t.c.k.GetShapeFill(now, fill));
+             EXPECT_EQ(fill.iInForeColor, 3);
+         }},
+        {"ChangeShapeText", shapeText,
+         [&](RoundTrip& t, int32_t h) {
+             float w0 = 0, h0 = 0, w1 = 0, h1 = 0;
+             ASSERT_TRUE(size(t, h, w0, h0));
+             std::string font;
+             const int32_t now = t.c.k.ChangeShapeText(h, "AB\r\nAB\r\nAB", font);
+             ASSERT_NE(now, 0);
+             std::string readFont;
+             bool b = true, i = true, u = true, s = true;
+             int32_t cs = 0;
+             EXPECT_EQ(t.c.k.GetShapeText(now, readFont, b, i, u, s, cs), "AB\rAB\rAB");
+             EXPECT_FALSE(b);
+             ASSERT_TRUE(size(t, now, w1, h1));
+             EXPECT_NEAR(w1, w0, 1e-3);
+             EXPECT_NEAR(h1, 3 * h0, 1e-3);
+         }},
+        {"ChangePointStyle", point,
+         [&](RoundTrip& t, int32_t h) {
+             cKelo::LongArr a{0, h};
+             EXPECT_TRUE(t.c.k.ChangePointStyle(a, 3));
+             int16_t style = 0;
+             float e = 0, ht = 0;
+             EXPECT_TRUE(attributes(t, a[1], style, e, ht));
+             EXPECT_EQ(style, 3);
+         }},
+        {"ChangeElevation3D", line,
+         [&](RoundTrip& t, int32_t h) {
+             cKelo::LongArr a{0, h};
+             EXPECT_TRUE(t.c.k.ChangeElevation3D(a, 2.5f));
+             int16_t style = 0;
+             float e = 0, ht = 0;
+             EXPECT_TRUE(attributes(t, a[1], style, e, ht));
+             EXPECT_EQ(e, 2.5f);
+         }},
+        {"ChangeHeight3D", line,
+         [&](RoundTrip& t, int32_t h) {
+             cKelo::LongArr a{0, h};
+             EXPECT_TRUE(t.c.k.ChangeHeight3D(a, 1.5f));
+             int16_t style = 0;
+             float e = 0, ht = 0;
+             EXPECT_TRUE(attributes(t, a[1], style, e, ht));
+             EXPECT_EQ(ht, 1.5f);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RoundTrip t;
+        t.Line(20, 20, 30, 30);
+        const int32_t h = k.make(t);
+        ASSERT_NE(h, 0);
+        const auto before = LiveRecords(t.sxd);
+        k.change(t, h);
+        EXPECT_NE(LiveRecords(t.sxd), before);
+        EXPECT_EQ(LiveRecords(t.sxd).size(), before.size());
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
+    }
+}
+
+// The public transforms that copy (the stay flag) on the real engine: the
+// drawing holds the items as they were and the transformed copies, the
+// caller's list receives a new handle for each given one, the stay setting
+// reads as before the call, and one Undo takes the copies away.
+TEST(InterpUndo, ThePublicCopyingTransformsLeaveTheItemsAndAddTheCopies)
+{
+    const auto geometry = [](RoundTrip& t, int32_t h) {
+        rt::OneBased<int32_t> types;
+        cKeloNav::PropLists props;
+        cKeloNav::DataLists data;
+        EXPECT_TRUE(t.nav.GetProperties({h}, types, props, data));
+        return data.empty() ? std::vector<float>() : data[1].Padded();
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(RoundTrip&, cKelo::LongArr&)> copy;
+        std::vector<float> copied; // the copy of the line from (0, 0) to (4, 2)
+    };
+    const std::vector<Case> cases{
+        {"RotateItems", [](RoundTrip& t, cKelo::LongArr& a) { return t.c.k.RotateItems(a, 0, 0, 180, true); },
+         {0, 0, 0, 0, -4, -2, 0}},
+        {"MirrorItems", [](RoundTrip& t, cKelo::LongArr& a) { return t.c.k.MirrorItems(a, 0, 0, 0, 10, true); },
+         {0, 0, 0, 0, -4, 2, 0}},
+        {"ScaleItems",
+         [](RoundTrip& t, cKelo::LongArr& a) {
+             float sx = 2, sy = 0;
+             const bool ok = t.c.k.ScaleItems(a, 0, 0, sx, sy, true);
+             EXPECT_EQ(sy, 2);
+             return ok;
+         },
+         {0, 0, 0, 0, 8, 4, 0}},
+        {"TransformItems",
+         [](RoundTrip& t, cKelo::LongArr& a) {
+             LibMath::Matrix m(3, 3);
+             LibMath::MatIdentity(m);
+             m(3, 1) = 10, m(3, 2) = 1;
+             return t.c.k.TransformItems(a, m, true);
+         },
+         {0, 10, 1, 0, 14, 3, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(20, 20, 30, 30);
+        const auto before = LiveRecords(t.sxd);
+        const auto rotate = t.c.Prop().RotateStay(), mirror = t.c.Prop().MirrorStay(), scale = t.c.Prop().ScaleStay();
+        const bool transform = t.c.Dim().TransformStay;
+        cKelo::LongArr handles{0, a};
+        ASSERT_TRUE(k.copy(t, handles));
+        EXPECT_EQ(t.c.Prop().RotateStay(), rotate);
+        EXPECT_EQ(t.c.Prop().MirrorStay(), mirror);
+        EXPECT_EQ(t.c.Prop().ScaleStay(), scale);
+        EXPECT_EQ(t.c.Dim().TransformStay, transform);
+        ASSERT_EQ(handles.size(), 2u);
+        EXPECT_NE(handles[1], a);
+        EXPECT_NE(handles[1], b);
+        std::vector<int32_t> live;
+        t.sxd.GetAllHandles(live, 0, false);
+        std::sort(live.begin(), live.end());
+        EXPECT_EQ(live, (std::vector<int32_t>{0, a, b, handles[1]}));
+        std::set<std::vector<float>> shapes{geometry(t, a), geometry(t, handles[1])};
+        EXPECT_EQ(shapes, (std::set<std::vector<float>>{{0, 0, 0, 0, 4, 2, 0}, k.copied}));
+        EXPECT_EQ(geometry(t, b), (std::vector<float>{0, 20, 20, 0, 30, 30, 0}));
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
+    }
+}
+
+// A block made of two lines on the real engine and inserted again through
+// Add_Block: the insert stands scaled at its point, and one Undo takes it
+// away; layer states set through SetLayers reach the engine and read back.
+TEST(InterpUndo, APublicBlockInsertAndLayerTableWorkOnTheEngine)
+{
+    RoundTrip t;
+    cKelo::LongArr lines{0, t.Line(0, 0, 4, 2), t.Line(1, 1, 3, 8)};
+    ASSERT_TRUE(t.c.k.CreateBlock(lines, "BLKA", 0, 0));
+    const auto before = LiveRecords(t.sxd);
+    std::string name = "BLKA";
+    float x = 10, y = 20, z = 0, scale = 2, angle = 0;
+    const int32_t h = t.c.k.Add_Block(name, x, y, z, rt::Variant(), scale, angle);
+    ASSERT_NE(h, 0);
+    cKelo::LongArr one{0, h};
+    float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+    ASSERT_TRUE(t.c.k.GetBorder(one, x1, y1, z1, x2, y2, z2));
+    EXPECT_NEAR(x1, 10, 1e-3);
+    EXPECT_NEAR(y1, 20, 1e-3);
+    EXPECT_NEAR(x2, 18, 1e-3);
+    EXPECT_NEAR(y2, 36, 1e-3);
+    EXPECT_EQ(LiveRecords(t.sxd).size(), before.size() + 1);
+    t.Run(24);
+    EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
+
+    std::vector<std::string> names;
+    std::vector<int16_t> states;
+    ASSERT_EQ(t.c.k.GetLayers(names, states), 256);
+    names[3] = "Ηλεκτρικά\rA";
+    states[3] = 1;
+    states[4] = 9;
+    ASSERT_TRUE(t.c.k.SetLayers(names, states));
+    EXPECT_EQ(states[4], 0);
+    std::vector<std::string> readNames;
+    std::vector<int16_t> readStates;
+    ASSERT_EQ(t.c.k.GetLayers(readNames, readStates), 256);
+    EXPECT_EQ(readNames[3], "Ηλεκτρικά A");
+    EXPECT_EQ(readStates[3], 1);
+    EXPECT_EQ(readStates[4], 0);
+    EXPECT_EQ(t.sxd.LayerOffVal(3), 1);
+}
+
+// The public property, selection and fill members on the real engine: what
+// they write reads back under the handles they leave, keys follow a rewrite,
+// and each change is one Undo step.
+TEST(InterpUndo, ThePublicPropertyAndSelectionMembersReadBackOnTheEngine)
+{
+    {
+        SCOPED_TRACE("SetProperties");
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(1, 1, 3, 8);
+        ASSERT_TRUE(t.c.k.SetHandleKey(a, "KA"));
+        const auto before = LiveRecords(t.sxd);
+        cKelo::LongArr h{0, a}, types;
+        cKelo::VariantArr props, data;
+        ASSERT_TRUE(t.c.k.GetProperties(h, types, props, data));
+        ASSERT_EQ(data.size(), 2u);
+        std::vector<rt::Variant> xyz;
+        for (float v : {5.0f, 6.0f, 0.0f, 7.0f, 9.0f, 0.0f})
+            xyz.emplace_back(v);
+        data[1] = rt::Variant::Array(4, xyz);
+        ASSERT_TRUE(t.c.k.SetProperties(h, types, props, data));
+        ASSERT_EQ(h.size(), 2u);
+        EXPECT_NE(h[1], a);
+        EXPECT_EQ(t.c.k.GetHandleKey(h[1]), "KA");
+        cKelo::LongArr again{0, h[1]}, t2;
+        cKelo::VariantArr p2, d2;
+        ASSERT_TRUE(t.c.k.GetProperties(again, t2, p2, d2));
+        std::vector<float> read;
+        for (const rt::Variant& v : d2[1].arrayItems())
+            read.push_back(v.toSingle());
+        EXPECT_EQ(read, (std::vector<float>{5, 6, 0, 7, 9, 0}));
+        std::vector<int32_t> live;
+        t.sxd.GetAllHandles(live, 0, false);
+        std::sort(live.begin(), live.end());
+        EXPECT_EQ(live, (std::vector<int32_t>{0, b, h[1]}));
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
+    }
+    {
+        SCOPED_TRACE("SelectItems");
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(1, 1, 3, 8), c = t.Line(20, 20, 30, 30);
+        cKelo::LongArr h{0, a, c};
+        // The host's timer has run the event pump since the adds: its
+        // Change report cancels, as it would have before a user's selection.
+        t.c.k.Shell().PumpEvents();
+        ASSERT_TRUE(t.c.k.SelectItems(h));
+        cKelo::LongArr selected;
+        EXPECT_EQ(t.c.k.GetSelectedHandlesArr(selected), 2);
+        std::sort(selected.begin() + 1, selected.end());
+        EXPECT_EQ(selected, (cKelo::LongArr{0, a, c}));
+        EXPECT_TRUE(t.c.k.IsSelectedItem(a));
+        EXPECT_FALSE(t.c.k.IsSelectedItem(b));
+        float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+        ASSERT_TRUE(t.c.k.Shell().GetBoundsSelectedItems(x1, y1, z1, x2, y2, z2));
+        EXPECT_EQ((std::vector<float>{x1, y1, x2, y2}), (std::vector<float>{0, 0, 30, 30}));
+        cKelo::LongArr under;
+        EXPECT_EQ(t.c.k.GetHandlesUnderArea(under, -1, -1, 5, 9), 2);
+        std::sort(under.begin() + 1, under.end());
+        EXPECT_EQ(under, (cKelo::LongArr{0, a, b}));
+    }
+    for (const bool ellipse : {false, true}) {
+        SCOPED_TRACE(ellipse ? "ChangeShapeFill of an ellipse" : "ChangeShapeFill of a polyline");
+        RoundTrip t;
+        t.Line(20, 20, 30, 30);
+        cKelo::Pen pen;
+        int32_t h = 0;
+        if (ellipse) {
+            float x = 5, y = 5, z = 0, aR = 4, bR = 2;
+            h = t.c.k.Add_Ellipse(x, y, z, aR, bR, rt::Variant(), pen);
+        } else {
+            cKelo::Floats x{0, 4, 4, 0, 0}, y{0, 0, 4, 4, 0}, z{0, 0, 0, 0, 0};
+            h = t.c.k.Add_PolyLine(x, y, z, rt::Variant(), pen);
+        }
+        ASSERT_NE(h, 0);
+        const auto before = LiveRecords(t.sxd);
+        KeloFill_t fill;
+        fill.iType = Solid_f;
+        fill.iInForeColor = 6;
+        ASSERT_TRUE(t.c.k.ChangeShapeFill(h, fill));
+        KeloFill_t read;
+        ASSERT_TRUE(t.c.k.GetShapeFill(h, read));
+        EXPECT_EQ(read.iType, Solid_f);
+        EXPECT_EQ(read.iInForeColor, 6);
+        cKelo::LongArr one{0, h}, types;
+        cKelo::IntegerArr c, w, s, l;
+        cKelo::SingleArr e, ht;
+        ASSERT_TRUE(t.c.k.GetAttributes(one, types, c, w, s, l, e, ht));
+        EXPECT_EQ(types[1], 7); // a shape
+        EXPECT_EQ(LiveRecords(t.sxd).size(), before.size());
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
+    }
+}
+
+// DoKeloAction, DeleteAllItems, StretchItems and GetAllNodes on the real
+// engine, as a host calls them.
+TEST(InterpUndo, ThePublicEngineActionsWorkOnTheEngine)
+{
+    const auto geometry = [](RoundTrip& t, int32_t h) {
+        rt::OneBased<int32_t> types;
+        cKeloNav::PropLists props;
+        cKeloNav::DataLists data;
+        EXPECT_TRUE(t.nav.GetProperties({h}, types, props, data));
+        return data.empty() ? std::vector<float>() : data[1].Padded();
+    };
+    const auto reals = [](std::initializer_list<float> v) {
+        std::vector<rt::Variant> items;
+        for (float f : v)
+            items.emplace_back(f);
+        return rt::Variant::Array(4, items);
+    };
+    struct Case {
+        const char* what;
+        int32_t action;
+        rt::Variant vIn;
+        std::vector<float> moved; // the line from (0, 0) to (4, 2) afterwards
+    };
+    const std::vector<Case> cases{
+        {"move", 16, reals({3, -1}), {0, 3, -1, 0, 7, 1, 0}},
+        {"rotate", 13, reals({0, 0, 180}), {0, 0, 0, 0, -4, -2, 0}},
+        {"scale", 15, reals({0, 0, 2, 3}), {0, 0, 0, 0, 8, 6, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(20, 20, 30, 30);
+        const auto before = LiveRecords(t.sxd);
+        cKelo::LongArr in{0, a}, out;
+        bool fresh = true;
+        rt::Variant vOut;
+        int32_t err = -1;
+        EXPECT_TRUE(t.c.k.DoKeloAction(in, k.vIn, k.action, fresh, out, vOut, err));
+        EXPECT_EQ(err, 0);
+        EXPECT_FALSE(fresh);
+        EXPECT_EQ(geometry(t, a), k.moved);
+        EXPECT_EQ(geometry(t, b), (std::vector<float>{0, 20, 20, 0, 30, 30, 0}));
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
+    }
+    {
+        SCOPED_TRACE("StretchItems that only moves");
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2);
+        const auto before = LiveRecords(t.sxd);
+        cKelo::LongArr h{0, a};
+        EXPECT_TRUE(t.c.k.StretchItems(h, 0, 0, 4, 2, 5, 5, 9, 7));
+        EXPECT_EQ(geometry(t, a), (std::vector<float>{0, 5, 5, 0, 9, 7, 0}));
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
+    }
+    {
+        SCOPED_TRACE("GetAllNodes and DeleteAllItems");
+        RoundTrip t;
+        t.Line(0, 0, 4, 2);
+        t.Line(4, 2, 1, 8);
+        cKelo::SingleArr x, y;
+        ASSERT_TRUE(t.c.k.GetAllNodes(x, y));
+        EXPECT_EQ(x, (cKelo::SingleArr{0, 0, 1, 4}));
+        EXPECT_EQ(y, (cKelo::SingleArr{0, 0, 2, 8}));
+        const auto before = LiveRecords(t.sxd);
+        EXPECT_TRUE(t.c.k.DeleteAllItems());
+        EXPECT_TRUE(LiveRecords(t.sxd).empty());
+        EXPECT_FALSE(t.c.k.DeleteAllItems());
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
+    }
+}
+
+// Edits made through the public members, saved and opened by a control of
+// its own: the saved file holds them under the same handles, keys included,
+// also after an item was erased and another rewritten (it then stands last
+// in the drawing under its old handle).
+TEST(InterpUndo, ThePublicEditsAreInTheSavedDrawing)
+{
+    RoundTrip t;
+    const int32_t line = t.Line(0, 0, 4, 2), gone = t.Line(1, 1, 3, 8), last = t.Line(20, 20, 30, 30);
+    cKelo::LongArr a{0, line};
+    ASSERT_TRUE(t.c.k.ChangeColor(a, 5));
+    ASSERT_TRUE(t.c.k.ChangeLayer(a, 7));
+    ASSERT_EQ(a[1], line);
+    ASSERT_TRUE(t.c.k.SetHandleKey(line, "LINE"));
+    ASSERT_TRUE(t.c.k.SetHandleKey(gone, "GONE"));
+    ASSERT_TRUE(t.c.k.SetHandleKey(last, "LAST"));
+    cKelo::Floats x{0, 4, 4, 0}, y{0, 0, 4, 4}, z{0, 0, 0, 0};
+    KeloFill_t fill;
+    fill.iType = Solid_f;
+    fill.iInForeColor = 3;
+    cKelo::Pen pen;
+    const int32_t shape = t.c.k.Add_Shape(x, y, z, rt::Variant(), fill, pen);
+    ASSERT_NE(shape, 0);
+    ASSERT_TRUE(t.c.k.SetHandleKey(shape, "SHAPE"));
+    fill.iInForeColor = 9;
+    ASSERT_TRUE(t.c.k.ChangeShapeFill(shape, fill));
+    cKelo::LongArr erase{0, gone};
+    ASSERT_TRUE(t.c.k.DeleteItems(erase));
+    ASSERT_TRUE(t.c.k.MoveNode(4, 2, 0, 6, 7, 0));
+    ASSERT_TRUE(t.c.k.SaveAs("saved"));
+
+    InterpControl again(false);
+    QFile::remove(QString::fromStdString(again.drawing + ".KLO"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(t.c.Dim().sDataDir() + "saved.KLO"),
+                            QString::fromStdString(again.drawing + ".KLO")));
+    ASSERT_TRUE(again.k.StartKelo(again.drawing));
+    std::vector<int32_t> live;
+    again.Store().GetAllHandles(live, 0, false);
+    std::sort(live.begin(), live.end());
+    ASSERT_EQ(live, (std::vector<int32_t>{0, line, last, shape}));
+    const std::vector<std::pair<int32_t, std::string>> keys{
+        {line, "LINE"}, {gone, ""}, {last, "LAST"}, {shape, "SHAPE"}};
+    for (const auto& [h, key] : keys) {
+        EXPECT_EQ(again.k.GetHandleKey(h), key) << h;
+        if (key.empty())
+            continue;
+        cKelo::LongArr found;
+        EXPECT_EQ(again.k.GetHandlesByKey(key, found), 1) << key;
+        EXPECT_EQ(found, (cKelo::LongArr{0, h})) << key;
+    }
+    cKelo::LongArr both{0, line, shape}, types;
+    cKelo::IntegerArr c, w, s, l;
+    cKelo::SingleArr e, h;
+    ASSERT_TRUE(again.k.GetAttributes(both, types, c, w, s, l, e, h));
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[1], 5);
+    EXPECT_EQ(l[1], 7);
+    KeloFill_t read;
+    ASSERT_TRUE(again.k.GetShapeFill(shape, read));
+    EXPECT_EQ(read.iInForeColor, 9);
+    cKelo::LongArr one{0, line}, t2;
+    cKelo::VariantArr props, data;
+    ASSERT_TRUE(again.k.GetProperties(one, t2, props, data));
+    std::vector<float> xyz;
+    for (const rt::Variant& v : data[1].arrayItems())
+        xyz.push_back(v.toSingle());
+    EXPECT_EQ(xyz, (std::vector<float>{0, 0, 0, 6, 7, 0}));
 }
