@@ -5,6 +5,7 @@
 #include "editor/WindowBusy.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/OptionButton.h"
+#include "platform/runtime/Runtime.h"
 #include "quotation/clientbook/Procs.h"
 #include "quotation/clientbook/dialogs/FR_Metenomasia.h"
 #include "quotation/clientbook/kentriko.h"
@@ -126,6 +127,7 @@ void sx_Diamerismata::Check1_MouseDown(int Index, int Button)
     box.Unload();
     if (name.isEmpty()) return;
     s.ParamText = name;
+    const QString kept = Check1[Index]->Caption();
     Check1[Index]->SetCaption(name);
     Option1[Index]->SetCaption(name);
     Option2[Index]->SetCaption(name);
@@ -139,8 +141,15 @@ void sx_Diamerismata::Check1_MouseDown(int Index, int Button)
         s.PrintPositionRs->Edit();
         s.PrintPositionRs->Fields(DiamerismataField(Index)).SetValue(name);
         s.PrintPositionRs->Update();
-    } catch (const std::exception&) {
+    } catch (const rt::Error& e) {
+        // A row the job database refuses (Tavlora holds it, a full disk)
+        // keeps its name: so do the captions, and the user is told.
         s.PrintPositionRs->DropPending();
+        Check1[Index]->SetCaption(kept);
+        Option1[Index]->SetCaption(kept);
+        Option2[Index]->SetCaption(kept);
+        kentriko::ShowBalloon(this, Check1[Index], Check1[Index]->parentWidget(), *bal1[0], 500, 600,
+                              rt::GreekDescription(e));
     }
 }
 

@@ -174,6 +174,35 @@ TEST_F(RuzaduLayersTest, ARenameUpdatesTheCaptionsAndTheRowAnEmptyOneNothing)
     EXPECT_EQ(forms::Script::Pending(), 0);
 }
 
+// A name the job database does not take (Tavlora holds the job's row, the
+// disk is full) is told, and the captions keep the name the row still has.
+TEST_F(RuzaduLayersTest, ARenameTheJobDatabaseRefusesIsToldAndKeepsTheOldCaptions)
+{
+    auto& w = Start();
+    ruzadu::RuzaduState& s = ruzadu::State();
+    ASSERT_TRUE(s.PrintPositionRs && s.JobDatabase);
+    const QString before = s.PrintPositionRs->Fields(QStringLiteral("onoma_diamer_203")).Value().toText();
+    s.JobDatabase->SetBusyTimeout(0);
+    auto other = dao::OpenDatabase(dir.filePath(QStringLiteral("J1.mdb")));
+    other->BeginTrans();
+    other->Execute(QStringLiteral("update uesh_ektypvshs set onoma_diamer_205 = onoma_diamer_205"), dao::dbFailOnError);
+    forms::Script::ClearLog();
+    QString shown;
+    Apartments(w, [&](ruzadu::sx_Diamerismata& d) {
+        shown = d.Check1[203]->Caption();
+        Rename(QString::fromUtf8("Κουζίνα"));
+        d.Check1_MouseDown(203, 2);
+        for (const QString& c : {d.Check1[203]->Caption(), d.Option1[203]->Caption(), d.Option2[203]->Caption()})
+            EXPECT_EQ(c, shown);
+        d.SSCommand1[1]->click();
+    });
+    other->Rollback();
+    ASSERT_EQ(BalloonTexts().size(), 1u);
+    EXPECT_EQ(BalloonTexts()[0],
+              QString::fromUtf8("Η ενημέρωση δεν έγινε: τα δεδομένα είναι κλειδωμένα από άλλη εργασία του προγράμματος."));
+    EXPECT_EQ(s.PrintPositionRs->Fields(QStringLiteral("onoma_diamer_203")).Value().toText(), before);
+}
+
 TEST_F(RuzaduLayersTest, ACopyNeedsATargetAndShowsTheLayerDrawnIntoAfterwards)
 {
     auto& w = Start();
