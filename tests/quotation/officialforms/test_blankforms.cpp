@@ -179,6 +179,27 @@ TEST_F(BlankFormsTest, FormsCarryTheirHeadingAndACaptionAndLineBesideEachValue)
     }
 }
 
+// The front page of the installer's declaration carries the panel's
+// single-line diagram from 15.05 cm down: the form's own heading and notice
+// stand above it, so the diagram never prints over them.
+TEST_F(BlankFormsTest, DeclarationFrontPageLeavesThePanelDiagramsPlaceBlank)
+{
+    const std::vector<BlankForms::Description> all = BlankForms::Descriptions();
+    const auto front = std::find_if(all.begin(), all.end(), [](const BlankForms::Description& d) {
+        return d.file.compare(QStringLiteral("Ypeyuhnh_dhlvsh_1.jpg"), Qt::CaseInsensitive) == 0;
+    });
+    ASSERT_NE(front, all.end());
+    const QImage image = BlankForms::Draw(*front);
+    const double perCm = 200 / 2.54;
+    // Inside the frame, clear of its lines.
+    const int x0 = int(0.3 * perCm), x1 = int((front->box.width() - 0.3) * perCm);
+    const int y0 = int((15.05 - front->box.top()) * perCm), y1 = int((front->box.height() - 0.3) * perCm);
+    int ink = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) ink += qGray(image.pixel(x, y)) < 200;
+    EXPECT_EQ(ink, 0);
+}
+
 // A filled value's text, 9 points high, keeps clear of every dotted line
 // but its own; rows that the print sets 0.4 cm apart get their lines
 // between them, not through the next row's letters.
