@@ -29,6 +29,27 @@
 
 namespace {
 
+// The messages about a drawing file that did not load whole, in the
+// control's language: Greek (30) or English.
+enum DamagedText { DamagedNothingLoaded, DamagedReadToFault, DamagedKept };
+
+std::string DamagedFileText(const KeloParts& parts, DamagedText what)
+{
+    const bool greek = parts.KeloProp && parts.KeloProp->Language() == 30;
+    switch (what) {
+    case DamagedNothingLoaded:
+        return greek ? ": το αρχείο του σχεδίου είναι κατεστραμμένο ή κομμένο· δεν φορτώθηκε τίποτα."
+                     : ": the drawing file is damaged or cut short; nothing was loaded.";
+    case DamagedReadToFault:
+        return greek ? ": το αρχείο του σχεδίου είναι κατεστραμμένο ή κομμένο· διαβάστηκε ως το σημείο του λάθους."
+                     : ": the drawing file is damaged or cut short; it was read up to the fault.";
+    case DamagedKept:
+        break;
+    }
+    return greek ? ": το αρχείο του σχεδίου ήταν κατεστραμμένο ή κομμένο· ένα αντίγραφό του φυλάχτηκε ως "
+                 : ": the drawing file was damaged or cut short; a copy of it is kept as ";
+}
+
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 float IeeeSingle(std::string_view four)
@@ -167,9 +188,8 @@ bool cModSxd::SAVEsxdFile(const std::string& sxdfl, int16_t& ok)
             return false;
         unloadedFile_.clear();
         if (!copy.empty())
-            LibGen::ShowMessage(file + ": the drawing file was damaged or cut short; a copy of it is kept as " +
-                                    copy + ".",
-                                "SAVEsxdFile", LibGen::MsgExclamation);
+            LibGen::ShowMessage(file + DamagedFileText(parts_, DamagedKept) + copy + ".", "SAVEsxdFile",
+                                LibGen::MsgExclamation);
     }
     cKeloDim* dim = parts_.KeloDim;
     const std::string kept = dim ? dim->sKeloFile : std::string();
@@ -787,12 +807,12 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
         LibGen::Beep();
         return false;
     }
-    auto fault = [&path](const char* what) {
-        LibGen::ShowMessage(path + what, "LOADsxdFile", LibGen::MsgCritical);
+    auto fault = [this, &path](DamagedText what) {
+        LibGen::ShowMessage(path + DamagedFileText(parts_, what), "LOADsxdFile", LibGen::MsgCritical);
         return false;
     };
-    static constexpr const char* nothingLoaded = ": the drawing file is damaged or cut short; nothing was loaded.";
-    static constexpr const char* readToFault = ": the drawing file is damaged or cut short; it was read up to the fault.";
+    constexpr DamagedText nothingLoaded = DamagedNothingLoaded;
+    constexpr DamagedText readToFault = DamagedReadToFault;
     if (NotOurHeader(read.Front())) {
         LibGen::Beep();
         return false;

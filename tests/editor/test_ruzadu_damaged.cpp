@@ -93,8 +93,11 @@ TEST_F(RuzaduDamagedTest, ADrawingThatDidNotLoadWholeIsKeptBesideTheSavedOne)
         EXPECT_EQ(FilesHolding(c.bytes), QStringList{QStringLiteral("J1_1.KLO.damaged")});
         const auto messages = MessageTexts();
         ASSERT_FALSE(messages.empty());
-        EXPECT_TRUE(messages.back().endsWith(QStringLiteral("kept as ") + EditorFile(QStringLiteral("J1_1.KLO.damaged")) + u'.'))
+        // Told in the editor's language, Greek.
+        EXPECT_TRUE(messages.back().endsWith(QStringLiteral("φυλάχτηκε ως ") + EditorFile(QStringLiteral("J1_1.KLO.damaged")) + u'.'))
             << messages.back().toStdString();
+        for (const QString& m : messages)
+            EXPECT_FALSE(m.contains(QStringLiteral("drawing file"))) << m.toStdString();
 
         // The saved drawing opens whole with what was read, and a later
         // save leaves the kept copy alone.
