@@ -252,6 +252,7 @@ private:
     Flow PropertyPart();
     Flow Head();
     Flow Filters();
+    bool HiddenChangeTakenBack();
     Flow Dispatch();
     Flow Segments();
     Flow RecordEnd(bool endSteps);

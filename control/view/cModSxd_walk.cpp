@@ -534,13 +534,26 @@ inline SxdWalk::Flow SxdWalk::Head()
     return Flow::Go;
 }
 
+// The undo of a change reads back the rows of every record it changed,
+// also of those the change put on a hidden layer (a copy into an apartment
+// that is not shown); a record it passed by would keep the new value and
+// shift the rows of the records after it.
+inline bool SxdWalk::HiddenChangeTakenBack()
+{
+    if (s.ChangeOn == 0 || s.noselected != 1 || s.redoon == 1 || s.SelectStr.empty())
+        return false;
+    SelIndex = 0;
+    SelectionTest();
+    return SelIndex != 0;
+}
+
 inline SxdWalk::Flow SxdWalk::Filters()
 {
     const auto layer = static_cast<size_t>(static_cast<uint16_t>(ItemLayer));
     auto flag = [layer](const std::vector<int16_t>& v) { return layer < v.size() ? v[layer] : int16_t(0); };
     if (flag(s.LayerNonPrintable) == 1 && dim.IsPrinting)
         return Flow::NextRecord;
-    if (flag(s.LayerOff) == 1 && !dim.GetAttr)
+    if (flag(s.LayerOff) == 1 && !dim.GetAttr && !HiddenChangeTakenBack())
         return Flow::NextRecord;
     if (dim.RedrawHandles && dim.ItemType != 0 && ItemKind != dim.ItemType && ItemKind != 4)
         return Flow::NextRecord;

@@ -1,5 +1,6 @@
 // The selection copied into a layer and the wall bands, on the recording
 // object: the calls and the bands' corners.
+#include "platform/forms/MenuItem.h"
 #include "tests/editor/RuzaduFixture.h"
 #include <cmath>
 
@@ -181,6 +182,32 @@ TEST_F(RuzaduRealSymbolsTest, TheSelectionIsCopiedOverItselfIntoTheLayerOnTheRea
         ASSERT_EQ(copy.data.size(), original.data.size());
         for (size_t j = 0; j < copy.data.size(); ++j) EXPECT_NEAR(copy.data[j], original.data[j], 1e-4) << j;
     }
+}
+
+// A copy into an apartment that is not shown is taken back by Undo as any
+// other: the first step puts the copies back on their own layer, the second
+// removes them.
+TEST_F(RuzaduRealSymbolsTest, ACopyIntoAHiddenLayerIsUndone)
+{
+    auto& w = Start();
+    State().LayerStatus[203] = 1;
+    ASSERT_TRUE(ruzadu::KeloCalls::SetLayers(*w.Kelo, State().LayerNames, State().LayerStatus));
+    Line(0, 0, 10, 0);
+    Line(10, 0, 10, 5);
+    const std::vector<int32_t> before = AllHandles();
+    ASSERT_EQ(before.size(), 2u);
+    std::vector<int32_t> selected{0, before[0], before[1]};
+    ASSERT_TRUE(ruzadu::KeloCalls::SelectItems(*w.Kelo, selected));
+    w.CopySelectionToLayer(203);
+    std::vector<int32_t> all = AllHandles();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(Get(all[2]).layer, 203);
+    w.Entry("Menu_Undo")->trigger();
+    all = AllHandles();
+    ASSERT_EQ(all.size(), 4u);
+    for (size_t i = 2; i < 4; ++i) EXPECT_EQ(Get(all[i]).layer, 0) << i;
+    w.Entry("Menu_Undo")->trigger();
+    EXPECT_EQ(AllHandles(), before);
 }
 
 } // namespace
