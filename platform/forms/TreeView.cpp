@@ -3,6 +3,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QMouseEvent>
 
 namespace forms {
@@ -206,6 +207,10 @@ TreeView::TreeView(QWidget* parent)
 {
     setModel(model_);
     setHeaderHidden(true);
+    // A node's text wider than the control is shown whole, reached by the
+    // sideways scroll bar, rather than cut short with an ellipsis.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformRowHeights(true);

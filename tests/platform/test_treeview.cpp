@@ -9,6 +9,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include "tests/support/ErrorOf.h"
@@ -75,6 +76,20 @@ TEST_F(TreeViewTest, NodesAreFoundByKeyAndKnowTheirPath)
     tree.Nodes().Clear();
     EXPECT_EQ(tree.Nodes().Count(), 0);
     EXPECT_EQ(ErrorOf([&] { tree.Nodes()(QStringLiteral("k1")); }), 35601);
+}
+
+// A node's text wider than the tree is shown whole, reached by scrolling
+// sideways, never cut short with an ellipsis.
+TEST_F(TreeViewTest, ANodeWiderThanTheTreeScrollsInsteadOfBeingCut)
+{
+    const QString text = QStringLiteral("ΔΙΑΚΟΠΤΕΣ ΚΑΙ ΡΕΥΜΑΤΟΔΟΤΕΣ");
+    forms::Node* n = tree.Nodes().Add(QString(), 0, QStringLiteral("k1"), text, 1, 1);
+    tree.resize(QFontMetrics(tree.font()).horizontalAdvance(text) / 2, 200);
+    tree.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(tree.visualRect(tree.indexAt(tree.NodeRect(n).center())).width(),
+              QFontMetrics(tree.font()).horizontalAdvance(text));
+    EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(TreeViewTest, SelectedAndExpandedPicturesAreShown)
