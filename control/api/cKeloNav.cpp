@@ -344,8 +344,10 @@ void cKeloNav::Action()
         Step([&] { NeedPart(parts_.ModLb1).TelosExe(); });
     cDirect* direct = nullptr;
     Step([&] { direct = &NeedPart(parts_.Direct); });
-    if (!direct || !direct->MultiOn)
+    if (!direct || !direct->MultiOn) {
+        StepEnded(mode);
         return;
+    }
 
     // The Array repeat: every copy of one Array forms one undo step.
     direct->MultiOn = false;
@@ -391,6 +393,20 @@ void cKeloNav::Action()
     Step([&] { UndoRecorderOn(keptRecorder); });
     if (prop)
         Step([&] { prop->CancelMulti(0); });
+    StepEnded(mode);
+}
+
+void cKeloNav::StepEnded(int16_t mode)
+{
+    constexpr int16_t Exited = -1;
+    if (mode == Exited)
+        afterStep_.clear();
+    if (afterStep_.empty() || fActionBusy_ || NeedPart(parts_.KeloDim).fExitAction)
+        return;
+    std::vector<std::function<void()>> work;
+    work.swap(afterStep_);
+    for (const std::function<void()>& w : work)
+        Step(w);
 }
 
 bool cKeloNav::CopyForArray(const Handles_t& Handles, float dx, float dy)

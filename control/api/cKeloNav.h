@@ -152,6 +152,11 @@ public:
     void Command(int32_t command) override;
     // One interpreter step, then the Array repeat the step prepared.
     void Action();
+    // The end of an interpreter step, given the step's mode: the work a
+    // member put off because it came while a step was running (see
+    // Add_KeloBlock) is done once no step runs any more, and dropped when
+    // the step left the drawing (-1).
+    void StepEnded(int16_t mode);
     const std::string& KeyCode() const { return KeyCode_; }
     void KeyCode(const std::string& value);
     const std::string& filename() const { return filename_; }
@@ -514,6 +519,7 @@ private:
     float xMinZoom_ = 0, yMinZoom_ = 0, xMaxZoom_ = 0, yMaxZoom_ = 0;
     float PixelResolution_ = 0;
     bool fActionBusy_ = false;
+    std::vector<std::function<void()>> afterStep_;
     int16_t ContinueUndo_ = 0;
     int16_t Enabled_ = -1;
     int16_t UndoRecorderOn_ = 0;

@@ -290,6 +290,16 @@ int32_t cKeloNav::Add_KeloBlock(const std::string& sKloFile, const std::string& 
     if (sBlockName.empty() && !FileExists(sKloFile))
         return 0;
     cKeloDim& dim = NeedPart(parts_.KeloDim);
+    // The insert is a command, and a running step takes none: the
+    // container's Click comes while the step waits for the button to come
+    // up. The insert then runs as soon as that step has ended (StepEnded),
+    // and the member has no handle to give yet.
+    if (fActionBusy_ || dim.fExitAction) {
+        afterStep_.push_back([this, sKloFile, sBlockName, x1, y1, z1, sProperties, sScale, sAngle] {
+            Add_KeloBlock(sKloFile, sBlockName, x1, y1, z1, sProperties, sScale, sAngle);
+        });
+        return 0;
+    }
     cDirect& direct = NeedPart(parts_.Direct);
     int32_t result = 0;
     {

@@ -286,7 +286,9 @@ int32_t cKeloHost::PublicHwnd()
 
 void cKeloHost::KeloAction(int16_t& mode)
 {
-    Nav(k_).Interpreter().KeloAction(mode);
+    cKeloNav& nav = Nav(k_);
+    nav.Interpreter().KeloAction(mode);
+    nav.StepEnded(mode);
 }
 
 // The interpreter's answer: a polyline is being drawn (-1) or not (0).

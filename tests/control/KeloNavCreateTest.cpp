@@ -209,6 +209,49 @@ TEST(KeloNavCreate, BlockOfAMissingFileSendsNoCommand)
     EXPECT_FALSE(t.in.Dim().AutoAction);
 }
 
+// A block asked for while an interpreter step runs (the container's Click
+// comes while the step waits for the button to come up) takes no command
+// then: it is inserted when the step has ended, and dropped when the step
+// left the drawing.
+TEST(KeloNavCreate, ABlockAskedForDuringAStepIsInsertedWhenTheStepEnds)
+{
+    ItemsInstance t;
+    std::vector<float> at;
+    t.interp.during = [&](int16_t c) {
+        if (c != 117 || !t.in.Direct().Has_KloInData())
+            return;
+        std::string file, name;
+        float x = 0, y = 0, z = 0, scale = 0, angle = 0;
+        std::vector<std::string> props;
+        t.in.Direct().Get_KloInData(file, name, x, y, z, scale, angle, props);
+        at = {x, y, scale};
+        t.in.Handles().NewHandle();
+    };
+    const auto inserts = [&] { return std::count(t.interp.taken.begin(), t.interp.taken.end(), int16_t(117)); };
+    const int16_t stepModes[] = {1, -1};
+    for (int16_t mode : stepModes) {
+        SCOPED_TRACE(mode);
+        t.interp.taken.clear();
+        at.clear();
+        t.in.Dim().fExitAction = true;
+        EXPECT_EQ(t.nav.Add_KeloBlock("", "door", 12, 7, 0, t.noProps, 2, 0), 0);
+        t.nav.StepEnded(1); // a step nested in the running one ends
+        EXPECT_EQ(inserts(), 0);
+        t.in.Dim().fExitAction = false;
+        t.nav.StepEnded(mode);
+        if (mode == -1) {
+            EXPECT_EQ(inserts(), 0);
+            EXPECT_TRUE(at.empty());
+        } else {
+            EXPECT_EQ(inserts(), 1);
+            EXPECT_EQ(at, (std::vector<float>{12, 7, 2}));
+        }
+        EXPECT_FALSE(t.in.Direct().Has_KloInData());
+        t.nav.StepEnded(1);
+        EXPECT_EQ(inserts(), mode == -1 ? 0 : 1);
+    }
+}
+
 // A block is placed by its base point: its translation is the insertion
 // point less the base point of the block file's header.
 TEST(KeloNavCreate, ABlockIsInsertedByItsBasePoint)

@@ -338,5 +338,99 @@ TEST_F(RuzaduBlocksTest, AUserSymbolIsPlacedByARealClickInTheNextDrawing)
     EXPECT_EQ(ruzadu::State().ClickAction, -1);
 }
 
+// A user symbol placed as a user places it: the pointer moved onto the
+// drawing, the button pressed and let go there. The click comes while the
+// control's own step waits for the button to come up.
+class RuzaduBlockClickTest : public RuzaduRealWindowTest {
+protected:
+    void SetUp() override
+    {
+        RuzaduRealWindowTest::SetUp();
+        ASSERT_TRUE(QDir(Editor()).mkpath(QStringLiteral("block")));
+        rt::SetClockForTests(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)));
+    }
+    void TearDown() override
+    {
+        rt::SetClockForTests(QDateTime());
+        RuzaduRealWindowTest::TearDown();
+    }
+    // Two crossing lines made the user symbol "Socket1" through the block
+    // menu; the pointer is off the drawing meanwhile.
+    void MakeSocket(ruzadu::SX_kentrikh& w)
+    {
+        QCursor::setPos(w.mapToGlobal(QPoint(10, 5)));
+        Pump(100);
+        ruzadu::KeloCalls::ItemPen pen;
+        std::vector<int32_t> lines{0, ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 20, 0, pen),
+                                   ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 20, 0, 20, 10, 0, pen)};
+        ASSERT_TRUE(ruzadu::KeloCalls::SelectItems(*w.Kelo, lines));
+        forms::Script::OnModal([](QWidget* f) {
+            auto* box = dynamic_cast<FR_Metenomasia*>(f);
+            ASSERT_NE(box, nullptr);
+            box->Text1->SetText(QStringLiteral("Socket1"));
+            box->Command1[1]->click();
+        });
+        w.Entry("Menu_Create_Block")->trigger();
+        Pump(100);
+    }
+    // Where a placed user symbol lies: the first point of its data, its
+    // insert point (the symbol is based on its lower-left corner).
+    static bool InsertPoint(ruzadu::SX_kentrikh& w, int32_t h, float& x, float& y)
+    {
+        int32_t type = 0;
+        std::vector<float> data;
+        if (!ruzadu::KeloCalls::GetProperties(*w.Kelo, h, type, data) || data.size() < 2) return false;
+        x = data[0];
+        y = data[1];
+        return true;
+    }
+};
+
+TEST_F(RuzaduBlockClickTest, AUserSymbolLandsWhereTheDrawingIsClicked)
+{
+    struct Case {
+        const char* how;
+        int16_t action;
+        float x, y;
+    };
+    const Case cases[] = {{"list", 14, 40, 30}, {"side key", 17, 30, 15}};
+    auto& w = Shown();
+    MakeSocket(w);
+    ASSERT_EQ(w.List1->ListCount(), 1);
+    // A click is taken in pixels and rounded to the snap step.
+    const float reach = 10.0f / 25;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::vector<int32_t> before = AllHandles();
+        if (c.action == 14) {
+            w.List1->DblClickItem(0);
+        } else {
+            w.SSPanel2[2]->SetTag(QStringLiteral("03090507_Socket1.blk"));
+            w.SSPanel2[2]->SetCaption(QStringLiteral("Socket1"));
+            w.SSPanel2[2]->click();
+        }
+        ASSERT_EQ(ruzadu::State().ClickAction, c.action);
+        ClickAt(Pixel(c.x, c.y));
+        // The action ends after the one placement.
+        EXPECT_EQ(ruzadu::State().ClickAction, -1);
+        if (c.action == 17) {
+            EXPECT_EQ(w.SSPanel2BevelOuter[2], 0);
+        }
+        const std::vector<int32_t> after = AllHandles();
+        EXPECT_EQ(after.size(), before.size() + 1);
+        if (after.size() != before.size() + 1) continue;
+        float x = -1, y = -1;
+        ASSERT_TRUE(InsertPoint(w, after.back(), x, y));
+        EXPECT_NEAR(x, c.x, reach);
+        EXPECT_NEAR(y, c.y, reach);
+        // One undo takes the symbol back, and only it.
+        QCursor::setPos(w.mapToGlobal(QPoint(10, 5)));
+        Pump(100);
+        w.Entry("Menu_Undo")->trigger();
+        Pump(100);
+        EXPECT_EQ(AllHandles(), before);
+    }
+}
+
 } // namespace
 } // namespace ruzadutest
