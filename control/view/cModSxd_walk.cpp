@@ -6,6 +6,7 @@
 
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloEngine.h"
+#include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
 #include "control/common/LibMemory.h"
 #include "control/common/cAutoOSnap.h"
@@ -965,6 +966,12 @@ void SxdWalk::LastClose()
             if (selectcnt == 0)
                 s.EraseSelStr();
         }
+    }
+    // The list of the block files this walk met is closed with it; its
+    // file number would otherwise stay taken for the rest of the session.
+    if (BlockListFile != 0) {
+        Resume([&] { LibFileIO::CloseFile(BlockListFile); });
+        BlockListFile = 0;
     }
     s.RefrTxtArc[0] = s.RefrTxtArc[0] == 2 ? int16_t(-1) : int16_t(0);
     if (recorder_ && prop.ShapeZorderOn() != 0)

@@ -573,6 +573,35 @@ TEST_F(WalkJobs, AnInsertIsDrawnFromItsBlockFileWhereOnlyTwoCharacterItemsStartR
     EXPECT_FALSE(LibFileIO::FileExists(dim->sWorkDir() + "~rest.tmp"));
 }
 
+// The list of the block files a walk met ("~block.tmp", written while the
+// list is on after a drawing was opened) is closed when the walk ends: no
+// file number stays taken by it, walk after walk.
+TEST_F(WalkJobs, TheBlockListAWalkOpensIsClosedAtItsEnd)
+{
+    ASSERT_TRUE(Line(1));
+    const std::string record(reinterpret_cast<char*>(s->sxdarr.data()), 51);
+    s->ResetSxdData();
+    const std::string path = links->GiveMeBlock("DOOR");
+    ASSERT_FALSE(path.empty());
+    in->Store1().MakeBlockDirectory();
+    WriteFile(path, BlockFileOfALine(record));
+    LibMath::Matrix m(3, 3);
+    LibMath::MatIdentity(m);
+    ASSERT_GT(s->InsertBlock(0, "DOOR", 10, 20, 0, 0, m, {""}), 0);
+    dim->FastLinesOn = false;
+    for (int walk = 0; walk < 2; ++walk) {
+        int16_t before = 0, after = 0;
+        LibFileIO::GetFreeFile(before);
+        s->LShow = 1; // as a drawing just opened
+        links->lines.clear();
+        s->ShowObjects(0);
+        ASSERT_EQ(links->lines.size(), 1u) << walk; // the block was met and listed
+        EXPECT_TRUE(LibFileIO::FileExists(dim->sWorkDir() + "~block.tmp")) << walk;
+        LibFileIO::GetFreeFile(after);
+        EXPECT_EQ(after, before) << walk;
+    }
+}
+
 // A block name counts letters, not bytes: the insert record's 8-byte name
 // field holds it in the drawing's code page, as the record's other texts,
 // and the walk finds the block's file under the name again, also after the
