@@ -33,6 +33,10 @@ public:
     bool fMouseWasOver = false;
     bool fMouseMoved = false;
     bool fStepBusy = false;
+    // A click handled while a step ran (the step waits for the button to
+    // come up and lets the release and the click through meanwhile): its
+    // hiding and arming of the snap point waits for the step to end.
+    bool fSnapArmAfterStep = false;
     bool fErasingArrays = false;
     bool fApiAdding = false;
     bool fDragOn = false;

@@ -193,8 +193,15 @@ void KeloShell::Click()
                 PumpEvents();
         }
     }
-    if (in->Prop().AutoOSnap() != 0)
-        HideSnapMarker(true);
+    if (in->Prop().AutoOSnap() != 0) {
+        // The click's own point is taken by the step that waits for the
+        // button; arming the snap point before it would give that click
+        // the point of an earlier marker instead of the pointer's.
+        if (fStepBusy)
+            fSnapArmAfterStep = true;
+        else
+            HideSnapMarker(true);
+    }
     UpdateMousePointer();
 }
 

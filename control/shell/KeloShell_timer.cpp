@@ -86,6 +86,11 @@ void KeloShell::StepEngine(bool& fFromMouse)
         Clear clear{*this};
         host_.KeloAction(mode);
     }
+    if (fSnapArmAfterStep) {
+        fSnapArmAfterStep = false;
+        if (KeloInstance* now = host_.Instance(); now && now->Prop().AutoOSnap() != 0)
+            HideSnapMarker(true);
+    }
     if (mode == -1)
         host_.TelosExe();
     if (host_.GetScrollChange())

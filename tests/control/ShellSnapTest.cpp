@@ -264,6 +264,21 @@ TEST(ShellSnap, AClickHidesTheMarkerAndKeepsThePointArmed)
     EXPECT_EQ(t->log.kinds.size(), 2u);
 }
 
+// A click let through while a step waits for the button to come up arms
+// nothing yet: that step takes the click's own point first.
+TEST(ShellSnap, AClickDuringAStepArmsThePointOnlyAfterTheStep)
+{
+    auto t = MakeSnap(1);
+    t->Add(Line(0, 0, 100, 0));
+    EXPECT_TRUE(t->At(5, 5));
+    t->store->AutoOSnapVisible = false;
+    t->shell->fStepBusy = true;
+    t->shell->Click();
+    EXPECT_FALSE(t->store->AutoOSnapVisible);
+    EXPECT_TRUE(t->shell->fSnapArmAfterStep);
+    t->shell->fStepBusy = false;
+}
+
 } // namespace
 
 namespace {

@@ -5,6 +5,7 @@
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 #include "control/common/frmDialog.h"
+#include "control/public/KeloProp.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/editor/RuzaduFixture.h"
@@ -277,6 +278,67 @@ TEST_F(RuzaduMouseTest, ArrayOfThreeByTwoMakesFiveCopies)
         EXPECT_EQ(starts, (std::multiset<std::array<float, 2>>{
                               {10, 10}, {25, 10}, {40, 10}, {10, 25}, {25, 25}, {40, 25}}));
     }
+}
+
+struct GridClickRow {
+    const char* what;
+    int32_t autoOSnap;                           // the automatic snap's kinds
+    std::vector<std::array<float, 4>> before;    // lines drawn first
+    std::vector<std::pair<float, float>> clicks; // clicked on the drawing while Line runs
+    std::vector<std::array<float, 4>> lines;     // the drawing's lines after
+};
+
+// Lines drawn by clicks with the grid snap on (step 0.4, as the editor
+// starts) and ortho on. The pointer is snapped to the grid and the click is
+// taken at the pixel of the grid point, so each point lies within half a
+// pixel of a multiple of 0.4. With the automatic snap's nearest point on, a
+// click far from every item is taken there too, and a click near a line
+// lands on the line: the point armed after an earlier click is not used.
+TEST_F(RuzaduMouseTest, LineClicksTakeTheGridPointUnlessTheAutomaticSnapShowsOne)
+{
+    const std::vector<GridClickRow> rows{
+        {"automatic snap off",
+         0,
+         {},
+         {{15.55f, 38.75f}, {21.65f, 38.7f}, {21.55f, 32.45f}},
+         {{15.6f, 38.8f, 21.6f, 38.8f}, {21.6f, 38.8f, 21.6f, 32.4f}}},
+        {"nearest point, far from every item",
+         4,
+         {},
+         {{15.55f, 38.75f}, {21.65f, 38.7f}, {21.55f, 32.45f}},
+         {{15.6f, 38.8f, 21.6f, 38.8f}, {21.6f, 38.8f, 21.6f, 32.4f}}},
+        {"nearest point, first click near a line",
+         4,
+         {{10.13f, 20.07f, 30.11f, 20.07f}},
+         {{15.3f, 20.1f}, {15.3f, 30.35f}},
+         {{10.13f, 20.07f, 30.11f, 20.07f}, {15.3f, 20.07f, 15.3f, 30.4f}}},
+    };
+    auto& w = Shown();
+    const float pixel = 10.0f / static_cast<float>(Pixel(10, 0).x() - Pixel(0, 0).x());
+    for (const GridClickRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        Clear();
+        ruzadu::KeloCalls::ItemPen pen;
+        for (const auto& l : row.before) ruzadu::KeloCalls::Add_Line(*w.Kelo, l[0], l[1], 0, l[2], l[3], 0, pen);
+        ruzadu::KeloCalls::SetKeloProperty(*w.Kelo, AutoOSnap_p, row.autoOSnap);
+        Pump(50);
+        Trigger("Menu_Line");
+        for (const auto& [x, y] : row.clicks)
+            Click(x, y);
+        ClickAt(Pixel(40, 40), Qt::RightButton);
+        const std::vector<int32_t> all = AllHandles();
+        ASSERT_EQ(all.size(), row.lines.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            int32_t type = 0;
+            std::vector<float> data;
+            ruzadu::KeloCalls::GetProperties(*w.Kelo, all[i], type, data);
+            ASSERT_GE(data.size(), 6u);
+            const std::array<float, 4> got{data[0], data[1], data[3], data[4]};
+            for (size_t k = 0; k < 4; ++k)
+                EXPECT_NEAR(got[k], row.lines[i][k], pixel / 2 + 0.001f) << "line " << i << " value " << k;
+        }
+    }
+    ruzadu::KeloCalls::SetKeloProperty(*w.Kelo, AutoOSnap_p, 0);
 }
 
 TEST_F(RuzaduMouseTest, StretchMovesTheEndTakenByAWindowSelection)
