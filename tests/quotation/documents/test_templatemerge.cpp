@@ -209,3 +209,34 @@ TEST_F(MergeTest, TheFirstStartPlacesTheContractTemplate)
         EXPECT_TRUE(contract.contains(QString::fromUtf8(filled))) << filled;
     EXPECT_EQ(tg.Pages().back().items.front().text, QStringLiteral("Παράρτημα συμφωνητικού ΠΡΟΥΠΟΛΟΓΙΣΜΌΣ ΕΡΓΑΣΙΩΝ"));
 }
+
+// The delivered contract laid out on a job with long names: each party's
+// name stands on a line of its own under its own heading, so that a name
+// too long for one line never wraps under the other party's signature.
+TEST_F(MergeTest, TheDeliveredContractSignsEachPartyOnALineOfItsOwn)
+{
+    ContractTemplate::EnsureInFolder(dir.path());
+    Exec("update taytothta set ergodoths = 'Γεώργιος Παπαδόπουλος', synolotavloras_proyp = 12345.67, "
+         "hmeromhnia_proypologismoy = ?",
+         {rt::Variant(QDateTime(QDate(2026, 11, 14), QTime()))});
+    Exec("update stoixeia_xrhsth set epvnymo = 'Κωνσταντινίδης', Onoma = 'Νικόλαος'");
+    print::LayoutControl& tg = *Load(2).Tg;
+    tg.StartDoc();
+    window->PrintContract();
+    QStringList lines;
+    for (const print::Page& page : tg.Pages())
+        for (const print::Item& it : page.items)
+            if (it.kind == print::Item::Text) lines << it.text.trimmed();
+    const QString employer = QStringLiteral("Γεώργιος Παπαδόπουλος");
+    const QString contractor = QStringLiteral("Κωνσταντινίδης Νικόλαος");
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.contains(employer) && line.contains(contractor)) << line.toStdString();
+    const auto heading = lines.indexOf(QStringLiteral("Ο εργοδότης"));
+    const auto other = lines.indexOf(QStringLiteral("Ο εργολάβος"));
+    ASSERT_GE(heading, 0);
+    ASSERT_GT(other, heading);
+    const auto signature = lines.indexOf(employer, heading);
+    EXPECT_GT(signature, heading) << lines.join(u'\n').toStdString();
+    EXPECT_LT(signature, other);
+    EXPECT_GT(lines.indexOf(contractor, other), other) << lines.join(u'\n').toStdString();
+}
