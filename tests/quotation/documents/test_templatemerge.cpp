@@ -3,6 +3,7 @@
 #include "quotation/documents/ContractTemplate.h"
 #include "quotation/documents/TemplateMerge.h"
 #include "tests/quotation/documents/DocumentFixture.h"
+#include "platform/rtf/Rtf.h"
 #include "platform/runtime/CodePage.h"
 #include <QDir>
 #include <QFile>
@@ -239,4 +240,38 @@ TEST_F(MergeTest, TheDeliveredContractSignsEachPartyOnALineOfItsOwn)
     EXPECT_GT(signature, heading) << lines.join(u'\n').toStdString();
     EXPECT_LT(signature, other);
     EXPECT_GT(lines.indexOf(contractor, other), other) << lines.join(u'\n').toStdString();
+}
+
+// Beside the template the first start places the contract document that
+// the print menu opens in the document editor: the same contract with a
+// dotted blank for each placeholder, never over the user's own.
+TEST_F(MergeTest, TheFirstStartPlacesTheBlankContractDocument)
+{
+    const QString path = dir.filePath(QStringLiteral("symfvnitiko.rtf"));
+    ASSERT_FALSE(QFile::exists(path));
+    ContractTemplate::EnsureInFolder(dir.path());
+    const QByteArray bytes = ReadBytes(path);
+    EXPECT_EQ(bytes, ContractTemplate::BlankContractBytes());
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    const rtf::Document document = rtf::ReadRtf(bytes);
+    const QString text = rtf::PlainText(document);
+    for (const char* part : {"ΣΥΜΦΩΝΗΤΙΚΟ ΕΡΓΑΣΙΩΝ", "Σήμερα .................... (", "Ο εργοδότης", "Ο εργολάβος",
+                             "ως εργοδότης, και"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+    EXPECT_FALSE(text.contains(u'@'));
+    const auto* first = std::get_if<rtf::Paragraph>(&document.blocks.front());
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(first->runs.empty());
+    EXPECT_EQ(static_cast<const QString&>(first->runs.front().format.font), QStringLiteral("Courier New"));
+    EXPECT_EQ(document.page.width, 11906);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".symfvnitiko-*")}, QDir::Files | QDir::Hidden), QStringList());
+
+    // The user's own contract, under any case of its name, stays.
+    ASSERT_TRUE(QFile::remove(path));
+    Template(QStringLiteral("SYMFVNITIKO.RTF"), QStringLiteral("{\\rtf1 Δικό μου}"));
+    ContractTemplate::EnsureInFolder(dir.path());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(rt::FromAnsi(ReadBytes(dir.filePath(QStringLiteral("SYMFVNITIKO.RTF"))), 1253),
+              QStringLiteral("{\\rtf1 Δικό μου}"));
 }
