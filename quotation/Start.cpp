@@ -54,8 +54,9 @@ std::optional<int> Prepare()
         // The first start makes the databases the program is delivered with;
         // the users database follows in Finish.
         pendingDatabases = DeliveredDatabases::Begin(win32::AppPath());
-        // And the contract template, the user's to edit from then on; one
-        // that cannot be written leaves the contract to its message.
+        // And the contract template and the blank contract document, the
+        // user's to edit from then on; one that cannot be written leaves
+        // the contract to its message.
         try {
             ContractTemplate::EnsureInFolder(win32::AppPath());
         } catch (const rt::Error& e) {

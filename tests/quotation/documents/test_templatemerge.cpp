@@ -3,6 +3,7 @@
 #include "quotation/documents/ContractTemplate.h"
 #include "quotation/documents/TemplateMerge.h"
 #include "tests/quotation/documents/DocumentFixture.h"
+#include "platform/rtf/Rtf.h"
 #include "platform/runtime/CodePage.h"
 #include <QDir>
 #include <QFile>
@@ -208,4 +209,69 @@ TEST_F(MergeTest, TheFirstStartPlacesTheContractTemplate)
                                "Legrand", "Μάρτιος 2026"})
         EXPECT_TRUE(contract.contains(QString::fromUtf8(filled))) << filled;
     EXPECT_EQ(tg.Pages().back().items.front().text, QStringLiteral("Παράρτημα συμφωνητικού ΠΡΟΥΠΟΛΟΓΙΣΜΌΣ ΕΡΓΑΣΙΩΝ"));
+}
+
+// The delivered contract laid out on a job with long names: each party's
+// name stands on a line of its own under its own heading, so that a name
+// too long for one line never wraps under the other party's signature.
+TEST_F(MergeTest, TheDeliveredContractSignsEachPartyOnALineOfItsOwn)
+{
+    ContractTemplate::EnsureInFolder(dir.path());
+    Exec("update taytothta set ergodoths = 'Γεώργιος Παπαδόπουλος', synolotavloras_proyp = 12345.67, "
+         "hmeromhnia_proypologismoy = ?",
+         {rt::Variant(QDateTime(QDate(2026, 11, 14), QTime()))});
+    Exec("update stoixeia_xrhsth set epvnymo = 'Κωνσταντινίδης', Onoma = 'Νικόλαος'");
+    print::LayoutControl& tg = *Load(2).Tg;
+    tg.StartDoc();
+    window->PrintContract();
+    QStringList lines;
+    for (const print::Page& page : tg.Pages())
+        for (const print::Item& it : page.items)
+            if (it.kind == print::Item::Text) lines << it.text.trimmed();
+    const QString employer = QStringLiteral("Γεώργιος Παπαδόπουλος");
+    const QString contractor = QStringLiteral("Κωνσταντινίδης Νικόλαος");
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.contains(employer) && line.contains(contractor)) << line.toStdString();
+    const auto heading = lines.indexOf(QStringLiteral("Ο εργοδότης"));
+    const auto other = lines.indexOf(QStringLiteral("Ο εργολάβος"));
+    ASSERT_GE(heading, 0);
+    ASSERT_GT(other, heading);
+    const auto signature = lines.indexOf(employer, heading);
+    EXPECT_GT(signature, heading) << lines.join(u'\n').toStdString();
+    EXPECT_LT(signature, other);
+    EXPECT_GT(lines.indexOf(contractor, other), other) << lines.join(u'\n').toStdString();
+}
+
+// Beside the template the first start places the contract document that
+// the print menu opens in the document editor: the same contract with a
+// dotted blank for each placeholder, never over the user's own.
+TEST_F(MergeTest, TheFirstStartPlacesTheBlankContractDocument)
+{
+    const QString path = dir.filePath(QStringLiteral("symfvnitiko.rtf"));
+    ASSERT_FALSE(QFile::exists(path));
+    ContractTemplate::EnsureInFolder(dir.path());
+    const QByteArray bytes = ReadBytes(path);
+    EXPECT_EQ(bytes, ContractTemplate::BlankContractBytes());
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    const rtf::Document document = rtf::ReadRtf(bytes);
+    const QString text = rtf::PlainText(document);
+    for (const char* part : {"ΣΥΜΦΩΝΗΤΙΚΟ ΕΡΓΑΣΙΩΝ", "Σήμερα .................... (", "Ο εργοδότης", "Ο εργολάβος",
+                             "ως εργοδότης, και"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+    EXPECT_FALSE(text.contains(u'@'));
+    const auto* first = std::get_if<rtf::Paragraph>(&document.blocks.front());
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(first->runs.empty());
+    EXPECT_EQ(static_cast<const QString&>(first->runs.front().format.font), QStringLiteral("Courier New"));
+    EXPECT_EQ(document.page.width, 11906);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".symfvnitiko-*")}, QDir::Files | QDir::Hidden), QStringList());
+
+    // The user's own contract, under any case of its name, stays.
+    ASSERT_TRUE(QFile::remove(path));
+    Template(QStringLiteral("SYMFVNITIKO.RTF"), QStringLiteral("{\\rtf1 Δικό μου}"));
+    ContractTemplate::EnsureInFolder(dir.path());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(rt::FromAnsi(ReadBytes(dir.filePath(QStringLiteral("SYMFVNITIKO.RTF"))), 1253),
+              QStringLiteral("{\\rtf1 Δικό μου}"));
 }

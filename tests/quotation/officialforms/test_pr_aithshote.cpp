@@ -1,6 +1,7 @@
 // The print hub and the frame of the official-form prints: the document of
 // each selector drawn here, the empty preview of the others, printing, the
 // caption without a printer, and the contract handed to the document editor.
+#include "quotation/documents/ContractTemplate.h"
 #include "quotation/jobs/NeoErgo.h"
 #include "quotation/officialforms/BlankForms.h"
 #include "quotation/officialforms/Ektypvsh_dhlvsh_Katanalvth.h"
@@ -320,6 +321,19 @@ TEST_F(HubTest, ContractFailuresAreToldAndTheWindowStillHides)
     hub->Show();
     hub->Form_Activate();
     EXPECT_TRUE(hub->isHidden());
+}
+
+// A new data folder has the contract the first start placed there: the
+// entry opens it in the editor and says nothing.
+TEST_F(HubTest, ANewDataFolderOpensTheDeliveredContract)
+{
+    ContractTemplate::EnsureInFolder(dir.path());
+    InstallLexor();
+    Load(100);
+    QFile args(dir.filePath("args"));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(args.readAll(), QFile::encodeName(dir.filePath("symfvnitiko.rtf")) + "\n");
+    EXPECT_TRUE(forms::Script::Log().empty());
 }
 
 TEST_F(HubTest, OteApplicationPrintsTheFormsBoxesOverItsImageInTheSheetsInk)
