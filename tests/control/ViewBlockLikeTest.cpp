@@ -451,6 +451,33 @@ TEST_F(BlockLike, APickThroughAnInsertsBlockTakesItAndNamesTheBlock)
     EXPECT_EQ(s->blkfile, "DOOR    ");
 }
 
+TEST_F(BlockLike, TheClipHandlesJobListsAnInsertHitThroughItsBlock)
+{
+    // No cache entry answers (the fixture keeps the fast lines off): the
+    // block walk itself tests the insert's records.
+    WriteFile(BlockPath("DOOR"), BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
+    struct Case {
+        float x1, y1, x2, y2;
+        size_t listed;
+    };
+    for (const Case& c : {Case{0.4f, -0.1f, 0.6f, 0.1f, 1}, Case{0.4f, 0.4f, 0.6f, 0.6f, 0}}) {
+        const auto at = LayRecords(*s, {InsertRec("DOOR")});
+        s->sxdarr[at[0] + 1 + 21] = 7; // the insert's handle, its low byte last
+        s->selx1m = c.x1, s->sely1m = c.y1, s->selx2m = c.x2, s->sely2m = c.y2;
+        s->mselect = 0;
+        s->EraseClipHandlesArr();
+        dim->GetClipHandles = true;
+        Walk();
+        dim->GetClipHandles = false;
+        std::vector<int32_t> handles, z;
+        s->GetClipHandlesArr(handles, z);
+        ASSERT_EQ(handles.size(), c.listed == 0 ? 0u : c.listed + 1) << c.y1;
+        if (c.listed != 0) {
+            EXPECT_EQ(handles[1], 7);
+        }
+    }
+}
+
 TEST_F(BlockLike, EscInANestedBlockStopsAfterTheChunkAndLeavesNoQueueFile)
 {
     WriteFile(BlockPath("INNER"), BlockFile({LineRec(0.5f, 0.5f, 0.6f, 0.6f, 0, true)}));
