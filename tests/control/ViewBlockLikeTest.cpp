@@ -434,6 +434,29 @@ TEST_F(BlockLike, CachedInsertsMovedTogetherEachKeepTheirOwnTransform)
     EXPECT_EQ(LinesIn(19.9f, -0.1f, 20.1f, 0.1f, 3), 0u);
 }
 
+TEST_F(BlockLike, TheCaptureWalkOfADragTakesACachedInsertIntoThePreviewListWithoutDrawing)
+{
+    WriteFile(BlockPath("DOOR"), BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
+    const auto at = LayRecords(*s, {InsertRec("DOOR"), LineRec(1, 1, 30, 2)});
+    in->Xmem().InstallXmem(); // where the cache keeps its segments
+    dim->FastLinesOn = true;
+    Walk(); // the insert drawn from its block into a new cache entry
+    int16_t noexist = 1;
+    s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
+    ASSERT_EQ(noexist, 0);
+    Select({at[0], at[1]});
+    engine.surface.calls.clear();
+    links->lines.clear();
+    s->onlyselect = 1;
+    s->moveon = 1;
+    s->transtart = 1;
+    Walk();
+    s->moveon = 0;
+    EXPECT_TRUE(engine.surface.calls.empty()); // nothing erased or drawn
+    ASSERT_EQ(s2->MemLinesCount, 2); // the insert's line and the line
+    EXPECT_EQ(std::vector<float>(s2->MemLines.begin(), s2->MemLines.begin() + 4), (std::vector<float>{0, 0, 1, 0}));
+}
+
 TEST_F(BlockLike, APickThroughAnInsertsBlockTakesItAndNamesTheBlock)
 {
     WriteFile(BlockPath("DOOR"), BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
