@@ -547,6 +547,69 @@ TEST_F(BlockLike, APickOnACachedInsertIsAnsweredFromItsCache)
     dim->GetClipHandles = false;
 }
 
+TEST_F(BlockLike, ASnapToPointsOrCirclesTestsACachedInsertsOwnRecords)
+{
+    // The block holds a line only: a snap that takes points only, or
+    // circles only, passes it over, cached or not; any other snap takes it.
+    WriteFile(BlockPath("DOOR"), BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
+    const auto at = LayRecords(*s, {InsertRec("DOOR")});
+    in->Xmem().InstallXmem(); // where the cache keeps its segments
+    dim->FastLinesOn = true;
+    Walk(); // drawn from its block into a new cache entry
+    struct Case {
+        int16_t snap, onlyPoints, onlyCircles, taken;
+    };
+    for (const Case& c : {Case{8, 1, 0, 1}, Case{7, 0, 1, 1}, Case{6, 0, 1, 1}, Case{1, 0, 0, 0}}) {
+        int16_t noexist = 1;
+        s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
+        ASSERT_EQ(noexist, 0) << c.snap;
+        s->selx1m = 0.4f, s->sely1m = -0.1f, s->selx2m = 0.6f, s->sely2m = 0.1f;
+        s->mselect = 1;
+        s->selecton = 1;
+        s->endpointon = c.snap;
+        s->OnlyPointOn = c.onlyPoints;
+        s->OnlyCircleOn = c.onlyCircles;
+        Walk();
+        EXPECT_EQ(s->mselect, c.taken) << c.snap;
+    }
+    s->endpointon = 0;
+    s->OnlyPointOn = s->OnlyCircleOn = 0;
+    s->mselect = 0;
+}
+
+TEST_F(BlockLike, AQuadrantSnapOnACachedInsertsCircleGivesTheCircle)
+{
+    // A block of one circle, centre (5, 5), radius 2.
+    LayRecords(*s, {});
+    s->objpoi = 1;
+    Circle(5, 5, 2);
+    const auto len = static_cast<size_t>(s->sxdarr[0] | s->sxdarr[1] << 8);
+    const std::string circle(reinterpret_cast<const char*>(s->sxdarr.data()), len);
+    WriteFile(BlockPath("LAMP"), BlockFile({circle}));
+    const auto at = LayRecords(*s, {InsertRec("LAMP")});
+    in->Xmem().InstallXmem(); // where the cache keeps its segments
+    dim->FastLinesOn = true;
+    Walk(); // drawn from its block into a new cache entry
+    int16_t noexist = 1;
+    s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
+    ASSERT_EQ(noexist, 0);
+    s->selx1m = 6.9f, s->sely1m = 4.9f, s->selx2m = 7.1f, s->sely2m = 5.1f;
+    s->mselect = 1;
+    s->selecton = 1;
+    s->endpointon = 7;
+    s->OnlyCircleOn = 1;
+    Walk();
+    s->endpointon = 0;
+    s->OnlyCircleOn = 0;
+    EXPECT_EQ(s->mselect, 0);
+    // The engine's box holds the circle's centre and radii.
+    EXPECT_NEAR(s->selx1m, 5, 1e-4);
+    EXPECT_NEAR(s->sely1m, 5, 1e-4);
+    EXPECT_NEAR(s->selx2m, 2, 1e-4);
+    EXPECT_NEAR(s->sely2m, 2, 1e-4);
+    s->mselect = 0;
+}
+
 TEST_F(BlockLike, TheLastQueuedInsertClosesTheQueueFileBeforeItsBlockIsWalked)
 {
     WriteFile(BlockPath("INNER"), BlockFile({LineRec(0.5f, 0.5f, 0.6f, 0.6f, 0, true)}));
