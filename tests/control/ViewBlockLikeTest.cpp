@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -574,6 +575,36 @@ TEST_F(BlockLike, ASnapToPointsOrCirclesTestsACachedInsertsOwnRecords)
     }
     s->endpointon = 0;
     s->OnlyPointOn = s->OnlyCircleOn = 0;
+    s->mselect = 0;
+}
+
+TEST_F(BlockLike, AMidpointSnapOnACachedInsertsCircleGivesItsBox)
+{
+    // A block of one circle, centre (5, 5), radius 2, its box (3, 3)-(7, 7).
+    LayRecords(*s, {});
+    s->objpoi = 1;
+    s->Direct_SxdEllipse(3, 3, 0, 7, 7, 0, 5, 5, 0, 2, 2, 0, 3, 1, 0, 0, {});
+    const auto len = static_cast<size_t>(s->sxdarr[0] | s->sxdarr[1] << 8);
+    const std::string circle(reinterpret_cast<const char*>(s->sxdarr.data()), len);
+    WriteFile(BlockPath("LAMP"), BlockFile({circle}));
+    const auto at = LayRecords(*s, {InsertRec("LAMP")});
+    in->Xmem().InstallXmem(); // where the cache keeps its segments
+    dim->FastLinesOn = true;
+    Walk(); // drawn from its block into a new cache entry
+    int16_t noexist = 1;
+    s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
+    ASSERT_EQ(noexist, 0);
+    s->selx1m = 6.9f, s->sely1m = 4.9f, s->selx2m = 7.1f, s->sely2m = 5.1f;
+    s->mselect = 1;
+    s->selecton = 1;
+    s->endpointon = 2;
+    Walk();
+    s->endpointon = 0;
+    EXPECT_EQ(s->mselect, 0);
+    // The engine's box is the circle's box, whose middle is its centre.
+    EXPECT_NEAR((s->selx1m + s->selx2m) / 2, 5, 1e-4);
+    EXPECT_NEAR((s->sely1m + s->sely2m) / 2, 5, 1e-4);
+    EXPECT_NEAR(std::fabs(s->selx2m - s->selx1m), 4, 1e-4);
     s->mselect = 0;
 }
 
