@@ -578,6 +578,37 @@ TEST_F(BlockLike, ASnapToPointsOrCirclesTestsACachedInsertsOwnRecords)
     s->mselect = 0;
 }
 
+TEST_F(BlockLike, AWindowTakingWhatLiesInsideTakesACachedInsertOnlyByALineWhollyInside)
+{
+    WriteFile(BlockPath("DOOR"), BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
+    const auto at = LayRecords(*s, {InsertRec("DOOR")});
+    in->Xmem().InstallXmem(); // where the cache keeps its segments
+    dim->FastLinesOn = true;
+    Walk(); // drawn from its block into a new cache entry
+    struct Case {
+        float x1, x2;
+        bool taken;
+    };
+    // The window crosses the line, or holds it whole.
+    for (const Case& c : {Case{0.4f, 0.6f, false}, Case{-0.5f, 1.5f, true}}) {
+        int16_t noexist = 1;
+        s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
+        ASSERT_EQ(noexist, 0) << c.x1;
+        s->SelectStr.clear();
+        s->selx1m = c.x1, s->sely1m = -0.1f, s->selx2m = c.x2, s->sely2m = 0.1f;
+        s->mselect = 1;
+        s->selecton = 3;
+        s->selectoff = 1;
+        s->SelectAdd = 1;
+        s->inwinsel = 1;
+        Walk();
+        EXPECT_EQ(s->SelectStr, c.taken ? WalkAddress(at[0]) : std::string()) << c.x1;
+    }
+    s->inwinsel = 0;
+    s->selecton = 0;
+    s->mselect = 0;
+}
+
 TEST_F(BlockLike, AMidpointSnapOnACachedInsertsCircleGivesItsBox)
 {
     // A block of one circle, centre (5, 5), radius 2, its box (3, 3)-(7, 7).
