@@ -404,7 +404,20 @@ void BlockLikeDrawing(SxdWalk& w)
     const bool plainEllipse = w.is_text == 0 && w.ItemKind == 5;
     const std::array<float, 6> storedText{w.xyz1[1], w.xyz1[2], w.xyz1[3], w.xyz1[4], w.xyz1[5], w.xyz1[6]};
     bool done = false;
-    if (w.FastLinesOk == 1 && !plainEllipse) {
+    if (w.FastLinesOk == 1 && !plainEllipse &&
+        (s.where == 2 ||
+         (w.TestColour == -1 &&
+          (s.OnlyPointOn == 1 || s.OnlyCircleOn == 1 || s.endpointon == 2 || s.inwinsel != 0)))) [[unlikely]] {
+        // The capture of a drag's preview list takes the record through the
+        // painters: its cached lines would go to the screen, not into the
+        // list. A snap to points, to circles or to middles tests the block's
+        // own records: the cached lines are neither points nor circles, and
+        // a circle's centre, radii and box are not in them. So does a window
+        // that takes only what lies inside it: the cache takes any line that
+        // crosses the box. An insert the walk took as cached is read from
+        // its block.
+        ReadUncachedInsert(w);
+    } else if (w.FastLinesOk == 1 && !plainEllipse) {
         if (s.BlockOn != 0 || s.RefrTxtArc[0] == 1 ||
             (w.Matchange != 0 && w.TestColour != s.BakRnd && w.TestColour != -1)) {
             w.s2.KillFastLines(static_cast<int16_t>(w.PageNo), static_cast<int16_t>(w.RecPos));

@@ -139,7 +139,9 @@ WalkExit PickJob::ClipJob(SxdWalk& w)
     if (w.is_block == 1) {
         s.mselect = 1;
         BlockLikeTest(w);
-        if (w.TestColour == -2)
+        // A cache entry, an ellipse or a text answers a hit with -2; an
+        // insert walked through its block file answers it by taking the pick.
+        if (w.TestColour == -2 || s.mselect == 0)
             Append(w, 0);
         w.TestColour = w.ItemColor;
         s.mselect = 0;

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -434,6 +435,29 @@ TEST_F(BlockLike, CachedInsertsMovedTogetherEachKeepTheirOwnTransform)
     EXPECT_EQ(LinesIn(19.9f, -0.1f, 20.1f, 0.1f, 3), 0u);
 }
 
+TEST_F(BlockLike, TheCaptureWalkOfADragTakesACachedInsertIntoThePreviewListWithoutDrawing)
+{
+    WriteFile(BlockPath("DOOR"), BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
+    const auto at = LayRecords(*s, {InsertRec("DOOR"), LineRec(1, 1, 30, 2)});
+    in->Xmem().InstallXmem(); // where the cache keeps its segments
+    dim->FastLinesOn = true;
+    Walk(); // the insert drawn from its block into a new cache entry
+    int16_t noexist = 1;
+    s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
+    ASSERT_EQ(noexist, 0);
+    Select({at[0], at[1]});
+    engine.surface.calls.clear();
+    links->lines.clear();
+    s->onlyselect = 1;
+    s->moveon = 1;
+    s->transtart = 1;
+    Walk();
+    s->moveon = 0;
+    EXPECT_TRUE(engine.surface.calls.empty()); // nothing erased or drawn
+    ASSERT_EQ(s2->MemLinesCount, 2); // the insert's line and the line
+    EXPECT_EQ(std::vector<float>(s2->MemLines.begin(), s2->MemLines.begin() + 4), (std::vector<float>{0, 0, 1, 0}));
+}
+
 TEST_F(BlockLike, APickThroughAnInsertsBlockTakesItAndNamesTheBlock)
 {
     WriteFile(BlockPath("DOOR"), BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
@@ -449,6 +473,33 @@ TEST_F(BlockLike, APickThroughAnInsertsBlockTakesItAndNamesTheBlock)
     EXPECT_EQ(s->mselect, 0);
     EXPECT_EQ(w.TestColour, -1);
     EXPECT_EQ(s->blkfile, "DOOR    ");
+}
+
+TEST_F(BlockLike, TheClipHandlesJobListsAnInsertHitThroughItsBlock)
+{
+    // No cache entry answers (the fixture keeps the fast lines off): the
+    // block walk itself tests the insert's records.
+    WriteFile(BlockPath("DOOR"), BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
+    struct Case {
+        float x1, y1, x2, y2;
+        size_t listed;
+    };
+    for (const Case& c : {Case{0.4f, -0.1f, 0.6f, 0.1f, 1}, Case{0.4f, 0.4f, 0.6f, 0.6f, 0}}) {
+        const auto at = LayRecords(*s, {InsertRec("DOOR")});
+        s->sxdarr[at[0] + 1 + 21] = 7; // the insert's handle, its low byte last
+        s->selx1m = c.x1, s->sely1m = c.y1, s->selx2m = c.x2, s->sely2m = c.y2;
+        s->mselect = 0;
+        s->EraseClipHandlesArr();
+        dim->GetClipHandles = true;
+        Walk();
+        dim->GetClipHandles = false;
+        std::vector<int32_t> handles, z;
+        s->GetClipHandlesArr(handles, z);
+        ASSERT_EQ(handles.size(), c.listed == 0 ? 0u : c.listed + 1) << c.y1;
+        if (c.listed != 0) {
+            EXPECT_EQ(handles[1], 7);
+        }
+    }
 }
 
 TEST_F(BlockLike, EscInANestedBlockStopsAfterTheChunkAndLeavesNoQueueFile)
@@ -495,6 +546,130 @@ TEST_F(BlockLike, APickOnACachedInsertIsAnsweredFromItsCache)
         EXPECT_EQ(noexist, 0) << clip; // a pick keeps the entry
     }
     dim->GetClipHandles = false;
+}
+
+TEST_F(BlockLike, ASnapToPointsOrCirclesTestsACachedInsertsOwnRecords)
+{
+    // The block holds a line only: a snap that takes points only, or
+    // circles only, passes it over, cached or not; any other snap takes it.
+    WriteFile(BlockPath("DOOR"), BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
+    const auto at = LayRecords(*s, {InsertRec("DOOR")});
+    in->Xmem().InstallXmem(); // where the cache keeps its segments
+    dim->FastLinesOn = true;
+    Walk(); // drawn from its block into a new cache entry
+    struct Case {
+        int16_t snap, onlyPoints, onlyCircles, taken;
+    };
+    for (const Case& c : {Case{8, 1, 0, 1}, Case{7, 0, 1, 1}, Case{6, 0, 1, 1}, Case{1, 0, 0, 0}}) {
+        int16_t noexist = 1;
+        s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
+        ASSERT_EQ(noexist, 0) << c.snap;
+        s->selx1m = 0.4f, s->sely1m = -0.1f, s->selx2m = 0.6f, s->sely2m = 0.1f;
+        s->mselect = 1;
+        s->selecton = 1;
+        s->endpointon = c.snap;
+        s->OnlyPointOn = c.onlyPoints;
+        s->OnlyCircleOn = c.onlyCircles;
+        Walk();
+        EXPECT_EQ(s->mselect, c.taken) << c.snap;
+    }
+    s->endpointon = 0;
+    s->OnlyPointOn = s->OnlyCircleOn = 0;
+    s->mselect = 0;
+}
+
+TEST_F(BlockLike, AWindowTakingWhatLiesInsideTakesACachedInsertOnlyByALineWhollyInside)
+{
+    WriteFile(BlockPath("DOOR"), BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
+    const auto at = LayRecords(*s, {InsertRec("DOOR")});
+    in->Xmem().InstallXmem(); // where the cache keeps its segments
+    dim->FastLinesOn = true;
+    Walk(); // drawn from its block into a new cache entry
+    struct Case {
+        float x1, x2;
+        bool taken;
+    };
+    // The window crosses the line, or holds it whole.
+    for (const Case& c : {Case{0.4f, 0.6f, false}, Case{-0.5f, 1.5f, true}}) {
+        int16_t noexist = 1;
+        s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
+        ASSERT_EQ(noexist, 0) << c.x1;
+        s->SelectStr.clear();
+        s->selx1m = c.x1, s->sely1m = -0.1f, s->selx2m = c.x2, s->sely2m = 0.1f;
+        s->mselect = 1;
+        s->selecton = 3;
+        s->selectoff = 1;
+        s->SelectAdd = 1;
+        s->inwinsel = 1;
+        Walk();
+        EXPECT_EQ(s->SelectStr, c.taken ? WalkAddress(at[0]) : std::string()) << c.x1;
+    }
+    s->inwinsel = 0;
+    s->selecton = 0;
+    s->mselect = 0;
+}
+
+TEST_F(BlockLike, AMidpointSnapOnACachedInsertsCircleGivesItsBox)
+{
+    // A block of one circle, centre (5, 5), radius 2, its box (3, 3)-(7, 7).
+    LayRecords(*s, {});
+    s->objpoi = 1;
+    s->Direct_SxdEllipse(3, 3, 0, 7, 7, 0, 5, 5, 0, 2, 2, 0, 3, 1, 0, 0, {});
+    const auto len = static_cast<size_t>(s->sxdarr[0] | s->sxdarr[1] << 8);
+    const std::string circle(reinterpret_cast<const char*>(s->sxdarr.data()), len);
+    WriteFile(BlockPath("LAMP"), BlockFile({circle}));
+    const auto at = LayRecords(*s, {InsertRec("LAMP")});
+    in->Xmem().InstallXmem(); // where the cache keeps its segments
+    dim->FastLinesOn = true;
+    Walk(); // drawn from its block into a new cache entry
+    int16_t noexist = 1;
+    s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
+    ASSERT_EQ(noexist, 0);
+    s->selx1m = 6.9f, s->sely1m = 4.9f, s->selx2m = 7.1f, s->sely2m = 5.1f;
+    s->mselect = 1;
+    s->selecton = 1;
+    s->endpointon = 2;
+    Walk();
+    s->endpointon = 0;
+    EXPECT_EQ(s->mselect, 0);
+    // The engine's box is the circle's box, whose middle is its centre.
+    EXPECT_NEAR((s->selx1m + s->selx2m) / 2, 5, 1e-4);
+    EXPECT_NEAR((s->sely1m + s->sely2m) / 2, 5, 1e-4);
+    EXPECT_NEAR(std::fabs(s->selx2m - s->selx1m), 4, 1e-4);
+    s->mselect = 0;
+}
+
+TEST_F(BlockLike, AQuadrantSnapOnACachedInsertsCircleGivesTheCircle)
+{
+    // A block of one circle, centre (5, 5), radius 2.
+    LayRecords(*s, {});
+    s->objpoi = 1;
+    Circle(5, 5, 2);
+    const auto len = static_cast<size_t>(s->sxdarr[0] | s->sxdarr[1] << 8);
+    const std::string circle(reinterpret_cast<const char*>(s->sxdarr.data()), len);
+    WriteFile(BlockPath("LAMP"), BlockFile({circle}));
+    const auto at = LayRecords(*s, {InsertRec("LAMP")});
+    in->Xmem().InstallXmem(); // where the cache keeps its segments
+    dim->FastLinesOn = true;
+    Walk(); // drawn from its block into a new cache entry
+    int16_t noexist = 1;
+    s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
+    ASSERT_EQ(noexist, 0);
+    s->selx1m = 6.9f, s->sely1m = 4.9f, s->selx2m = 7.1f, s->sely2m = 5.1f;
+    s->mselect = 1;
+    s->selecton = 1;
+    s->endpointon = 7;
+    s->OnlyCircleOn = 1;
+    Walk();
+    s->endpointon = 0;
+    s->OnlyCircleOn = 0;
+    EXPECT_EQ(s->mselect, 0);
+    // The engine's box holds the circle's centre and radii.
+    EXPECT_NEAR(s->selx1m, 5, 1e-4);
+    EXPECT_NEAR(s->sely1m, 5, 1e-4);
+    EXPECT_NEAR(s->selx2m, 2, 1e-4);
+    EXPECT_NEAR(s->sely2m, 2, 1e-4);
+    s->mselect = 0;
 }
 
 TEST_F(BlockLike, TheLastQueuedInsertClosesTheQueueFileBeforeItsBlockIsWalked)
