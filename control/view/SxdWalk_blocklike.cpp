@@ -430,6 +430,10 @@ void BlockLikeDrawing(SxdWalk& w)
                                pick ? s.selx1m : s.Minx, pick ? s.selx2m : s.Maxx, pick ? s.sely1m : s.Miny,
                                pick ? s.sely2m : s.Maxy, w.TestColour, s.SelPoi, s.SelClr, s.BakRnd, 0, w.Tmat2d,
                                s.horind, s.minscrx, s.minscry, s.synt);
+            // Recording: an insert whose cache went after the walk took it
+            // (a redraw in a given colour drops it) has its block read now.
+            if (s.where == 3)
+                ReadUncachedInsert(w);
             if (w.TestColour == -2 && w.dim.GetClipHandles) {
                 done = true; // the caller takes the -2
             } else if (s.where == 0) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -193,6 +194,48 @@ TEST(RecordCopies, ShapeCopySelectionAndXPolylineKeys)
     EXPECT_NE(keys[0], keys[1]);
     EXPECT_EQ(keys[0].substr(0, 3), "XPL");
     in.parts.CoordinatesMem = nullptr;
+}
+
+TEST(RecordCopies, OneVertexCopiesLieOnTheirSourceAndPointListsSplit)
+{
+    Shapes in;
+    cAddString b;
+    b.MaxBytes(32000);
+    std::vector<uint8_t> page(100, 1);
+    int16_t changed = 0;
+    const std::string set(16, 's');
+    // A lone vertex is not moved: the copy is built on the source and the answer is False.
+    EXPECT_FALSE(prgSxd4::MakeShapeRecordFromArrays(b, set, 7, 6, page, 10, 5, changed, V({2}), V({3}), V({0}),
+                                                    Fill(0), 9, in.index));
+    EXPECT_EQ(b.CurString().size(), 21u + 65u);
+    EXPECT_EQ(SingleAt(b.CurString(), 21 + 51), 2);
+    EXPECT_EQ(SingleAt(b.CurString(), 21 + 55), 3);
+    std::vector<float> x = V({2}), y = V({3});
+    EXPECT_FALSE(prgSxd4::OffsetVertexArrays(x, y, 1, 1));
+    EXPECT_EQ(x, V({2}));
+
+    struct Case {
+        std::vector<float> xyz;
+        bool ok;
+        int32_t n;
+        std::array<float, 6> extents; // min x, y, z, max x, y, z
+    };
+    const Case cases[] = {
+        {V({}), false, 0, {}},
+        {V({1, 2, 3}), true, 1, {1, 2, 3, 1, 2, 3}},
+        {V({5, -1, 0, -2, 4, 7}), true, 2, {-2, -1, 0, 5, 4, 7}},
+    };
+    for (const Case& c : cases) {
+        int32_t n = 0;
+        std::vector<float> sx, sy, sz;
+        std::array<float, 6> e{};
+        EXPECT_EQ(prgSxd4::SplitXYZWithExtents(n, sx, sy, sz, c.xyz, e[0], e[1], e[2], e[3], e[4], e[5]), c.ok);
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(n, c.n);
+        EXPECT_EQ(sx.size(), static_cast<size_t>(c.n) + 1);
+        EXPECT_EQ(e, c.extents);
+    }
 }
 
 TEST(Matrices, NearIdentityPacksExactly)

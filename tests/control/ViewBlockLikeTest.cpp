@@ -400,6 +400,31 @@ TEST_F(BlockLike, ACachedInsertIsNotReadAgainOneOfABlockBeingDefinedIsAndLosesIt
     EXPECT_EQ(noexist, 1);
 }
 
+TEST_F(BlockLike, ACachedInsertRedrawnInAGivenColourIsDrawnFromItsBlockAndRecordedAgain)
+{
+    const std::string path = BlockPath("DOOR");
+    WriteFile(path, BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
+    const auto at = LayRecords(*s, {InsertRec("DOOR")});
+    in->Xmem().InstallXmem(); // where the cache keeps its segments
+    dim->FastLinesOn = true;
+    Walk(); // drawn from its block into a new cache entry
+    int16_t noexist = 1;
+    s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
+    ASSERT_EQ(noexist, 0);
+
+    // Redrawn in a given colour: its cache goes and it is drawn from its block.
+    links->lines.clear();
+    dim->RedrawHandles = true;
+    dim->RedrawAllItems = true;
+    dim->ShowClr = 5;
+    Walk();
+    dim->RedrawHandles = dim->RedrawAllItems = false;
+    dim->ShowClr = -1;
+    EXPECT_EQ(LinesIn(-0.1f, -0.1f, 1.1f, 0.1f, 3), 1u);
+    s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
+    EXPECT_EQ(noexist, 0); // recorded again on that pass
+}
+
 TEST_F(BlockLike, CachedInsertsMovedTogetherEachKeepTheirOwnTransform)
 {
     WriteFile(BlockPath("DOOR"), BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
