@@ -17,7 +17,6 @@
 #include "platform/win32/Win32.h"
 #include "quotation/clientbook/kentriko.h"
 
-#include <QApplication>
 #include <QFile>
 
 namespace ruzadu {
@@ -54,9 +53,12 @@ bool ActionsLineEnds(KeloCalls::Target& k, int32_t handle, const float ext[6], C
 void SX_kentrikh::ShowKeyChosen(forms::CommandButton* key, int& bevelOuter, bool chosen)
 {
     bevelOuter = chosen ? 2 : 0;
-    QPalette p = key->palette();
-    p.setColor(QPalette::Button, chosen ? QColor(255, 224, 192) : QApplication::palette().color(QPalette::Button));
-    key->setPalette(p);
+    // The platform's style washes a button's own colour out to near white,
+    // so the chosen key gets its colour and raised edge from a style sheet;
+    // a key not chosen keeps the style's look.
+    key->setStyleSheet(chosen ? QStringLiteral("QPushButton { background-color: rgb(255, 224, 192);"
+                                               " border: 2px outset rgb(255, 224, 192); }")
+                              : QString());
 }
 
 void SX_kentrikh::SetSelectCursor(const QString& file)

@@ -399,6 +399,45 @@ TEST_F(RuzaduPanelTest, SymbolKeysChooseTheirTrimmedCharacterOneAtATime)
     }
 }
 
+// How many pixels of a key's picture have the chosen keys' colour.
+int ChosenColourPixels(QWidget* key)
+{
+    const QImage image = key->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (QColor(image.pixel(x, y)) == QColor(255, 224, 192)) ++n;
+    return n;
+}
+
+// The key chosen shows the chosen keys' colour over most of its face, the
+// others none of it: a symbol key, then a side key.
+TEST_F(RuzaduPanelTest, TheChosenKeyShowsTheChosenColour)
+{
+    auto& w = Start();
+    w.show();
+    const struct {
+        forms::CommandButton* chosen;
+        forms::CommandButton* other;
+        std::function<void()> choose;
+    } rows[] = {
+        {w.SSPanel1[7], w.SSPanel1[8], [&w] { w.SSPanel1[7]->click(); }},
+        {w.SSPanel1[7], w.SSPanel1[8],
+         [&w] { ruzadu::SX_kentrikh::ShowKeyChosen(w.SSPanel1[7], w.SSPanel1BevelOuter[7], true); }},
+        {w.SSPanel2[1], w.SSPanel2[2],
+         [&w] { ruzadu::SX_kentrikh::ShowKeyChosen(w.SSPanel2[1], w.SSPanel2BevelOuter[1], true); }},
+    };
+    for (const auto& row : rows) {
+        row.choose();
+        const QSize face = row.chosen->size();
+        EXPECT_GT(ChosenColourPixels(row.chosen), face.width() * face.height() / 2);
+        EXPECT_EQ(ChosenColourPixels(row.other), 0);
+    }
+    // Shown not chosen again: the colour goes.
+    ruzadu::SX_kentrikh::ShowKeyChosen(w.SSPanel1[7], w.SSPanel1BevelOuter[7], false);
+    EXPECT_EQ(ChosenColourPixels(w.SSPanel1[7]), 0);
+}
+
 TEST_F(RuzaduPanelTest, TheDisplayBoxesAndTheMetafileEntry)
 {
     auto& w = Start();
