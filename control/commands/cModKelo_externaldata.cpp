@@ -11,6 +11,7 @@
 #include "control/common/prgGlobals.h"
 #include "control/store/prgSxd4_file.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,23 +36,40 @@ bool MergeEntries(cMemStream& target, std::string_view bytes, size_t& used)
 
 // Row i of the other file's key table belongs to its i-th record: to the
 // handle lLastHandle + i, or, for a block, all of them as one key block of
-// the insert (lLastHandle + 1).
-bool MergeKeys(cStrStream& keys, std::string_view bytes, size_t& used, int32_t lLastHandle, bool block)
+// the insert (lLastHandle + 1), numbered by the records' places (an explode
+// gives the i-th record's item the i-th handle). A saved drawing's rows go
+// by handle number (row i is handle i's, as the drawing opens): a table of
+// as many rows as the file's highest handle goes back to the places of the
+// records that carry them; one of another count has its rows in record
+// order, as files were written before.
+bool MergeKeys(cStrStream& keys, std::string_view bytes, size_t& used, int32_t lLastHandle, bool block,
+               std::string_view file)
 {
     cStrStream read;
     read.Enabled(true);
     if (!read.LoadPayload(bytes, used))
         return false;
+    std::vector<int32_t> place;
+    if (block) {
+        const std::vector<int32_t> handles = prgSxd4::RecordHandles(file);
+        const int32_t highest = *std::max_element(handles.begin(), handles.end());
+        if (highest > 0 && highest == read.MaxItems()) {
+            place.assign(static_cast<size_t>(highest) + 1, 0);
+            for (size_t i = handles.size() - 1; i >= 1; --i) // the first record of a handle counts
+                place[static_cast<size_t>(handles[i])] = static_cast<int32_t>(i);
+        }
+    }
     std::string joined;
     for (int32_t row = 1; row <= read.MaxItems(); ++row) {
+        const int32_t at = place.empty() ? row : place[static_cast<size_t>(row)];
         std::string texts[2];
         read.PopData(row, texts[0]);
         read.PopBlockData(row, texts[1]);
         for (const std::string& t : texts) {
-            if (t.empty())
+            if (t.empty() || at == 0)
                 continue;
             if (block)
-                joined += '\x01' + std::to_string(row) + "=" + t;
+                joined += '\x01' + std::to_string(at) + "=" + t;
             else
                 keys.PushData(lLastHandle + row, t);
         }
@@ -113,7 +131,7 @@ int16_t cModKelo::GetExternalData(const std::string& sFile, int32_t lLastHandle,
                 read = MergeEntries(NeedPart(parts_.*s.store), bytes.substr(from), used);
             else
                 read = MergeKeys(NeedPart(parts_.Handle).oKeys, bytes.substr(from), used,
-                                 lLastHandle, fIsBlock != 0);
+                                 lLastHandle, fIsBlock != 0, bytes);
             if (read)
                 i = from + used; // the scan goes on behind the section
             break;

@@ -405,6 +405,33 @@ size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t
     return done(at);
 }
 
+std::vector<int32_t> RecordHandles(std::string_view fileBytes)
+{
+    std::vector<int32_t> handles(1, 0);
+    const auto byte = [&fileBytes](size_t i) { return static_cast<uint8_t>(fileBytes[i]); };
+    size_t pos = static_cast<size_t>(std::max<int32_t>(FindEndHeader(fileBytes), 0));
+    // Each run: the item 4, 0 and its byte count, then its records.
+    while (pos != 0 && pos + 4 <= fileBytes.size() && byte(pos) == 4 && byte(pos + 1) == 0) {
+        const size_t count = byte(pos + 2) | static_cast<size_t>(byte(pos + 3)) << 8;
+        pos += 4;
+        const std::string_view run = fileBytes.substr(pos, std::min(count, fileBytes.size() - pos));
+        bool whole = false;
+        const size_t good = CheckRunRecords(run, whole);
+        for (size_t at = 0; at < good;) {
+            const size_t len = static_cast<uint8_t>(run[at]) | static_cast<size_t>(static_cast<uint8_t>(run[at + 1])) << 8;
+            const int32_t h = int32_t(static_cast<uint8_t>(run[at + 21])) << 16 |
+                              int32_t(static_cast<uint8_t>(run[at + 22])) << 8 | int32_t(static_cast<uint8_t>(run[at + 23]));
+            if (h != 0)
+                handles.push_back(h);
+            at += len;
+        }
+        if (!whole)
+            break;
+        pos += count;
+    }
+    return handles;
+}
+
 // ---- Work folder and drawing names ---------------------------------------------------------
 
 std::string MakeWorkFolder(int& lockFd)

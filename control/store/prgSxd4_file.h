@@ -73,6 +73,11 @@ size_t CheckRunRecords(std::string_view run, bool& whole);
 // also gives the highest handle of those whole records (0 for none), which
 // a load counts new handles on from.
 size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t& cut, int32_t& highestHandle);
+// The handles of the whole records of a drawing file held as bytes, in
+// file order from index 1 (index 0 holds 0): the record runs behind its
+// section block, up to the first fault. Records without a handle are not
+// listed, as a save lists none for them.
+std::vector<int32_t> RecordHandles(std::string_view fileBytes);
 
 // ---- Work folder and drawing names ---------------------------------------------------------
 // A new folder "@KL" + unique + ".tmp" in the temporary folder (mode 0700)

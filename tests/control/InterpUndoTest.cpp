@@ -7,9 +7,12 @@
 #include "control/common/KeloFill_t.h"
 #include "control/commands/cModKelo.h"
 #include "control/common/LibMath.h"
+#include "control/common/cHandle.h"
+#include "control/common/cStrStream.h"
 #include "control/shell/KeloShell.h"
 #include "control/shell/cKelo.h"
 #include "control/store/cModSxd1.h"
+#include "control/store/prgSxd4_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -1206,4 +1209,116 @@ TEST(InterpUndo, ThePublicEditsAreInTheSavedDrawing)
     for (const rt::Variant& v : data[1].arrayItems())
         xyz.push_back(v.toSingle());
     EXPECT_EQ(xyz, (std::vector<float>{0, 0, 0, 6, 7, 0}));
+}
+
+// The key, picture and extra-data rows of a saved drawing go by handle
+// number. A drawing whose handles run 1..n in record order gets the same
+// section bytes as from the handles in record order; one with an erased
+// number and an item on a hidden layer keeps every key on its handle.
+TEST(InterpUndo, SavedKeyRowsGoByHandleNumber)
+{
+    const auto sectionBlock = [](const std::string& bytes) {
+        const int32_t from = prgSxd4::FindStartHeader(bytes), to = prgSxd4::FindEndHeader(bytes);
+        return from >= 2 && to > from ? bytes.substr(static_cast<size_t>(from) - 2, static_cast<size_t>(to - from + 2))
+                                       : std::string();
+    };
+    {
+        SCOPED_TRACE("no gaps");
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(1, 1, 3, 8);
+        t.Line(2, 2, 5, 5);
+        ASSERT_TRUE(t.c.k.SetHandleKey(a, "A"));
+        ASSERT_TRUE(t.c.k.SetHandleKey(b, "B"));
+        ASSERT_TRUE(t.c.k.SaveAs("nogaps"));
+        std::vector<int32_t> order;
+        t.sxd.GetAllHandles(order, 0, false);
+        ASSERT_EQ(order, (std::vector<int32_t>{0, 1, 2, 3}));
+        std::string expected;
+        ASSERT_TRUE(prgSxd4::DrawingSectionsBytes(order, {std::string()}, 0, t.c.In().Parts().klIndex, expected));
+        QFile in(QString::fromStdString(t.c.Dim().sDataDir() + "nogaps.KLO"));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = in.readAll();
+        const std::string file(bytes.constData(), static_cast<size_t>(bytes.size()));
+        EXPECT_EQ(sectionBlock(file), expected);
+    }
+    {
+        SCOPED_TRACE("a gap and a hidden layer");
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2), gone = t.Line(1, 1, 3, 8), hidden = t.Line(2, 2, 5, 5),
+                      last = t.Line(3, 3, 6, 6);
+        for (const auto& [h, key] : std::vector<std::pair<int32_t, std::string>>{
+                 {a, "A"}, {gone, "GONE"}, {hidden, "HIDDEN"}, {last, "LAST"}})
+            ASSERT_TRUE(t.c.k.SetHandleKey(h, key));
+        cKelo::LongArr one{0, hidden};
+        ASSERT_TRUE(t.c.k.ChangeLayer(one, 7));
+        cKelo::LongArr erase{0, gone};
+        ASSERT_TRUE(t.c.k.DeleteItems(erase));
+        std::vector<std::string> names;
+        std::vector<int16_t> states;
+        ASSERT_EQ(t.c.k.GetLayers(names, states), 256);
+        states[7] = 1;
+        ASSERT_TRUE(t.c.k.SetLayers(names, states));
+        ASSERT_TRUE(t.c.k.SaveAs("gaps"));
+
+        InterpControl again(false);
+        QFile::remove(QString::fromStdString(again.drawing + ".KLO"));
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(t.c.Dim().sDataDir() + "gaps.KLO"),
+                                QString::fromStdString(again.drawing + ".KLO")));
+        ASSERT_TRUE(again.k.StartKelo(again.drawing));
+        for (const auto& [h, key] : std::vector<std::pair<int32_t, std::string>>{
+                 {a, "A"}, {gone, ""}, {hidden, "HIDDEN"}, {last, "LAST"}})
+            EXPECT_EQ(again.k.GetHandleKey(h), key) << h;
+    }
+}
+
+// A saved drawing inserted as a block hands its keys to the insert as one
+// key block numbered by the records' places in the file (an explode gives
+// the i-th record's item the i-th handle after it), whether its key rows go
+// by handle number or, in a file written before, by record order.
+TEST(InterpUndo, AnInsertedDrawingNumbersItsKeysByRecord)
+{
+    RoundTrip t;
+    const int32_t a = t.Line(0, 0, 4, 2), gone = t.Line(1, 1, 3, 8), mid = t.Line(2, 2, 5, 5),
+                  last = t.Line(3, 3, 6, 6);
+    for (const auto& [h, key] : std::vector<std::pair<int32_t, std::string>>{
+             {a, "A"}, {gone, "GONE"}, {last, "LAST"}})
+        ASSERT_TRUE(t.c.k.SetHandleKey(h, key));
+    ASSERT_NE(mid, 0);
+    cKelo::LongArr erase{0, gone};
+    ASSERT_TRUE(t.c.k.DeleteItems(erase));
+    ASSERT_TRUE(t.c.k.SaveAs("gaps"));
+    const std::string path = t.c.Dim().sDataDir() + "gaps.KLO";
+    QFile in(QString::fromStdString(path));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray read = in.readAll();
+    in.close();
+    const std::string byNumber(read.constData(), static_cast<size_t>(read.size()));
+    // The same drawing as the save wrote it before: the rows in record order.
+    std::vector<int32_t> order;
+    t.sxd.GetAllHandles(order, 0, false);
+    ASSERT_EQ(order, (std::vector<int32_t>{0, a, mid, last}));
+    std::string sections;
+    ASSERT_TRUE(prgSxd4::DrawingSectionsBytes(order, {std::string()}, 0, t.c.In().Parts().klIndex, sections));
+    const int32_t from = prgSxd4::FindStartHeader(byNumber) - 2, to = prgSxd4::FindEndHeader(byNumber);
+    ASSERT_GT(from, 0);
+    ASSERT_GT(to, from);
+    const std::string byRecord = byNumber.substr(0, static_cast<size_t>(from)) + sections +
+                                 byNumber.substr(static_cast<size_t>(to));
+    ASSERT_NE(byRecord, byNumber);
+
+    for (const auto& [what, bytes] : std::vector<std::pair<const char*, std::string>>{
+             {"rows by handle number", byNumber}, {"rows by record", byRecord}}) {
+        SCOPED_TRACE(what);
+        QFile out(QString::fromStdString(path));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        out.close();
+        InterpControl other(true);
+        cStrStream& keys = other.In().Handles().oKeys;
+        keys.Enabled(true);
+        EXPECT_EQ(other.In().Commands().GetExternalData(path, 100, -1), -1);
+        std::string block;
+        EXPECT_TRUE(keys.PopBlockData(101, block));
+        EXPECT_EQ(block, "\x01" "1=A\x01" "3=LAST");
+    }
 }
