@@ -346,6 +346,10 @@ private:
     void DrawDoor(float x1, float y1, float x2, float y2);
     void DrawArcThroughTwo(float x1, float y1, float x2, float y2);
     bool CutLineClick();
+    // Once the click's step has ended: takes the selected line for cutting;
+    // cuts it by the cutting line just drawn.
+    bool CutLineTake();
+    void CutLineEnd();
     void ConnectEvents();
     void ConnectMenus();
     void ConnectPanel();

@@ -171,24 +171,46 @@ void SX_kentrikh::CutLineCancel()
 
 bool SX_kentrikh::CutLineClick()
 {
-    RuzaduState& s = State();
-    KeloCalls::Target& k = *Kelo;
+    // Each click comes while the control's step waits for the button to
+    // come up; only after it does that step select the clicked line, or its
+    // line command take the cutting line's last point and add the line. What
+    // needs the one or the other is done once that step has ended.
     if (CutClickCount >= 2) {
-        // The cutting line is complete: the item added last.
-        KeloCalls::Command(k, Cancel_c);
-        Option1[15]->SetValue(0);
-        const int32_t hCut = KeloCalls::LastHandle(k);
-        RestoreSelectCursor();
-        CutLine(CutLineHandle, hCut);
-        CutLineTaken = false;
-        CutClickCount = 0;
-        s.ClickAction = ActionsNothing;
+        cKelo1->AfterStep([this] {
+            WindowBusy busy;
+            CutLineEnd();
+        });
         return false;
     }
     ++CutClickCount;
     forms::DoEvents();
     // A point of the cutting line was picked.
     if (CutLineTaken) return false;
+    cKelo1->AfterStep([this] {
+        WindowBusy busy;
+        if (CutLineTake()) KeloCalls::AutoRedraw(*Kelo, true);
+    });
+    return false;
+}
+
+void SX_kentrikh::CutLineEnd()
+{
+    KeloCalls::Target& k = *Kelo;
+    // The cutting line is complete: the item added last.
+    KeloCalls::Command(k, Cancel_c);
+    Option1[15]->SetValue(0);
+    const int32_t hCut = KeloCalls::LastHandle(k);
+    RestoreSelectCursor();
+    CutLine(CutLineHandle, hCut);
+    CutLineTaken = false;
+    CutClickCount = 0;
+    State().ClickAction = ActionsNothing;
+}
+
+bool SX_kentrikh::CutLineTake()
+{
+    RuzaduState& s = State();
+    KeloCalls::Target& k = *Kelo;
     KeloCalls::GetSelectedHandlesArr(k, SelectedHandles);
     const size_t n = SelectedHandles.size() - 1;
     if (n == 0) {

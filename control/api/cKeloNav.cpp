@@ -396,6 +396,14 @@ void cKeloNav::Action()
     StepEnded(mode);
 }
 
+void cKeloNav::AfterStep(std::function<void()> work)
+{
+    if (fActionBusy_ || NeedPart(parts_.KeloDim).fExitAction)
+        afterStep_.push_back(std::move(work));
+    else
+        work();
+}
+
 void cKeloNav::StepEnded(int16_t mode)
 {
     constexpr int16_t Exited = -1;

@@ -157,6 +157,12 @@ public:
     // Add_KeloBlock) is done once no step runs any more, and dropped when
     // the step left the drawing (-1).
     void StepEnded(int16_t mode);
+    // Work of the container that needs what a running step has still to do
+    // (the container's Click comes while the step waits for the button to
+    // come up, before the step selects what was clicked): run at once when
+    // no step runs, else when the step has ended, as StepEnded runs the
+    // work put off by the members; dropped like it.
+    void AfterStep(std::function<void()> work);
     const std::string& KeyCode() const { return KeyCode_; }
     void KeyCode(const std::string& value);
     const std::string& filename() const { return filename_; }

@@ -130,6 +130,14 @@ void cKelo::SetIndex()
     });
 }
 
+void cKelo::AfterStep(std::function<void()> work)
+{
+    if (nav_ && instance_)
+        nav_->AfterStep(std::move(work));
+    else
+        work();
+}
+
 void cKelo::ReleaseEngineObjects()
 {
     // The instance outlives the objects the control made: take them out of

@@ -133,6 +133,9 @@ public:
 
     // The engine objects; null while they are not created.
     cKeloNav* Nav() const { return nav_.get(); }
+    // The container's work run once the engine's running step has ended
+    // (at once when none runs): see cKeloNav::AfterStep.
+    void AfterStep(std::function<void()> work);
     KeloInstance* Instance() const { return instance_.get(); }
     KeloScrollBars* Scroll1() const { return scroll_; }
     cModEvents* oModEventsC() const;

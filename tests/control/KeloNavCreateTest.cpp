@@ -252,6 +252,31 @@ TEST(KeloNavCreate, ABlockAskedForDuringAStepIsInsertedWhenTheStepEnds)
     }
 }
 
+// The container's work asked to run after the step: at once when no step
+// runs; during a step, when it has ended (not when a step nested in it
+// ends), and dropped when the step left the drawing.
+TEST(KeloNavCreate, WorkAfterTheStepRunsWhenTheStepEnds)
+{
+    ItemsInstance t;
+    int runs = 0;
+    t.nav.AfterStep([&] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    const int16_t stepModes[] = {2, -1};
+    for (int16_t mode : stepModes) {
+        SCOPED_TRACE(mode);
+        runs = 0;
+        t.in.Dim().fExitAction = true;
+        t.nav.AfterStep([&] { ++runs; });
+        t.nav.StepEnded(1);
+        EXPECT_EQ(runs, 0);
+        t.in.Dim().fExitAction = false;
+        t.nav.StepEnded(mode);
+        EXPECT_EQ(runs, mode == -1 ? 0 : 1);
+        t.nav.StepEnded(1);
+        EXPECT_EQ(runs, mode == -1 ? 0 : 1);
+    }
+}
+
 // A block is placed by its base point: its translation is the insertion
 // point less the base point of the block file's header.
 TEST(KeloNavCreate, ABlockIsInsertedByItsBasePoint)

@@ -437,24 +437,31 @@ protected:
         ruzadu::KeloCalls::SingleToLong(*window->Kelo, x, y, a, b);
         return QPoint(a, b);
     }
-    void Post(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) const
+    void Post(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+              Qt::KeyboardModifiers keys = Qt::NoModifier) const
     {
         QWidget* k = window->cKelo1;
         QCursor::setPos(k->mapToGlobal(at));
         QCoreApplication::postEvent(k, new QMouseEvent(type, QPointF(at), QPointF(k->mapToGlobal(at)), button, held,
-                                                       Qt::NoModifier));
+                                                       keys));
     }
     // The engine takes a click while it waits for the button to come up, so
     // the release is posted by a timer and the events are pumped until the
     // click has been taken.
-    void ClickAt(QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    void ClickAt(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = Qt::NoModifier)
     {
-        Post(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        Post(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, keys);
         Pump(60);
-        Post(QEvent::MouseButtonPress, at, button, button);
-        QTimer::singleShot(60, window->cKelo1,
-                           [this, at, button] { Post(QEvent::MouseButtonRelease, at, button, Qt::NoButton); });
+        Post(QEvent::MouseButtonPress, at, button, button, keys);
+        QTimer::singleShot(60, window->cKelo1, [this, at, button, keys] {
+            Post(QEvent::MouseButtonRelease, at, button, Qt::NoButton, keys);
+        });
         Pump(400);
+        // The key is let go with the button.
+        if (keys != Qt::NoModifier) {
+            Post(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+            Pump(60);
+        }
     }
 };
 

@@ -467,5 +467,123 @@ TEST_F(RuzaduActionsTest, TheCursorFilesArePlacedAtTheStart)
     EXPECT_EQ(bmp.mid(18, 8), QByteArray::fromHex("4000000040000000"));
 }
 
+// The line cut as a user makes it: the box ticked, the line clicked so that
+// the control selects it, then the cutting line drawn by two clicks. Each
+// click comes while the control's own step waits for the button to come up.
+class RuzaduCutClickTest : public RuzaduRealWindowTest {
+protected:
+    // The pointer off the drawing while the test works on it.
+    void Away()
+    {
+        QCursor::setPos(window->mapToGlobal(QPoint(10, 5)));
+        Pump(100);
+    }
+    int32_t Line(float x1, float y1, float x2, float y2)
+    {
+        KC::ItemPen pen;
+        pen.colour = 4;
+        pen.width = 3;
+        return KC::Add_Line(*window->Kelo, x1, y1, 0, x2, y2, 0, pen);
+    }
+    void Tick()
+    {
+        Away();
+        window->Option1[15]->click();
+        Pump(100);
+    }
+    // The ends of every line in the drawing, in the control's order.
+    std::vector<std::array<float, 4>> Lines()
+    {
+        std::vector<std::array<float, 4>> out;
+        for (int32_t h : AllHandles()) {
+            int32_t type = 0;
+            std::vector<float> d;
+            if (KC::GetProperties(*window->Kelo, h, type, d) && d.size() >= 6) out.push_back({d[0], d[1], d[3], d[4]});
+        }
+        return out;
+    }
+    std::vector<forms::Prompt> Balloons() const { return Prompts(forms::Prompt::Balloon); }
+};
+
+TEST_F(RuzaduCutClickTest, AClickedLineIsCutByTheLineDrawnOverIt)
+{
+    struct Case {
+        const char* kind;
+        float line[4];
+        float from[2], to[2];
+        std::array<float, 4> pieces[2];
+    };
+    // The pieces keep the line's own ends and those of the cutting line.
+    const Case cases[] = {
+        {"horizontal", {10, 20, 50, 20}, {26, 20}, {34, 20}, {{10, 20, 26, 20}, {34, 20, 50, 20}}},
+        {"vertical", {30, 10, 30, 40}, {30, 20}, {30, 28}, {{30, 40, 30, 28}, {30, 20, 30, 10}}},
+    };
+    auto& w = Shown();
+    // A click is taken in pixels and rounded to the snap step.
+    const float reach = 10.0f / 25;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Away();
+        for (int32_t h : AllHandles()) {
+            std::vector<int32_t> one{0, h};
+            KC::DeleteItems(*w.Kelo, one);
+        }
+        Line(c.line[0], c.line[1], c.line[2], c.line[3]);
+        std::vector<int32_t> none{0};
+        KC::SelectItems(*w.Kelo, none);
+        Tick();
+        ASSERT_EQ(ruzadu::State().ClickAction, 15);
+        ClickAt(Pixel((c.line[0] + c.line[2]) / 2, (c.line[1] + c.line[3]) / 2));
+        EXPECT_TRUE(w.CutLineTaken);
+        EXPECT_EQ(w.CutClickCount, 1);
+        EXPECT_EQ(ruzadu::State().ClickAction, 15);
+        ClickAt(Pixel(c.from[0], c.from[1]));
+        ClickAt(Pixel(c.to[0], c.to[1]));
+        EXPECT_EQ(ruzadu::State().ClickAction, -1);
+        EXPECT_FALSE(w.CutLineTaken);
+        EXPECT_EQ(w.Option1[15]->Value(), 0);
+        const auto lines = Lines();
+        ASSERT_EQ(lines.size(), 2u);
+        for (size_t i = 0; i < 2; ++i)
+            for (size_t j = 0; j < 4; ++j) EXPECT_NEAR(lines[i][j], c.pieces[i][j], reach) << i << " " << j;
+        for (int32_t h : AllHandles()) {
+            int16_t colour = -1, width = -1, style = -1, layer = -1;
+            KC::GetAttributes(*w.Kelo, h, colour, width, style, layer);
+            EXPECT_EQ(colour, 4);
+            EXPECT_EQ(width, 3);
+        }
+    }
+}
+
+TEST_F(RuzaduCutClickTest, AClickOnNothingOrWithTwoLinesSelectedSaysSo)
+{
+    auto& w = Shown();
+    Line(10, 20, 50, 20);
+    Line(10, 30, 50, 30);
+    // Nothing under the pointer: the message, and the action ends.
+    Tick();
+    forms::Script::Begin();
+    ClickAt(Pixel(30, 40));
+    ASSERT_EQ(Balloons().size(), 1u);
+    EXPECT_EQ(Balloons()[0].text, QString::fromUtf8("Δεν έχετε επιλέξει τη γραμμή"));
+    EXPECT_EQ(ruzadu::State().ClickAction, -1);
+    EXPECT_EQ(w.Option1[15]->Value(), 0);
+    EXPECT_FALSE(w.CutLineTaken);
+    // Both lines selected, then a click with the shift key, which keeps the
+    // selection: the message with its carriage return; the action stays
+    // armed.
+    Tick();
+    std::vector<int32_t> both{0};
+    for (int32_t h : AllHandles()) both.push_back(h);
+    KC::SelectItems(*w.Kelo, both);
+    forms::Script::Begin();
+    ClickAt(Pixel(30, 40), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(Balloons().size(), 1u);
+    EXPECT_EQ(Balloons()[0].text, QString::fromUtf8("Πολλές επιλεγμένες γραμμές. \rΕπιλέξετε μόνο μία για κόψιμο"));
+    EXPECT_EQ(ruzadu::State().ClickAction, 15);
+    EXPECT_FALSE(w.CutLineTaken);
+    EXPECT_EQ(Lines().size(), 2u);
+}
+
 } // namespace
 } // namespace ruzadutest
