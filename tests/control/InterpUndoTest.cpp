@@ -866,19 +866,22 @@ TEST(InterpUndo, ThePublicTextAndShapeEditsReadBackUnderTheirHandles)
     }
 }
 
+// The geometry of one item as the engine gives it (element 0 unused).
+std::vector<float> ItemGeometry(RoundTrip& t, int32_t h)
+{
+    rt::OneBased<int32_t> types;
+    cKeloNav::PropLists props;
+    cKeloNav::DataLists data;
+    EXPECT_TRUE(t.nav.GetProperties({h}, types, props, data));
+    return data.empty() ? std::vector<float>() : data[1].Padded();
+}
+
 // The public transforms that copy (the stay flag) on the real engine: the
 // drawing holds the items as they were and the transformed copies, the
 // caller's list receives a new handle for each given one, the stay setting
 // reads as before the call, and one Undo takes the copies away.
 TEST(InterpUndo, ThePublicCopyingTransformsLeaveTheItemsAndAddTheCopies)
 {
-    const auto geometry = [](RoundTrip& t, int32_t h) {
-        rt::OneBased<int32_t> types;
-        cKeloNav::PropLists props;
-        cKeloNav::DataLists data;
-        EXPECT_TRUE(t.nav.GetProperties({h}, types, props, data));
-        return data.empty() ? std::vector<float>() : data[1].Padded();
-    };
     struct Case {
         const char* what;
         std::function<bool(RoundTrip&, cKelo::LongArr&)> copy;
@@ -926,9 +929,9 @@ TEST(InterpUndo, ThePublicCopyingTransformsLeaveTheItemsAndAddTheCopies)
         t.sxd.GetAllHandles(live, 0, false);
         std::sort(live.begin(), live.end());
         EXPECT_EQ(live, (std::vector<int32_t>{0, a, b, handles[1]}));
-        std::set<std::vector<float>> shapes{geometry(t, a), geometry(t, handles[1])};
+        std::set<std::vector<float>> shapes{ItemGeometry(t, a), ItemGeometry(t, handles[1])};
         EXPECT_EQ(shapes, (std::set<std::vector<float>>{{0, 0, 0, 0, 4, 2, 0}, k.copied}));
-        EXPECT_EQ(geometry(t, b), (std::vector<float>{0, 20, 20, 0, 30, 30, 0}));
+        EXPECT_EQ(ItemGeometry(t, b), (std::vector<float>{0, 20, 20, 0, 30, 30, 0}));
         t.Run(24);
         EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
     }
@@ -1073,13 +1076,6 @@ TEST(InterpUndo, ThePublicPropertyAndSelectionMembersReadBackOnTheEngine)
 // engine, as a host calls them.
 TEST(InterpUndo, ThePublicEngineActionsWorkOnTheEngine)
 {
-    const auto geometry = [](RoundTrip& t, int32_t h) {
-        rt::OneBased<int32_t> types;
-        cKeloNav::PropLists props;
-        cKeloNav::DataLists data;
-        EXPECT_TRUE(t.nav.GetProperties({h}, types, props, data));
-        return data.empty() ? std::vector<float>() : data[1].Padded();
-    };
     const auto reals = [](std::initializer_list<float> v) {
         std::vector<rt::Variant> items;
         for (float f : v)
@@ -1109,8 +1105,8 @@ TEST(InterpUndo, ThePublicEngineActionsWorkOnTheEngine)
         EXPECT_TRUE(t.c.k.DoKeloAction(in, k.vIn, k.action, fresh, out, vOut, err));
         EXPECT_EQ(err, 0);
         EXPECT_FALSE(fresh);
-        EXPECT_EQ(geometry(t, a), k.moved);
-        EXPECT_EQ(geometry(t, b), (std::vector<float>{0, 20, 20, 0, 30, 30, 0}));
+        EXPECT_EQ(ItemGeometry(t, a), k.moved);
+        EXPECT_EQ(ItemGeometry(t, b), (std::vector<float>{0, 20, 20, 0, 30, 30, 0}));
         t.Run(24);
         EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
     }
@@ -1121,7 +1117,7 @@ TEST(InterpUndo, ThePublicEngineActionsWorkOnTheEngine)
         const auto before = LiveRecords(t.sxd);
         cKelo::LongArr h{0, a};
         EXPECT_TRUE(t.c.k.StretchItems(h, 0, 0, 4, 2, 5, 5, 9, 7));
-        EXPECT_EQ(geometry(t, a), (std::vector<float>{0, 5, 5, 0, 9, 7, 0}));
+        EXPECT_EQ(ItemGeometry(t, a), (std::vector<float>{0, 5, 5, 0, 9, 7, 0}));
         t.Run(24);
         EXPECT_EQ(LiveRecords(t.sxd), before) << "undo";
     }

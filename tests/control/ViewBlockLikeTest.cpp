@@ -203,6 +203,26 @@ struct BlockLike : ::testing::Test {
         in->Store1().MakeBlockDirectory();
         return path;
     }
+    // One walk with the display cache on: each insert is drawn from its
+    // block into a new cache entry.
+    void WalkIntoCache()
+    {
+        in->Xmem().InstallXmem(); // where the cache keeps its segments
+        dim->FastLinesOn = true;
+        Walk();
+    }
+    bool Cached(uint16_t p)
+    {
+        int16_t noexist = 1;
+        s2->ExistFastLines(0, 1, static_cast<int16_t>(p), noexist);
+        return noexist == 0;
+    }
+    // The bytes of the page's first record.
+    std::string FirstRecord() const
+    {
+        const auto len = static_cast<size_t>(s->sxdarr[0] | s->sxdarr[1] << 8);
+        return std::string(reinterpret_cast<const char*>(s->sxdarr.data()), len);
+    }
     size_t LinesIn(float x1, float y1, float x2, float y2, int16_t colour) const
     {
         size_t n = 0;
@@ -374,12 +394,8 @@ TEST_F(BlockLike, ACachedInsertIsNotReadAgainOneOfABlockBeingDefinedIsAndLosesIt
     const std::string bytes = BlockFile({LineRec(0, 0, 1, 0, 0, true)});
     WriteFile(path, bytes);
     const auto at = LayRecords(*s, {InsertRec("DOOR")});
-    in->Xmem().InstallXmem(); // where the cache keeps its segments
-    dim->FastLinesOn = true;
-    Walk(); // drawn from its block into a new cache entry
-    int16_t noexist = 1;
-    s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
-    ASSERT_EQ(noexist, 0);
+    WalkIntoCache(); // drawn from its block into a new cache entry
+    ASSERT_TRUE(Cached(at[0]));
 
     // Gone from disk and store: the cache still shows it.
     LibFileIO::KillFile(path);
@@ -396,8 +412,7 @@ TEST_F(BlockLike, ACachedInsertIsNotReadAgainOneOfABlockBeingDefinedIsAndLosesIt
     Walk();
     s->BlockOn = 0;
     EXPECT_EQ(LinesIn(0, 0, 1, 1, 3), 1u);
-    s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
-    EXPECT_EQ(noexist, 1);
+    EXPECT_FALSE(Cached(at[0]));
 }
 
 TEST_F(BlockLike, ACachedInsertRedrawnInAGivenColourIsDrawnFromItsBlockAndRecordedAgain)
@@ -405,12 +420,8 @@ TEST_F(BlockLike, ACachedInsertRedrawnInAGivenColourIsDrawnFromItsBlockAndRecord
     const std::string path = BlockPath("DOOR");
     WriteFile(path, BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
     const auto at = LayRecords(*s, {InsertRec("DOOR")});
-    in->Xmem().InstallXmem(); // where the cache keeps its segments
-    dim->FastLinesOn = true;
-    Walk(); // drawn from its block into a new cache entry
-    int16_t noexist = 1;
-    s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
-    ASSERT_EQ(noexist, 0);
+    WalkIntoCache(); // drawn from its block into a new cache entry
+    ASSERT_TRUE(Cached(at[0]));
 
     // Redrawn in a given colour: its cache goes and it is drawn from its block.
     links->lines.clear();
@@ -421,8 +432,7 @@ TEST_F(BlockLike, ACachedInsertRedrawnInAGivenColourIsDrawnFromItsBlockAndRecord
     dim->RedrawHandles = dim->RedrawAllItems = false;
     dim->ShowClr = -1;
     EXPECT_EQ(LinesIn(-0.1f, -0.1f, 1.1f, 0.1f, 3), 1u);
-    s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
-    EXPECT_EQ(noexist, 0); // recorded again on that pass
+    EXPECT_TRUE(Cached(at[0])); // recorded again on that pass
 }
 
 TEST_F(BlockLike, CachedInsertsMovedTogetherEachKeepTheirOwnTransform)
@@ -434,13 +444,9 @@ TEST_F(BlockLike, CachedInsertsMovedTogetherEachKeepTheirOwnTransform)
     placed.replace(placed.find(identity), identity.size(), IeeeReals({1, 0, 0, 0, 1, 0, 20, 0, 1}));
     placed[placed.find(IeeeReals({1, 0, 0, 0, 1, 0, 20, 0, 1})) - 1] = 1;
     const auto at = LayRecords(*s, {InsertRec("DOOR"), placed});
-    in->Xmem().InstallXmem(); // where the cache keeps its segments
-    dim->FastLinesOn = true;
-    Walk(); // both drawn from the block into cache entries
+    WalkIntoCache(); // both drawn from the block into cache entries
     for (const uint16_t p : at) {
-        int16_t noexist = 1;
-        s2->ExistFastLines(0, 1, static_cast<int16_t>(p), noexist);
-        ASSERT_EQ(noexist, 0);
+        ASSERT_TRUE(Cached(p));
     }
     // Both moved 10 to the right: each from its own place.
     Select({at[0], at[1]});
@@ -464,12 +470,8 @@ TEST_F(BlockLike, TheCaptureWalkOfADragTakesACachedInsertIntoThePreviewListWitho
 {
     WriteFile(BlockPath("DOOR"), BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
     const auto at = LayRecords(*s, {InsertRec("DOOR"), LineRec(1, 1, 30, 2)});
-    in->Xmem().InstallXmem(); // where the cache keeps its segments
-    dim->FastLinesOn = true;
-    Walk(); // the insert drawn from its block into a new cache entry
-    int16_t noexist = 1;
-    s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
-    ASSERT_EQ(noexist, 0);
+    WalkIntoCache(); // the insert drawn from its block into a new cache entry
+    ASSERT_TRUE(Cached(at[0]));
     Select({at[0], at[1]});
     engine.surface.calls.clear();
     links->lines.clear();
@@ -548,9 +550,7 @@ TEST_F(BlockLike, APickOnACachedInsertIsAnsweredFromItsCache)
     const std::string path = BlockPath("DOOR");
     WriteFile(path, BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
     const auto at = LayRecords(*s, {InsertRec("DOOR")});
-    in->Xmem().InstallXmem(); // where the cache keeps its segments
-    dim->FastLinesOn = true;
-    Walk(); // drawn from its block into a new cache entry
+    WalkIntoCache(); // drawn from its block into a new cache entry
     // Gone from disk and store: only the cache can answer.
     LibFileIO::KillFile(path);
     in->BlocksMem().DeleteAllData();
@@ -566,9 +566,7 @@ TEST_F(BlockLike, APickOnACachedInsertIsAnsweredFromItsCache)
         BlockLikeDrawing(w);
         EXPECT_EQ(w.TestColour, clip ? -2 : -1) << clip; // the clip-handles job takes the -2 itself
         EXPECT_EQ(s->mselect, 0) << clip;
-        int16_t noexist = 1;
-        s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
-        EXPECT_EQ(noexist, 0) << clip; // a pick keeps the entry
+        EXPECT_TRUE(Cached(at[0])) << clip; // a pick keeps the entry
     }
     dim->GetClipHandles = false;
 }
@@ -579,16 +577,12 @@ TEST_F(BlockLike, ASnapToPointsOrCirclesTestsACachedInsertsOwnRecords)
     // circles only, passes it over, cached or not; any other snap takes it.
     WriteFile(BlockPath("DOOR"), BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
     const auto at = LayRecords(*s, {InsertRec("DOOR")});
-    in->Xmem().InstallXmem(); // where the cache keeps its segments
-    dim->FastLinesOn = true;
-    Walk(); // drawn from its block into a new cache entry
+    WalkIntoCache(); // drawn from its block into a new cache entry
     struct Case {
         int16_t snap, onlyPoints, onlyCircles, taken;
     };
     for (const Case& c : {Case{8, 1, 0, 1}, Case{7, 0, 1, 1}, Case{6, 0, 1, 1}, Case{1, 0, 0, 0}}) {
-        int16_t noexist = 1;
-        s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
-        ASSERT_EQ(noexist, 0) << c.snap;
+        ASSERT_TRUE(Cached(at[0])) << c.snap;
         s->selx1m = 0.4f, s->sely1m = -0.1f, s->selx2m = 0.6f, s->sely2m = 0.1f;
         s->mselect = 1;
         s->selecton = 1;
@@ -607,18 +601,14 @@ TEST_F(BlockLike, AWindowTakingWhatLiesInsideTakesACachedInsertOnlyByALineWholly
 {
     WriteFile(BlockPath("DOOR"), BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
     const auto at = LayRecords(*s, {InsertRec("DOOR")});
-    in->Xmem().InstallXmem(); // where the cache keeps its segments
-    dim->FastLinesOn = true;
-    Walk(); // drawn from its block into a new cache entry
+    WalkIntoCache(); // drawn from its block into a new cache entry
     struct Case {
         float x1, x2;
         bool taken;
     };
     // The window crosses the line, or holds it whole.
     for (const Case& c : {Case{0.4f, 0.6f, false}, Case{-0.5f, 1.5f, true}}) {
-        int16_t noexist = 1;
-        s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
-        ASSERT_EQ(noexist, 0) << c.x1;
+        ASSERT_TRUE(Cached(at[0])) << c.x1;
         s->SelectStr.clear();
         s->selx1m = c.x1, s->sely1m = -0.1f, s->selx2m = c.x2, s->sely2m = 0.1f;
         s->mselect = 1;
@@ -640,16 +630,11 @@ TEST_F(BlockLike, AMidpointSnapOnACachedInsertsCircleGivesItsBox)
     LayRecords(*s, {});
     s->objpoi = 1;
     s->Direct_SxdEllipse(3, 3, 0, 7, 7, 0, 5, 5, 0, 2, 2, 0, 3, 1, 0, 0, {});
-    const auto len = static_cast<size_t>(s->sxdarr[0] | s->sxdarr[1] << 8);
-    const std::string circle(reinterpret_cast<const char*>(s->sxdarr.data()), len);
+    const std::string circle = FirstRecord();
     WriteFile(BlockPath("LAMP"), BlockFile({circle}));
     const auto at = LayRecords(*s, {InsertRec("LAMP")});
-    in->Xmem().InstallXmem(); // where the cache keeps its segments
-    dim->FastLinesOn = true;
-    Walk(); // drawn from its block into a new cache entry
-    int16_t noexist = 1;
-    s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
-    ASSERT_EQ(noexist, 0);
+    WalkIntoCache(); // drawn from its block into a new cache entry
+    ASSERT_TRUE(Cached(at[0]));
     s->selx1m = 6.9f, s->sely1m = 4.9f, s->selx2m = 7.1f, s->sely2m = 5.1f;
     s->mselect = 1;
     s->selecton = 1;
@@ -670,16 +655,11 @@ TEST_F(BlockLike, AQuadrantSnapOnACachedInsertsCircleGivesTheCircle)
     LayRecords(*s, {});
     s->objpoi = 1;
     Circle(5, 5, 2);
-    const auto len = static_cast<size_t>(s->sxdarr[0] | s->sxdarr[1] << 8);
-    const std::string circle(reinterpret_cast<const char*>(s->sxdarr.data()), len);
+    const std::string circle = FirstRecord();
     WriteFile(BlockPath("LAMP"), BlockFile({circle}));
     const auto at = LayRecords(*s, {InsertRec("LAMP")});
-    in->Xmem().InstallXmem(); // where the cache keeps its segments
-    dim->FastLinesOn = true;
-    Walk(); // drawn from its block into a new cache entry
-    int16_t noexist = 1;
-    s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
-    ASSERT_EQ(noexist, 0);
+    WalkIntoCache(); // drawn from its block into a new cache entry
+    ASSERT_TRUE(Cached(at[0]));
     s->selx1m = 6.9f, s->sely1m = 4.9f, s->selx2m = 7.1f, s->sely2m = 5.1f;
     s->mselect = 1;
     s->selecton = 1;
