@@ -396,9 +396,14 @@ void cKeloNav::Action()
     StepEnded(mode);
 }
 
+bool cKeloNav::StepRunning()
+{
+    return fActionBusy_ || NeedPart(parts_.KeloDim).fExitAction;
+}
+
 void cKeloNav::AfterStep(std::function<void()> work)
 {
-    if (fActionBusy_ || NeedPart(parts_.KeloDim).fExitAction)
+    if (StepRunning())
         afterStep_.push_back(std::move(work));
     else
         work();
@@ -409,7 +414,7 @@ void cKeloNav::StepEnded(int16_t mode)
     constexpr int16_t Exited = -1;
     if (mode == Exited)
         afterStep_.clear();
-    if (afterStep_.empty() || fActionBusy_ || NeedPart(parts_.KeloDim).fExitAction)
+    if (afterStep_.empty() || StepRunning())
         return;
     std::vector<std::function<void()>> work;
     work.swap(afterStep_);

@@ -525,6 +525,8 @@ private:
     float xMinZoom_ = 0, yMinZoom_ = 0, xMaxZoom_ = 0, yMaxZoom_ = 0;
     float PixelResolution_ = 0;
     bool fActionBusy_ = false;
+    // A step runs: the interpreter's own lock or an Action under way.
+    bool StepRunning();
     std::vector<std::function<void()>> afterStep_;
     int16_t ContinueUndo_ = 0;
     int16_t Enabled_ = -1;

@@ -294,7 +294,7 @@ int32_t cKeloNav::Add_KeloBlock(const std::string& sKloFile, const std::string& 
     // container's Click comes while the step waits for the button to come
     // up. The insert then runs as soon as that step has ended (StepEnded),
     // and the member has no handle to give yet.
-    if (fActionBusy_ || dim.fExitAction) {
+    if (StepRunning()) {
         afterStep_.push_back([this, sKloFile, sBlockName, x1, y1, z1, sProperties, sScale, sAngle] {
             Add_KeloBlock(sKloFile, sBlockName, x1, y1, z1, sProperties, sScale, sAngle);
         });

@@ -357,6 +357,17 @@ int16_t ReadLayersStatusPart(std::string_view parts, std::vector<int16_t>& state
 
 // ---- Checks before a commit ----------------------------------------------------------------
 
+namespace {
+
+// The handle of a record in its page form: the three bytes that end the
+// record's head, most significant first.
+inline int32_t HandleOfRecord(const uint8_t* record)
+{
+    return int32_t(record[21]) << 16 | int32_t(record[22]) << 8 | int32_t(record[23]);
+}
+
+} // namespace
+
 size_t CheckRunRecords(std::string_view run, bool& whole)
 {
     size_t cut = 0;
@@ -395,8 +406,7 @@ size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t
         const uint8_t kind = b[at + 7];
         if (b[at + 2] != '[' || b[at + step - 1] != ']' || kind < 1 || kind > 10)
             return done(at);
-        // The handle's three bytes end the record's head, most significant first.
-        highest = std::max(highest, int32_t(b[at + 21]) << 16 | int32_t(b[at + 22]) << 8 | int32_t(b[at + 23]));
+        highest = std::max(highest, HandleOfRecord(b + at));
         at += step;
         if (cut == 0 && cutFrom != 0 && at >= cutFrom)
             cut = at;
@@ -419,8 +429,7 @@ std::vector<int32_t> RecordHandles(std::string_view fileBytes)
         const size_t good = CheckRunRecords(run, whole);
         for (size_t at = 0; at < good;) {
             const size_t len = static_cast<uint8_t>(run[at]) | static_cast<size_t>(static_cast<uint8_t>(run[at + 1])) << 8;
-            const int32_t h = int32_t(static_cast<uint8_t>(run[at + 21])) << 16 |
-                              int32_t(static_cast<uint8_t>(run[at + 22])) << 8 | int32_t(static_cast<uint8_t>(run[at + 23]));
+            const int32_t h = HandleOfRecord(reinterpret_cast<const uint8_t*>(run.data()) + at);
             if (h != 0)
                 handles.push_back(h);
             at += len;
