@@ -130,6 +130,7 @@ void Layout::StartDoc()
     tableRows_ = 0;
     tableBodySize_ = 0;
     tableHeaderRow_ = -1;
+    tableHeaderCells_.clear();
     tableBodyFlow_.clear();
     def_.reset();
     started_ = true;
@@ -636,6 +637,7 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
         append = false;
         tableBodySize_ = 0;
         tableHeaderRow_ = -1;
+    tableHeaderCells_.clear();
         tableBodyFlow_.clear();
     }
     if (!append && !header.isEmpty()) {
@@ -643,6 +645,7 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
         SetOneSize(cells, 0);
         tableHeaderRow_ = tableRows_;
         PlaceRow(cells, tableRows_++, nullptr);
+        tableHeaderCells_ = cells;
         FlowRow(cells, false);
         append = true;
     }
@@ -651,7 +654,7 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
         const double size = SetOneSize(cells, tableBodySize_);
         if (tableBodySize_ > 0 && size < tableBodySize_) ShrinkTableBody(size);
         tableBodySize_ = size;
-        PlaceRow(cells, tableRows_++, nullptr);
+        PlaceRow(cells, tableRows_++, tableHeaderCells_.empty() ? nullptr : &tableHeaderCells_);
         FlowRow(cells, append);
         if (auto* t = std::get_if<rtf::Table>(&flow_.blocks.back()))
             tableBodyFlow_.emplace_back(flow_.blocks.size() - 1, t->rows.size() - 1);
@@ -797,6 +800,7 @@ void Layout::RenderGrid(const forms::FlexGrid& grid)
     tableRows_ = 0;
     tableBodySize_ = 0;
     tableHeaderRow_ = -1;
+    tableHeaderCells_.clear();
     tableBodyFlow_.clear();
     // One size for the fixed rows and one for the others: the largest at
     // which every cell of each fits.

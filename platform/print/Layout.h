@@ -20,7 +20,9 @@
 //    that fits keeps its widths. A column of width 0 shows no text. A row is
 //    never split: one that does not fit goes whole to the next page. With
 //    the append flag only the body row is added, below the table before;
-//    the header is not repeated. Cells have 60 twips of room left and right
+//    the header is not repeated in line, but a body row that goes to the
+//    next page has the table's header set above it there, so that every
+//    page of a long report shows what its columns hold. Cells have 60 twips of room left and right
 //    and 30 above and below the text, unless the document sets its own. A cell's text wraps at the blanks
 //    between words and never inside a word (CellLines, PagePainter.h); when
 //    a word is wider than the cell's room, the cell's text is set in the
@@ -337,6 +339,9 @@ private:
     // that needs a smaller size sets the rows before it in that size too.
     double tableBodySize_ = 0;
     int tableHeaderRow_ = -1;              // the header's row in the last table; -1 none
+    // The last table's header row, set again at the top of each page its
+    // body runs onto (none when the table has no header).
+    std::vector<CellSpec> tableHeaderCells_;
     std::vector<std::pair<size_t, size_t>> tableBodyFlow_;   // its body rows in the rich text: block, row
     void ShrinkTableBody(double size);
     // Sets every cell of the row in the smallest of their fitted sizes (and

@@ -459,6 +459,45 @@ TEST(PrintLayout, RowsAreNeverSplitAndPagesGetTheirFooter)
     EXPECT_TRUE(plain.AsRtf().headerFooter.empty());
 }
 
+// A report's table: one call with the header, then its rows appended. Each
+// page the rows run onto starts with the header in its own shade; a table
+// begun without a header sets none, and a new table forgets the last one's.
+TEST(PrintLayout, AppendedRowsTakeTheHeaderOntoEveryPage)
+{
+    testsupport::App();
+    print::Layout doc;
+    doc.StartDoc();
+    doc.AddTable("30mm|>30mm", QStringLiteral("Ημερομηνία|Ποσό"), QStringLiteral("|"), 65235, 0);
+    for (int i = 0; i < 90; ++i) doc.AddTable("30mm|>30mm", QString(), QStringLiteral("%1|row").arg(i), 0, 0, true);
+    doc.NewPage();
+    doc.AddTable("30mm|30mm", QString(), QStringLiteral("plain|0"));
+    for (int i = 1; i < 90; ++i) doc.AddTable("30mm|30mm", QString(), QStringLiteral("plain|%1").arg(i), 0, 0, true);
+    doc.EndDoc();
+    int withHeader = 0, next = 0;
+    for (const print::Page& page : doc.Pages()) {
+        const std::vector<Item> cells = ItemsOf(page, Item::Cell);
+        ASSERT_GE(cells.size(), 2u);
+        if (cells[0].text == QStringLiteral("Ημερομηνία")) {
+            ++withHeader;
+            EXPECT_EQ(cells[0].rect.top(), doc.MarginTop());
+            EXPECT_EQ(cells[0].shade, 65235);
+            EXPECT_EQ(cells[1].text, QStringLiteral("Ποσό"));
+            EXPECT_EQ(cells[1].align, print::Align::Right);
+            ASSERT_GE(cells.size(), 4u);
+            // The rows go on where the page before left them.
+            const int first = cells[2].text.isEmpty() ? 4 : 2;
+            EXPECT_EQ(cells[size_t(first)].text, QString::number(next)) << withHeader;
+            EXPECT_GT(cells[size_t(first)].rect.top(), cells[0].rect.top());
+            for (size_t i = size_t(first); i < cells.size(); i += 2) next = cells[i].text.toInt() + 1;
+        } else {
+            EXPECT_TRUE(cells[0].text.startsWith(QStringLiteral("plain"))) << cells[0].text.toStdString();
+            for (const Item& c : cells) EXPECT_NE(c.text, QStringLiteral("Ημερομηνία"));
+        }
+    }
+    EXPECT_GE(withHeader, 2);
+    EXPECT_EQ(next, 90);
+}
+
 TEST(PrintLayout, ParagraphsWrapAndTextStaysOnItsLine)
 {
     testsupport::App();
