@@ -189,7 +189,7 @@ TEST_F(MergeTest, TheFirstStartPlacesTheContractTemplate)
     ContractTemplate::EnsureInFolder(dir.path());
     Exec("update taytothta set ergodoths = 'Νίκας Γεώργιος', KatoikosErgodoths = 'Πάτρα', OdosErgodoth = 'Ερμού 5', "
          "AFMergodoth = '012345678', ergo = 'Κατοικία', uesh = 'Ερμού 5', nomos = 'Αχαΐας', kataskeyh = 'Πάτρα', "
-         "ArAdeias = '1234', LhjhA = '2030', eidikothta = 'Ηλεκτρολόγος', XronosPeratvshs = '30/06/2026', "
+         "ArAdeias = '1234', AdeiaA = '5678', LhjhA = '2030', eidikothta = 'Ηλεκτρολόγος', XronosPeratvshs = '30/06/2026', "
          "KostosDhloshsKaiRuzadun = '150', posostoProkatabolhs = '30', PosostoSolinoseos = '30', "
          "PosostoSirmatoshs = '30', PosostoDokimhs = '10', prokatabolh = 300, synolotavloras_proyp = 1000, "
          "hmeromhnia_proypologismoy = ?, oros3 = 'Πίνακες ΑΒΒ', oros4 = 'Legrand'",
@@ -240,6 +240,39 @@ TEST_F(MergeTest, TheDeliveredContractSignsEachPartyOnALineOfItsOwn)
     EXPECT_GT(signature, heading) << lines.join(u'\n').toStdString();
     EXPECT_LT(signature, other);
     EXPECT_GT(lines.indexOf(contractor, other), other) << lines.join(u'\n').toStdString();
+}
+
+// The job sheet keeps two permit numbers: the one of the employer's data
+// and, with its expiry and speciality, the installer's licence. The
+// delivered contract gives each to its own party.
+TEST_F(MergeTest, TheDeliveredContractGivesEachPartyItsOwnPermit)
+{
+    ContractTemplate::EnsureInFolder(dir.path());
+    Exec("update taytothta set ergodoths = 'Γεώργιος Παπαδόπουλος', ArAdeias = '3345/2025', AdeiaA = '12345', "
+         "LhjhA = '31/12/2029', eidikothta = 'Ηλεκτρολόγος', hmeromhnia_proypologismoy = ?",
+         {rt::Variant(QDateTime(QDate(2026, 3, 5), QTime()))});
+    print::LayoutControl& tg = *Load(2).Tg;
+    tg.StartDoc();
+    window->PrintContract();
+    QStringList lines;
+    for (const rtf::Block& block : tg.AsRtf().blocks)
+        if (const auto* p = std::get_if<rtf::Paragraph>(&block)) lines << p->Text();
+    const QString contract = lines.join(u' ');
+    struct Party {
+        const char* from;                  // the party's paragraph starts so
+        const char* permit;
+        const char* other;                 // the other party's permit, never here
+    };
+    const Party parties[] = {{"Α. Γεώργιος Παπαδόπουλος", "3345/2025", "12345"},
+                             {"Β. ", "(Ηλεκτρολόγος, άδεια 12345, λήξη 31/12/2029)", "3345/2025"}};
+    for (const Party& p : parties) {
+        const QString* paragraph = nullptr;
+        for (const QString& line : lines)
+            if (line.startsWith(QString::fromUtf8(p.from))) paragraph = &line;
+        ASSERT_NE(paragraph, nullptr) << p.from << "\n" << contract.toStdString();
+        EXPECT_TRUE(paragraph->contains(QString::fromUtf8(p.permit))) << paragraph->toStdString();
+        EXPECT_FALSE(paragraph->contains(QString::fromUtf8(p.other))) << paragraph->toStdString();
+    }
 }
 
 // Beside the template the first start places the contract document that
