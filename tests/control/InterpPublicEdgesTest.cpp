@@ -1,0 +1,526 @@
+// The public output, copy, zoom, layer and small members on a control with
+// its own engine and interpreter: the values and edge cases a container
+// meets, checked on real drawings.
+#include "InterpControl.h"
+
+#include "control/common/cHandle.h"
+#include "control/shell/KeloShell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct EdgesControl : InterpControl {
+    int32_t Line(float x1, float y1, float x2, float y2)
+    {
+        float z1 = 0, z2 = 0;
+        cKelo::Pen pen;
+        return k.Add_Line(x1, y1, z1, x2, y2, z2, rt::Variant(), pen);
+    }
+    int32_t Circle(float xc, float yc, float r)
+    {
+        float z = 0;
+        cKelo::Pen pen;
+        return k.Add_Circle(xc, yc, z, r, rt::Variant(), pen);
+    }
+    int32_t Ellipse(float xc, float yc, float a, float b)
+    {
+        float z = 0;
+        cKelo::Pen pen;
+        return k.Add_Ellipse(xc, yc, z, a, b, rt::Variant(), pen);
+    }
+    std::string File(const char* name) const { return data.filePath(QString::fromLatin1(name)).toStdString(); }
+    QByteArray Read(const std::string& path) const
+    {
+        QFile f(QString::fromStdString(path));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The item's geometry (Singles from index 1) and type.
+    std::vector<float> Geometry(int32_t h, int32_t* type = nullptr)
+    {
+        cKelo::LongArr handles{0, h};
+        cKelo::LongArr types;
+        cKelo::VariantArr props, geo;
+        if (!k.GetProperties(handles, types, props, geo))
+            return {};
+        if (type)
+            *type = types[1];
+        std::vector<float> out;
+        const std::vector<rt::Variant> items = geo[1].arrayItems();
+        for (size_t i = 0; i < items.size(); ++i)
+            out.push_back(items[i].toSingle());
+        return out;
+    }
+    int32_t LastHandle() { return NeedPart(In().Parts().Handle).Handle(); }
+};
+
+uint16_t EdgesWord(const QByteArray& b, int at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+
+} // namespace
+
+// A metafile with the height missing takes it from the drawing's aspect;
+// the placeable header's box is one more than the size.
+TEST(InterpPublicEdges, MetafileSizeFromTheAspectAndItsHeaderBox)
+{
+    EdgesControl c;
+    c.Line(0, 0, 20, 0);
+    c.Line(20, 0, 20, 10);
+    const std::string wmf = c.File("half.wmf");
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(c.k.PrintToWMF(wmf, 400, 0, false, x0, y0, x1, y1));
+    const QByteArray b = c.Read(wmf);
+    ASSERT_GE(b.size(), 22);
+    EXPECT_EQ(EdgesWord(b, 0), 0xCDD7);
+    EXPECT_EQ(EdgesWord(b, 2), 0x9AC6);
+    EXPECT_EQ(EdgesWord(b, 6), 0);
+    EXPECT_EQ(EdgesWord(b, 8), 0);
+    EXPECT_EQ(EdgesWord(b, 10), 401);
+    EXPECT_EQ(EdgesWord(b, 12), 201);
+    EXPECT_EQ(EdgesWord(b, 14), 1440);
+    // The box all 0 comes back as the drawing's extents.
+    EXPECT_EQ(x0, 0);
+    EXPECT_EQ(y0, 0);
+    EXPECT_EQ(x1, 20);
+    EXPECT_EQ(y1, 10);
+    // Selection only without a selection: False and no file.
+    const std::string none = c.File("none.wmf");
+    float a0 = 0, b0 = 0, a1 = 0, b1 = 0;
+    EXPECT_FALSE(c.k.PrintToWMF(none, 400, 200, true, a0, b0, a1, b1));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(none)));
+    // Both sizes 0: False.
+    EXPECT_FALSE(c.k.PrintToWMF(none, 0, 0, false, a0, b0, a1, b1));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(none)));
+}
+
+// The output window of the device-context output: all 0 the extents, all
+// -1 the zoom window, both written back; a flat window draws nothing; the
+// size limit is 32,767.
+TEST(InterpPublicEdges, DeviceOutputWindowAndSizeLimits)
+{
+    EdgesControl c;
+    c.Line(1, 2, 11, 7);
+    gdi::HDC dc = gdi::CreateImageDC(300, 200);
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    EXPECT_TRUE(c.k.PrintTohDC(dc, 300, 200, false, 0, 0, x0, y0, x1, y1));
+    EXPECT_EQ((std::vector<float>{x0, y0, x1, y1}), (std::vector<float>{1, 2, 11, 7}));
+    float z[4] = {};
+    c.k.Shell().GetBoundsZoom(z[0], z[1], z[2], z[3]);
+    float w0 = -1, w1 = -1, w2 = -1, w3 = -1;
+    EXPECT_TRUE(c.k.PrintTohDC(dc, 300, 200, false, 0, 0, w0, w1, w2, w3));
+    EXPECT_EQ((std::vector<float>{w0, w1, w2, w3}), (std::vector<float>{z[0], z[1], z[2], z[3]}));
+    float f0 = 0, f1 = 0, f2 = 10, f3 = 0;
+    EXPECT_FALSE(c.k.PrintTohDC(dc, 300, 200, false, 0, 0, f0, f1, f2, f3));
+    float e0 = 0, e1 = 0, e2 = 10, e3 = 10;
+    EXPECT_FALSE(c.k.PrintTohDC(dc, 32768, 200, false, 0, 0, e0, e1, e2, e3));
+    // The zoom window is as before.
+    float a[4] = {};
+    c.k.Shell().GetBoundsZoom(a[0], a[1], a[2], a[3]);
+    EXPECT_EQ((std::vector<float>{a[0], a[1], a[2], a[3]}), (std::vector<float>{z[0], z[1], z[2], z[3]}));
+    gdi::DeleteDC(dc);
+}
+
+// The copies inside and outside a circle and an ellipse: radius 8 and 12
+// for a circle of 10 at distance 2; semi-axes 11 and 6 for an ellipse of
+// 10 and 5 at distance 1 outside.
+TEST(InterpPublicEdges, CopiesInsideAndOutsideCirclesAndEllipses)
+{
+    EdgesControl c;
+    const int32_t circle = c.Circle(50, 40, 10);
+    const int32_t ellipse = c.Ellipse(0, 0, 10, 5);
+    ASSERT_GT(circle, 0);
+    ASSERT_GT(ellipse, 0);
+    const int32_t before = c.LastHandle();
+    cKelo::LongArr one{0, circle};
+    rt::Variant ret;
+    ASSERT_TRUE(c.k.CopyInside(one, 2, ret));
+    int32_t type = 0;
+    std::vector<float> g = c.Geometry(before + 1, &type);
+    ASSERT_GE(g.size(), 6u) << type;
+    EXPECT_FLOAT_EQ((g[3] - g[0]) / 2, 8);
+    EXPECT_FLOAT_EQ(g[0] + (g[3] - g[0]) / 2, 50);
+    EXPECT_FLOAT_EQ(g[1] + (g[4] - g[1]) / 2, 40);
+    ASSERT_TRUE(c.k.CopyOutside(one, 2, ret));
+    g = c.Geometry(before + 2);
+    ASSERT_GE(g.size(), 6u);
+    EXPECT_FLOAT_EQ((g[3] - g[0]) / 2, 12);
+    cKelo::LongArr el{0, ellipse};
+    ASSERT_TRUE(c.k.CopyOutside(el, 1, ret));
+    g = c.Geometry(before + 3);
+    ASSERT_GE(g.size(), 6u);
+    EXPECT_FLOAT_EQ(std::fabs(g[3] - g[0]) / 2, 11);
+    EXPECT_FLOAT_EQ(std::fabs(g[4] - g[1]) / 2, 6);
+    // A line alone: nothing made, False.
+    const int32_t line = c.Line(0, 0, 5, 5);
+    const int32_t last = c.LastHandle();
+    cKelo::LongArr ln{0, line};
+    rt::Variant untouched(7);
+    EXPECT_FALSE(c.k.CopyInside(ln, 1, untouched));
+    EXPECT_EQ(c.LastHandle(), last);
+    EXPECT_EQ(untouched.toInt(), 7);
+}
+
+// A zoom step of the default factor 10 about the window's centre: a window
+// 100 wide becomes 80 (in) or 120 (out).
+TEST(InterpPublicEdges, ZoomStepsAboutTheCentre)
+{
+    EdgesControl c;
+    c.Line(0, 0, 1000, 750);
+    float kx0 = 0, ky0 = 0, kz0 = 0, kx1 = 1000, ky1 = 750, kz1 = 0;
+    c.k.Shell().SetBoundsKelo(kx0, ky0, kz0, kx1, ky1, kz1);
+    for (bool in : {true, false}) {
+        float zx0 = 400, zy0 = 300, zx1 = 500, zy1 = 375;
+        c.k.Shell().SetBoundsZoom(zx0, zy0, zx1, zy1);
+        float a[4] = {};
+        c.k.Shell().GetBoundsZoom(a[0], a[1], a[2], a[3]);
+        const float w = a[2] - a[0], mid = (a[2] + a[0]) / 2;
+        ASSERT_NEAR(w, 100, 0.1);
+        c.PointerAt(-50, -50);
+        if (in)
+            c.k.ZoomIn();
+        else
+            c.k.ZoomOut();
+        c.k.Shell().GetBoundsZoom(a[0], a[1], a[2], a[3]);
+        EXPECT_NEAR(a[2] - a[0], w * (in ? 0.8f : 1.2f), 1e-3) << in;
+        EXPECT_NEAR((a[2] + a[0]) / 2, mid, 1e-3) << in;
+    }
+}
+
+// Layers: 256 names and states; a state of 9 becomes 0 in the caller's
+// array; a carriage return becomes a blank; a names array of another size
+// is refused.
+TEST(InterpPublicEdges, LayerTable)
+{
+    EdgesControl c;
+    std::vector<std::string> names;
+    std::vector<int16_t> states;
+    ASSERT_EQ(c.k.GetLayers(names, states), 256);
+    ASSERT_EQ(names.size(), 256u);
+    ASSERT_EQ(states.size(), 256u);
+    names[2] = "a\rb";
+    states[3] = 9;
+    states[4] = 5;
+    ASSERT_TRUE(c.k.SetLayers(names, states));
+    EXPECT_EQ(states[3], 0);
+    std::vector<std::string> n2;
+    std::vector<int16_t> s2;
+    c.k.GetLayers(n2, s2);
+    EXPECT_EQ(n2[2], "a b");
+    EXPECT_EQ(s2[3], 0);
+    EXPECT_EQ(s2[4], 5);
+    std::vector<std::string> few(10);
+    EXPECT_FALSE(c.k.SetLayers(few, s2));
+}
+
+// Small members: the pattern flags, the 16-bit limit of the pixel
+// conversion, a snap step below 0, the undo kind after a move and after
+// the history is cleared.
+TEST(InterpPublicEdges, SmallMembers)
+{
+    EdgesControl c;
+    EXPECT_EQ(c.k.CreatePatternFlags(-1, 0, 0, -1, 0), 36864);
+    EXPECT_EQ(c.k.CreatePatternFlags(1, 1, 1, 1, 1), 0);
+    float xs = 7, ys = 7;
+    EXPECT_FALSE(c.k.LongToSingle(40000, 10, xs, ys));
+    EXPECT_FALSE(c.k.LongToSingle(32768, 10, xs, ys));
+    EXPECT_EQ(xs, 7);
+    EXPECT_FALSE(c.k.SnapToStepSet(-1, 5));
+    EXPECT_TRUE(c.k.SnapToStepSet(2, 3));
+    EXPECT_EQ(c.k.SnapToStepX(), 2);
+    EXPECT_EQ(c.k.SnapToStepY(), 3);
+    EXPECT_FALSE(c.k.SnapToStepSet(4, -1));
+    EXPECT_EQ(c.k.SnapToStepX(), 2);
+    const int32_t h = c.Line(0, 0, 5, 5);
+    cKelo::LongArr one{0, h};
+    ASSERT_TRUE(c.k.MoveItems(one, 1, 1));
+    int16_t kind = -5;
+    EXPECT_GT(c.k.CurrentUndo(kind), 0);
+    EXPECT_EQ(kind, 7);
+    EXPECT_TRUE(c.k.ClearUndoRedoMemory());
+    EXPECT_EQ(c.k.CurrentUndo(kind), 0);
+    EXPECT_EQ(kind, 0);
+}
+
+// The selection region's members without a selection answer False; the
+// bounding box of no size is taken and switches the box off.
+TEST(InterpPublicEdges, SelectRegionMembers)
+{
+    EdgesControl c;
+    const int32_t h = c.Line(10, 10, 30, 30);
+    float a = 1, b = 2, d = 3, e = 4;
+    EXPECT_FALSE(c.k.GetSelectRegionBorders(a, b, d, e));
+    EXPECT_EQ((std::vector<float>{a, b, d, e}), (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_FALSE(c.k.SetSelectRegionBoundingBox(0, 0, 100, 100));
+    cKelo::LongArr one{0, h};
+    ASSERT_TRUE(c.k.SelectItems(one));
+    EXPECT_TRUE(c.k.SetSelectRegionBoundingBox(100, 100, 0, 0));
+    EXPECT_TRUE(c.Dim().RegionHasBorders);
+    EXPECT_EQ(c.Dim().xMinSelB, 0);
+    EXPECT_EQ(c.Dim().yMaxSelB, 100);
+    EXPECT_TRUE(c.k.SetSelectRegionBoundingBox(5, 5, 5, 5));
+    EXPECT_FALSE(c.Dim().RegionHasBorders);
+    EXPECT_TRUE(c.k.GetSelectRegionBorders(a, b, d, e));
+}
+
+// Blocks: a name of 9 letters is refused; of 8 the file is written in the
+// block folder.
+TEST(InterpPublicEdges, BlockNames)
+{
+    EdgesControl c;
+    std::string o, d, lib, com;
+    c.k.Shell().DirsGet(o, d, lib, com);
+    const QString blocks = c.data.filePath("blocks");
+    ASSERT_TRUE(QDir().mkpath(blocks));
+    lib = (blocks + "/").toStdString();
+    c.k.Shell().DirsSet(o, d, lib, com);
+    c.k.Shell().DirsGet(o, d, lib, com);
+    const int32_t h = c.Line(0, 0, 10, 10);
+    cKelo::LongArr one{0, h};
+    EXPECT_FALSE(c.k.CreateBlock(one, "ABCDEFGHI", 0, 0));
+    EXPECT_TRUE(c.k.CreateBlock(one, "ABCDEFGH", 0, 0));
+    EXPECT_TRUE(QDir(QString::fromStdString(lib)).entryList(QDir::Files).join(",").toUpper().contains("ABCDEFGH.BLK"))
+        << lib;
+    cKelo::LongArr none{0};
+    EXPECT_FALSE(c.k.CreateBlock(none, "X", 0, 0));
+}
+
+// The clipboard block: items from (2, 3) copied at base (5, 5) and pasted
+// at (10, 10) come out moved by (7, 8); the block's length is 49 plus its
+// two upper bounds; a changed signature or a short block pastes nothing.
+TEST(InterpPublicEdges, ClipboardBlockPastes)
+{
+    EdgesControl c;
+    const int32_t h = c.Line(2, 3, 12, 9);
+    cKelo::LongArr one{0, h};
+    float bx = 5, by = 5;
+    const std::vector<uint8_t> block = c.k.Copy_Kelo(one, bx, by);
+    ASSERT_GE(block.size(), 47u);
+    int32_t ud = 0, ue = 0;
+    std::memcpy(&ud, block.data() + 39, 4);
+    std::memcpy(&ue, block.data() + 43, 4);
+    EXPECT_EQ(block.size(), size_t(49 + ud + ue));
+    float px = 10, py = 10;
+    rt::Variant ret;
+    ASSERT_TRUE(c.k.Paste_Kelo(px, py, block, ret));
+    const std::vector<float> g = c.Geometry(c.LastHandle());
+    ASSERT_GE(g.size(), 6u);
+    EXPECT_FLOAT_EQ(g[0], 9);
+    EXPECT_FLOAT_EQ(g[1], 11);
+    std::vector<uint8_t> bad = block;
+    bad[3] ^= 1;
+    const int32_t last = c.LastHandle();
+    EXPECT_FALSE(c.k.Paste_Kelo(px, py, bad, ret));
+    std::vector<uint8_t> shortBlock(block.begin(), block.begin() + 46);
+    EXPECT_FALSE(c.k.Paste_Kelo(px, py, shortBlock, ret));
+    EXPECT_EQ(c.LastHandle(), last);
+    cKelo::LongArr none{0};
+    rt::Variant keep(3);
+    EXPECT_FALSE(c.k.CopyItems(none, 1, 1, keep));
+    EXPECT_EQ(keep.toInt(), 3);
+}
+
+namespace {
+
+bool EdgesRun(const QString& program, const QStringList& args, QByteArray* out = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    const bool ok = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (out)
+        *out = p.readAllStandardOutput() + p.readAllStandardError();
+    return ok;
+}
+
+} // namespace
+
+// SVG: a width of 10 cm and a height of 0 on a window twice as wide as high
+// gives 10 by 5 cm; read back by an outside renderer. A movie with a frame
+// rate of 0 runs at 20, written back.
+TEST(InterpPublicEdges, SvgSizeAndMovieRate)
+{
+    EdgesControl c;
+    c.Line(0, 0, 20, 10);
+    const std::string svg = c.File("half.svg");
+    ASSERT_TRUE(c.k.PrintToSVG(svg, 10, 0));
+    const QString text = QString::fromUtf8(c.Read(svg));
+    EXPECT_TRUE(text.contains("width=\"10cm\"")) << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains("height=\"5cm\"")) << text.left(400).toStdString();
+    EXPECT_TRUE(EdgesRun("rsvg-convert", {"-o", c.data.filePath("half.png"), QString::fromStdString(svg)}));
+    EXPECT_FALSE(c.k.PrintToSVG(c.File("none.svg"), 0, 0));
+    EXPECT_FALSE(c.k.PrintToSVG(c.File("none.svg"), 10, 0, true));
+    EXPECT_FALSE(QFile::exists(c.data.filePath("none.svg")));
+
+    std::string swf = c.File("rate.swf");
+    int32_t rate = 0;
+    bool selected = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int16_t alpha = 255;
+    ASSERT_TRUE(c.k.PrintToSWF(swf, 400, 200, rate, selected, x0, y0, x1, y1, alpha));
+    EXPECT_EQ(rate, 20);
+    const QByteArray movie = c.Read(swf);
+    ASSERT_GE(movie.size(), 20);
+}
+
+// DXF: the whole drawing selected for the export (nothing left selected),
+// the base point the lower corner of the extents plus the offsets; read
+// back by an outside reader.
+TEST(InterpPublicEdges, DxfExportReadBack)
+{
+    EdgesControl c;
+    c.Line(2, 3, 12, 9);
+    c.Circle(20, 20, 5);
+    const std::string dxf = c.File("out.dxf");
+    EXPECT_FALSE(c.k.PrintToDXF(c.File("none.dxf"), true));
+    EXPECT_FALSE(QFile::exists(c.data.filePath("none.dxf")));
+    ASSERT_TRUE(c.k.PrintToDXF(dxf, false, 1, 1, 0));
+    EXPECT_FALSE(c.k.isSelected());
+    QByteArray out;
+    const QString script = "import ezdxf,sys\n"
+                           "d=ezdxf.readfile(sys.argv[1])\n"
+                           "print(d.header.get('$INSBASE'))\n"
+                           "for e in d.modelspace():\n"
+                           "  if e.dxftype()=='LINE': print('LINE',e.dxf.start,e.dxf.end)\n"
+                           "  elif e.dxftype()=='CIRCLE': print('CIRCLE',e.dxf.center,e.dxf.radius)\n"
+                           "  else: print(e.dxftype())\n";
+    ASSERT_TRUE(EdgesRun("/usr/bin/python3", {"-c", script, QString::fromStdString(dxf)}, &out)) << out.toStdString();
+    // The base point: the lower corner (2, 3) of the extents plus (1, 1).
+    EXPECT_TRUE(out.contains("(3.0, 4.0)")) << out.toStdString();
+    EXPECT_TRUE(out.contains("LINE (2.0, 3.0, 0.0) (12.0, 9.0, 0.0)")) << out.toStdString();
+    EXPECT_TRUE(out.contains("CIRCLE (20.0, 20.0, 0.0) 5.0")) << out.toStdString();
+}
+
+// Plot files: another type than PLT and PIC gives no command and False; a
+// flat window is refused; the paper settings are the user's afterwards
+// (the plot itself is the plot tool's, not run here).
+TEST(InterpPublicEdges, PlotFileTypes)
+{
+    EdgesControl c;
+    c.Line(0, 0, 100, 50);
+    const float px = c.Prop().PrintPaperX_MM(), py = c.Prop().PrintPaperY_MM();
+    std::string plt = c.File("out.plt"), type = "plt";
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    c.Nav().PrintToFile(plt, type, x0, y0, x1, y1);
+    EXPECT_EQ((std::vector<float>{x0, y0, x1, y1}), (std::vector<float>{0, 0, 100, 50}));
+    EXPECT_EQ(c.Prop().PrintPaperX_MM(), px);
+    EXPECT_EQ(c.Prop().PrintPaperY_MM(), py);
+    std::string other = c.File("out.xyz"), xyz = "XYZ";
+    float a0 = 0, b0 = 0, a1 = 0, b1 = 0;
+    EXPECT_FALSE(c.Nav().PrintToFile(other, xyz, a0, b0, a1, b1));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(other)));
+    float f0 = 0, f1 = 0, f2 = 10, f3 = 0;
+    EXPECT_FALSE(c.k.PrintToPLT(c.File("flat.plt"), f0, f1, f2, f3));
+}
+
+// Saving under another name: a bare name and the data folder's path of it
+// save a copy; another folder, an empty name or the extension alone save
+// nothing; the open drawing keeps its name and reads unchanged.
+TEST(InterpPublicEdges, SaveAsNames)
+{
+    EdgesControl c;
+    c.Line(0, 0, 10, 10);
+    const std::string kept = c.Dim().sKeloFile;
+    std::string dataDir = c.Dim().sDataDir();
+    ASSERT_TRUE(c.k.SaveAs("copy1"));
+    EXPECT_TRUE(QDir(QString::fromStdString(dataDir)).entryList(QDir::Files).join(",").toUpper().contains("COPY1.KLO"));
+    EXPECT_EQ(c.Dim().sKeloFile, kept);
+    EXPECT_FALSE(c.k.Shell().IsChanged());
+    EXPECT_TRUE(c.k.SaveAs(dataDir + "copy2.klo"));
+    QTemporaryDir other;
+    EXPECT_FALSE(c.k.SaveAs(other.filePath("copy3").toStdString()));
+    EXPECT_FALSE(c.Nav().FileSaveAs(dataDir, ""));
+    EXPECT_FALSE(c.Nav().FileSaveAs(dataDir, ".KLO"));
+    EXPECT_FALSE(c.Nav().FileSaveAs(dataDir + "nowhere/", "x"));
+}
+
+// Pictures: a flat box or a missing file makes nothing; a metafile takes a
+// flat box; a missing picture file has no size.
+TEST(InterpPublicEdges, PictureItemsAndMissingFiles)
+{
+    EdgesControl c;
+    c.Line(0, 0, 20, 10);
+    const std::string wmf = c.File("pic.wmf");
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(c.k.PrintToWMF(wmf, 200, 100, false, x0, y0, x1, y1));
+    QImage png(50, 20, QImage::Format_RGB32);
+    png.fill(Qt::red);
+    const std::string pngFile = c.File("pic.png");
+    ASSERT_TRUE(png.save(QString::fromStdString(pngFile)));
+    int16_t layer = -1;
+    EXPECT_EQ(c.k.Add_Picture(rt::OneBased<std::string>{pngFile}, 5, 5, 5, 10, 0, rt::Variant(), layer), 0);
+    EXPECT_EQ(c.k.Add_Picture(rt::OneBased<std::string>{pngFile, c.File("missing.png")}, 0, 0, 10, 10, 0,
+                              rt::Variant(), layer),
+              0);
+    const int32_t h = c.k.Add_Picture(rt::OneBased<std::string>{pngFile}, 10, 10, 0, 0, 0, rt::Variant(), layer);
+    ASSERT_GT(h, 0);
+    // The box put in order: (xMin, yMax), (xMax, yMax), (xMax, yMin), (xMin, yMin).
+    const std::vector<float> g = c.Geometry(h);
+    EXPECT_EQ(g, (std::vector<float>{0, 10, 0, 10, 10, 0, 10, 0, 0, 0, 0, 0}));
+    EXPECT_GT(c.k.Add_WMF(rt::OneBased<std::string>{wmf}, 5, 5, 5, 10, 0, rt::Variant(), layer), 0);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(wmf)));
+    float w = -1, hgt = -1;
+    EXPECT_FALSE(c.k.GetPictureSize(c.File("missing.png"), w, hgt));
+    EXPECT_EQ(w, -1);
+    c.Prop().PrintUnit_MM(0);
+    EXPECT_TRUE(c.k.GetPictureSize(pngFile, w, hgt));
+    // 50 by 20 pixels at 96 per inch, at 10 mm a drawing unit.
+    EXPECT_NEAR(w, 50 * 25.4 / 96 / 10, 1e-4);
+    EXPECT_NEAR(hgt, 20 * 25.4 / 96 / 10, 1e-4);
+    // JPEG, bitmap, XML and RTF outputs refuse what they must.
+    EXPECT_FALSE(c.k.PrintToJPG(c.File("none.jpg"), 0, 0));
+    EXPECT_FALSE(QFile::exists(c.data.filePath("none.jpg")));
+    float b0 = 0, b1 = 0, b2 = 0, b3 = 0;
+    EXPECT_FALSE(c.k.PrintToBMP(c.File("none.bmp"), 0, 0, false, b0, b1, b2, b3));
+    std::string empty;
+    EXPECT_FALSE(c.k.PrintToXML(empty));
+    EXPECT_FALSE(c.k.PrintToRTF("", 100, 100));
+    EXPECT_TRUE(c.k.PrintToJPG(c.File("w.jpg"), 800, 0));
+    const QImage jpg(c.data.filePath("w.jpg"));
+    // The picture box of 800 by 400 and one more pixel each way.
+    EXPECT_EQ(jpg.width(), 801);
+    EXPECT_EQ(jpg.height(), 401);
+    EXPECT_TRUE(c.k.PrintScreenToBMP(c.File("screen.bmp")));
+    const QImage bmp(c.data.filePath("screen.bmp"));
+    EXPECT_EQ(bmp.width(), 400);
+    EXPECT_EQ(bmp.height(), 300);
+}
+
+// The selection's bounds with nothing selected: False, the arguments as
+// passed. The region dragged by its centre inside a bounding box stops at
+// the box and keeps its size.
+TEST(InterpPublicEdges, SelectionBoundsAndRegionDrag)
+{
+    EdgesControl c;
+    const int32_t h = c.Line(10, 10, 30, 30);
+    float b[6] = {1, 2, 3, 4, 5, 6};
+    EXPECT_FALSE(c.Nav().BoundsSelectedItems_Get(b[0], b[1], b[2], b[3], b[4], b[5]));
+    EXPECT_EQ((std::vector<float>(b, b + 6)), (std::vector<float>{1, 2, 3, 4, 5, 6}));
+    cKelo::LongArr one{0, h};
+    ASSERT_TRUE(c.k.SelectItems(one));
+    EXPECT_TRUE(c.Nav().BoundsSelectedItems_Get(b[0], b[1], b[2], b[3], b[4], b[5]));
+    EXPECT_EQ((std::vector<float>(b, b + 6)), (std::vector<float>{10, 10, 0, 30, 30, 0}));
+    c.Dim().xMinSel = 10, c.Dim().yMinSel = 10, c.Dim().xMaxSel = 30, c.Dim().yMaxSel = 30;
+    ASSERT_TRUE(c.k.SetSelectRegionBoundingBox(0, 0, 100, 100));
+    c.Dim().xMinSel = 10, c.Dim().yMinSel = 10, c.Dim().xMaxSel = 30, c.Dim().yMaxSel = 30;
+    int32_t dx = -1000, dy = 0;
+    int16_t moved = 0;
+    EXPECT_TRUE(c.Nav().DragRgn(8, dx, dy, moved));
+    EXPECT_EQ((std::vector<float>{c.Dim().xMinSel, c.Dim().yMinSel, c.Dim().xMaxSel, c.Dim().yMaxSel}),
+              (std::vector<float>{0, 10, 20, 30}));
+    EXPECT_NE(moved, 0);
+    int32_t ex = 100000, ey = 0;
+    EXPECT_TRUE(c.Nav().DragRgn(2, ex, ey, moved));
+    EXPECT_EQ(c.Dim().xMaxSel, 100);
+    int16_t nine = 9;
+    EXPECT_EQ(c.Nav().MouseRgnPointer(nine), 0);
+    EXPECT_FALSE(c.Nav().DragRgn(9, ex, ey, moved));
+}
