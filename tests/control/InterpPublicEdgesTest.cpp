@@ -7,13 +7,16 @@
 #include "control/shell/KeloShell.h"
 
 #include <QDir>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -62,6 +65,7 @@ struct EdgesControl : InterpControl {
             out.push_back(items[i].toSingle());
         return out;
     }
+    bool Exists(int32_t h) { return !Geometry(h).empty(); }
     int32_t LastHandle() { return NeedPart(In().Parts().Handle).Handle(); }
 };
 
@@ -523,4 +527,97 @@ TEST(InterpPublicEdges, SelectionBoundsAndRegionDrag)
     int16_t nine = 9;
     EXPECT_EQ(c.Nav().MouseRgnPointer(nine), 0);
     EXPECT_FALSE(c.Nav().DragRgn(9, ex, ey, moved));
+}
+
+// A closed square of four segments, one stored the other way round, gets
+// one polyline outside it and one inside; one undo takes a call's items
+// away together. Segments that do not touch make nothing.
+TEST(InterpPublicEdges, OutlinesOfAClosedPolylineAndTheirUndo)
+{
+    EdgesControl c;
+    cKelo::Floats x{0, 10, 10, 0, 0}, y{0, 0, 10, 10, 0}, z{0, 0, 0, 0, 0};
+    cKelo::Pen pen;
+    int32_t square = c.k.Add_PolyLine(x, y, z, rt::Variant(), pen);
+    ASSERT_GT(square, 0);
+    int32_t type = 0;
+    std::vector<float> g = c.Geometry(square, &type);
+    ASSERT_EQ(g.size(), 24u) << type;
+    // The third segment stored reversed.
+    std::swap_ranges(g.begin() + 12, g.begin() + 15, g.begin() + 15);
+    {
+        cKelo::LongArr h{0, square};
+        cKelo::LongArr types;
+        cKelo::VariantArr props, geo;
+        ASSERT_TRUE(c.k.GetProperties(h, types, props, geo));
+        std::vector<rt::Variant> items;
+        for (float v : g)
+            items.emplace_back(v);
+        geo[1] = rt::Variant::Array(4, std::move(items));
+        ASSERT_TRUE(c.k.SetProperties(h, types, props, geo));
+        square = h[1];
+    }
+    ASSERT_EQ(c.Geometry(square)[12], 0);
+    cKelo::LongArr one{0, square};
+    rt::Variant ret;
+    const int32_t before = c.LastHandle();
+    ASSERT_TRUE(c.k.CopyOutside(one, 1, ret));
+    ASSERT_GT(c.LastHandle(), before);
+    float b[6] = {};
+    cKelo::LongArr made{0, c.LastHandle()};
+    ASSERT_TRUE(c.k.GetBorder(made, b[0], b[1], b[2], b[3], b[4], b[5]));
+    EXPECT_NEAR(b[0], -1, 1e-4);
+    EXPECT_NEAR(b[1], -1, 1e-4);
+    EXPECT_NEAR(b[3], 11, 1e-4);
+    EXPECT_NEAR(b[4], 11, 1e-4);
+    const int32_t outside = c.LastHandle();
+    ASSERT_TRUE(c.k.CopyInside(one, 1, ret));
+    cKelo::LongArr in{0, c.LastHandle()};
+    ASSERT_TRUE(c.k.GetBorder(in, b[0], b[1], b[2], b[3], b[4], b[5]));
+    EXPECT_NEAR(b[0], 1, 1e-4);
+    EXPECT_NEAR(b[3], 9, 1e-4);
+    int16_t kind = 0;
+    // A range of new records (kind 18) reports as a change.
+    EXPECT_GT(c.k.CurrentUndo(kind), 0);
+    EXPECT_EQ(kind, 13);
+    // One undo: the inner copy goes, the outer stays.
+    c.Nav().Command(24);
+    EXPECT_FALSE(c.Exists(c.LastHandle()));
+    EXPECT_TRUE(c.Exists(outside));
+}
+
+// The undo recorder: two items added while it is on make one Create step.
+TEST(InterpPublicEdges, UndoRecorderMakesOneStep)
+{
+    EdgesControl c;
+    EXPECT_TRUE(c.k.ClearUndoRedoMemory());
+    c.k.Shell().UndoRecorderOn(true);
+    c.Line(0, 0, 1, 1);
+    c.Line(1, 1, 2, 0);
+    c.k.Shell().UndoRecorderOn(false);
+    int16_t kind = 0;
+    EXPECT_EQ(c.k.CurrentUndo(kind), 1);
+    EXPECT_EQ(kind, 3);
+}
+
+// Clearing the drawing, and the clipboard's metafile pasted at its own size.
+TEST(InterpPublicEdges, DestroyDrawingAndClipboardPaste)
+{
+    EdgesControl c;
+    c.Line(0, 0, 20, 10);
+    QGuiApplication::clipboard()->clear();
+    float bx = 0, by = 0;
+    int16_t layer = -1;
+    EXPECT_EQ(c.k.PasteFromClipboard(bx, by, 0, 0, 0, rt::Variant(), layer), 0);
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(c.k.CopyToClipboard(200, 100, false, x0, y0, x1, y1));
+    const int32_t h = c.k.PasteFromClipboard(bx, by, 0, 0, 0, rt::Variant(), layer);
+    ASSERT_GT(h, 0);
+    cKelo::LongArr one{0, h};
+    float b[6] = {};
+    ASSERT_TRUE(c.k.GetBorder(one, b[0], b[1], b[2], b[3], b[4], b[5]));
+    EXPECT_GT(b[3] - b[0], 0);
+    EXPECT_GT(b[4] - b[1], 0);
+    EXPECT_TRUE(c.k.DestroyDrawing());
+    EXPECT_FALSE(c.Exists(h));
+    EXPECT_FALSE(c.Exists(1));
 }
