@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -620,4 +621,180 @@ TEST(InterpPublicEdges, DestroyDrawingAndClipboardPaste)
     EXPECT_TRUE(c.k.DestroyDrawing());
     EXPECT_FALSE(c.Exists(h));
     EXPECT_FALSE(c.Exists(1));
+}
+
+// The bound properties: a zoom window made flat by a write is not taken
+// (the old value reads back); a minimum written above the maximum is taken
+// as it is.
+TEST(InterpPublicEdges, BoundPropertiesOnTheEngine)
+{
+    EdgesControl c;
+    c.Line(0, 0, 100, 75);
+    cKeloNav& n = c.Nav();
+    const float zx0 = n.xMinZoom(), zx1 = n.xMaxZoom();
+    ASSERT_NE(zx0, zx1);
+    n.xMaxZoom(zx0);
+    EXPECT_EQ(n.xMaxZoom(), zx1);
+    EXPECT_EQ(n.xMinZoom(), zx0);
+    n.BoundsDrawing_Calc();
+    EXPECT_EQ((std::vector<float>{n.xMin(), n.yMin(), n.xMax(), n.yMax()}), (std::vector<float>{0, 0, 100, 75}));
+    n.xMin(200);
+    EXPECT_EQ(n.xMin(), 200);
+    EXPECT_EQ(n.xMax(), 100);
+}
+
+// The device output puts the surface back: its size, the drawing area, the
+// zoom window and the print target.
+TEST(InterpPublicEdges, DeviceOutputPutsTheSurfaceBack)
+{
+    EdgesControl c;
+    c.Line(0, 0, 100, 75);
+    cKeloNav& n = c.Nav();
+    // The extents' recount widens the drawing area to the items first.
+    n.BoundsDrawing_Calc();
+    const int32_t w = n.ScaleWidth(), h = n.ScaleHeight();
+    const std::vector<float> zoom{n.xMinZoom(), n.yMinZoom(), n.xMaxZoom(), n.yMaxZoom()};
+    const std::vector<float> area{n.xMinKlo(), n.yMinKlo(), n.xMaxKlo(), n.yMaxKlo()};
+    gdi::HDC dc = gdi::CreateImageDC(32767, 2);
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    EXPECT_TRUE(c.k.PrintTohDC(dc, 32767, 2, false, 0, 0, x0, y0, x1, y1));
+    gdi::DeleteDC(dc);
+    EXPECT_EQ(n.ScaleWidth(), w);
+    EXPECT_EQ(n.ScaleHeight(), h);
+    EXPECT_EQ(n.PrintDevice(), 0);
+    EXPECT_EQ((std::vector<float>{n.xMinZoom(), n.yMinZoom(), n.xMaxZoom(), n.yMaxZoom()}), zoom);
+    EXPECT_EQ((std::vector<float>{n.xMinKlo(), n.yMinKlo(), n.xMaxKlo(), n.yMaxKlo()}), area);
+}
+
+// The vector hatch pattern refuses more than 1,024 segments and arrays of
+// different sizes; the status, the pixel size and the line start point.
+TEST(InterpPublicEdges, HatchPatternStatusAndUnits)
+{
+    EdgesControl c;
+    cKelo::Floats many, one{1}, two{1, 2};
+    for (int i = 0; i < 1025; ++i)
+        many.Add(float(i));
+    float dX = -1, dY = 2, rot = 0, scale = 0;
+    EXPECT_EQ(c.k.CreateVectorHatchPattern(many, many, many, many, dX, dY, rot, scale), "");
+    EXPECT_EQ(c.k.CreateVectorHatchPattern(one, one, two, one, dX, dY, rot, scale), "");
+    const std::string p = c.k.CreateVectorHatchPattern(one, one, one, one, dX, dY, rot, scale);
+    EXPECT_EQ(p.size(), size_t((9 + 2 + 4) * 4));
+    EXPECT_EQ(scale, 1);
+    EXPECT_EQ(dX, 0);
+    EXPECT_EQ(dY, 2);
+    KeloStatus_t status;
+    EXPECT_TRUE(c.k.GetKeloStatus(status));
+    EXPECT_EQ(status.scaleon, 0);
+    EXPECT_GT(c.k.UnitX(), 0);
+    EXPECT_GT(c.k.UnitY(), 0);
+    float lx = 5, ly = 5, lz = 5;
+    EXPECT_FALSE(c.k.GetLineStartPoint(lx, ly, lz));
+}
+
+// With the origin at the top left, the top-left grip moves the region's
+// minimum x and y; without it, dragging the top edge below the bottom
+// leaves the maximum under the minimum.
+TEST(InterpPublicEdges, RegionGripsByTheOrigin)
+{
+    EdgesControl c;
+    const int32_t h = c.Line(10, 10, 30, 30);
+    cKelo::LongArr one{0, h};
+    ASSERT_TRUE(c.k.SelectItems(one));
+    const float unit = c.k.UnitX();
+    for (bool topLeft : {true, false}) {
+        c.Prop().OriginTopLeft(topLeft ? -1 : 0);
+        c.Dim().RegionHasBorders = false;
+        c.Dim().xMinSel = 10, c.Dim().yMinSel = 10, c.Dim().xMaxSel = 30, c.Dim().yMaxSel = 30;
+        int32_t dx = 2, dy = 2;
+        int16_t moved = 0;
+        ASSERT_TRUE(c.Nav().DragRgn(0, dx, dy, moved));
+        EXPECT_EQ(moved, 0);
+        if (topLeft) {
+            EXPECT_NEAR(c.Dim().xMinSel, 10 + 2 * unit, 1e-3);
+            EXPECT_NEAR(c.Dim().yMinSel, 10 + 2 * c.k.UnitY(), 1e-3);
+            EXPECT_EQ(c.Dim().yMaxSel, 30);
+        } else {
+            EXPECT_NEAR(c.Dim().xMinSel, 10 + 2 * unit, 1e-3);
+            EXPECT_NEAR(c.Dim().yMaxSel, 30 + 2 * c.k.UnitY(), 1e-3);
+            EXPECT_EQ(c.Dim().yMinSel, 10);
+        }
+    }
+    c.Dim().xMinSel = 10, c.Dim().yMinSel = 10, c.Dim().xMaxSel = 30, c.Dim().yMaxSel = 30;
+    int32_t dx = 0, dy = -int32_t(std::ceil(30 / c.k.UnitY()));
+    int16_t moved = 0;
+    ASSERT_TRUE(c.Nav().DragRgn(4, dx, dy, moved));
+    EXPECT_LT(c.Dim().yMaxSel, c.Dim().yMinSel);
+    for (int16_t g : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+        int16_t grip = g;
+        static const int32_t pointers[] = {8, 6, 8, 6, 7, 9, 7, 9, 15, 0};
+        EXPECT_EQ(c.Nav().MouseRgnPointer(grip), pointers[g]) << g;
+    }
+}
+
+// A zoom step about the mouse keeps the drawing point under it; a step out
+// of a window that fills the drawing area goes back to the previous window
+// instead of widening.
+TEST(InterpPublicEdges, ZoomStepsAboutTheMouseAndAtTheArea)
+{
+    EdgesControl c;
+    c.k.show();
+    QCoreApplication::processEvents();
+    c.Line(0, 0, 1000, 750);
+    float kx0 = 0, ky0 = 0, kz0 = 0, kx1 = 1000, ky1 = 750, kz1 = 0;
+    c.k.Shell().SetBoundsKelo(kx0, ky0, kz0, kx1, ky1, kz1);
+    float zx0 = 400, zy0 = 300, zx1 = 500, zy1 = 375;
+    c.k.Shell().SetBoundsZoom(zx0, zy0, zx1, zy1);
+    c.PointerAt(100, 80);
+    float mx = 0, my = 0;
+    ASSERT_TRUE(c.k.CurrentXY(mx, my));
+    float a[4] = {};
+    c.k.Shell().GetBoundsZoom(a[0], a[1], a[2], a[3]);
+    const float w = a[2] - a[0];
+    c.k.ZoomIn();
+    float b[4] = {};
+    c.k.Shell().GetBoundsZoom(b[0], b[1], b[2], b[3]);
+    EXPECT_NEAR(b[2] - b[0], w * 0.8f, 1e-2);
+    float nx = 0, ny = 0;
+    ASSERT_TRUE(c.k.CurrentXY(nx, ny));
+    EXPECT_NEAR(nx, mx, 0.5);
+    EXPECT_NEAR(ny, my, 0.5);
+
+    // The window of the whole area, then one step out: back to the last
+    // window of the history.
+    c.PointerAt(-50, -50);
+    float fx0 = 0, fy0 = 0, fx1 = 1000, fy1 = 750;
+    c.k.Shell().SetBoundsZoom(fx0, fy0, fx1, fy1);
+    float f[4] = {};
+    c.k.Shell().GetBoundsZoom(f[0], f[1], f[2], f[3]);
+    c.k.ZoomOut();
+    float g[4] = {};
+    c.k.Shell().GetBoundsZoom(g[0], g[1], g[2], g[3]);
+    EXPECT_LE(g[2] - g[0], f[2] - f[0] + 1e-3);
+    EXPECT_GE(g[0], 0 - 1e-3);
+}
+
+// SVG and movie of the selected items keep the selection; of the whole
+// drawing they leave nothing selected.
+TEST(InterpPublicEdges, WriterOutputsAndTheSelection)
+{
+    EdgesControl c;
+    const int32_t h = c.Line(0, 0, 20, 10);
+    c.Line(5, 5, 6, 6);
+    cKelo::LongArr one{0, h};
+    ASSERT_TRUE(c.k.SelectItems(one));
+    ASSERT_TRUE(c.k.PrintToSVG(c.File("sel.svg"), 10, 5, true));
+    EXPECT_TRUE(c.k.isSelected());
+    std::string swf = c.File("sel.swf");
+    int32_t rate = 12;
+    bool selected = true;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int16_t alpha = 255;
+    ASSERT_TRUE(c.k.PrintToSWF(swf, 400, 200, rate, selected, x0, y0, x1, y1, alpha));
+    EXPECT_TRUE(c.k.isSelected());
+    EXPECT_EQ(rate, 12);
+    const QString text = QString::fromUtf8(c.Read(c.File("sel.svg")));
+    EXPECT_EQ(text.count("<line "), 1) << text.toStdString();
+    ASSERT_TRUE(c.k.PrintToSVG(c.File("all.svg"), 10, 5, false));
+    EXPECT_FALSE(c.k.isSelected());
+    EXPECT_EQ(QString::fromUtf8(c.Read(c.File("all.svg"))).count("<line "), 2);
 }
