@@ -798,3 +798,54 @@ TEST(InterpPublicEdges, WriterOutputsAndTheSelection)
     EXPECT_FALSE(c.k.isSelected());
     EXPECT_EQ(QString::fromUtf8(c.Read(c.File("all.svg"))).count("<line "), 2);
 }
+
+// A block pasted into a second control takes that control's next handles,
+// twice over with distinct ones; the copy at base (xMin, yMin) pasted at
+// 0, 0 lies over the copied item.
+TEST(InterpPublicEdges, ClipboardBlockIntoASecondControl)
+{
+    EdgesControl a;
+    const int32_t h = a.Line(2, 3, 12, 9);
+    cKelo::LongArr one{0, h};
+    float bx = 2, by = 3;
+    const std::vector<uint8_t> block = a.k.Copy_Kelo(one, bx, by);
+    ASSERT_GE(block.size(), 47u);
+    EdgesControl b;
+    b.Line(0, 0, 1, 1);
+    b.Line(0, 0, 1, 2);
+    b.Line(0, 0, 1, 3);
+    const int32_t last = b.LastHandle();
+    float px = 0, py = 0;
+    rt::Variant ret;
+    ASSERT_TRUE(b.k.Paste_Kelo(px, py, block, ret));
+    const std::vector<rt::Variant> first = ret.arrayItems();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].toLong(), 0);
+    EXPECT_EQ(first[1].toLong(), last + 1);
+    EXPECT_EQ(b.Geometry(last + 1), (std::vector<float>{2, 3, 0, 12, 9, 0}));
+    ASSERT_TRUE(b.k.Paste_Kelo(px, py, block, ret));
+    EXPECT_EQ(ret.arrayItems().at(1).toLong(), last + 2);
+    EXPECT_EQ(b.Geometry(last + 2), (std::vector<float>{2, 3, 0, 12, 9, 0}));
+}
+
+// A bitmap of 100 by 50 mm (at 96 pixels an inch) on the clipboard, pasted
+// at its own size: 10 by 5 drawing units at 10 mm a unit.
+TEST(InterpPublicEdges, ClipboardBitmapAtItsOwnSize)
+{
+    EdgesControl c;
+    QImage image(378, 189, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(image);
+    float bx = 1, by = 2;
+    int16_t layer = -1;
+    const int32_t h = c.k.PasteFromClipboard(bx, by, 0, 0, 0, rt::Variant(), layer);
+    ASSERT_GT(h, 0);
+    cKelo::LongArr one{0, h};
+    float b[6] = {};
+    ASSERT_TRUE(c.k.GetBorder(one, b[0], b[1], b[2], b[3], b[4], b[5]));
+    EXPECT_NEAR(b[0], 1, 1e-4);
+    EXPECT_NEAR(b[1], 2, 1e-4);
+    EXPECT_NEAR(b[3] - b[0], 10, 0.01);
+    EXPECT_NEAR(b[4] - b[1], 5, 0.01);
+    QGuiApplication::clipboard()->clear();
+}
