@@ -849,3 +849,22 @@ TEST(InterpPublicEdges, ClipboardBitmapAtItsOwnSize)
     EXPECT_NEAR(b[4] - b[1], 5, 0.01);
     QGuiApplication::clipboard()->clear();
 }
+
+// The placeable metafile read back by an outside converter: its picture is
+// as large as the header's box and holds the drawing's lines.
+TEST(InterpPublicEdges, MetafileReadBackByAnOutsideConverter)
+{
+    EdgesControl c;
+    c.Line(0, 0, 20, 0);
+    c.Line(20, 0, 20, 10);
+    const std::string wmf = c.File("two.wmf");
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // A scale below 0 draws at 1.
+    ASSERT_TRUE(c.k.PrintToWMF(wmf, 400, 200, false, x0, y0, x1, y1, -2));
+    const QString svg = c.data.filePath("two.svg");
+    QByteArray out;
+    ASSERT_TRUE(EdgesRun("wmf2svg", {"-o", svg, QString::fromStdString(wmf)}, &out)) << out.toStdString();
+    const QString text = QString::fromUtf8(c.Read(svg.toStdString()));
+    EXPECT_TRUE(text.contains("width=\"401\" height=\"201\"")) << text.toStdString();
+    EXPECT_EQ(text.count("<line "), 2) << text.toStdString();
+}
