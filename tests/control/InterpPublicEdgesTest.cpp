@@ -868,3 +868,38 @@ TEST(InterpPublicEdges, MetafileReadBackByAnOutsideConverter)
     EXPECT_TRUE(text.contains("width=\"401\" height=\"201\"")) << text.toStdString();
     EXPECT_EQ(text.count("<line "), 2) << text.toStdString();
 }
+
+// A snap step of 0 reads 0 with snap off; the redo step of an undone
+// creation (kind 4) reports as Erase_u, of an undone erase (kind 2) as
+// Unerase_u, of an undone move as Move_u.
+TEST(InterpPublicEdges, SnapOfZeroAndRedoKinds)
+{
+    EdgesControl c;
+    EXPECT_TRUE(c.k.SnapToStepSet(0, 5));
+    EXPECT_EQ(c.k.SnapToStepX(), 0);
+    EXPECT_FALSE(c.k.SnapToStepStatus());
+    int16_t kind = -1;
+    EXPECT_EQ(c.k.CurrentRedo(kind), 0);
+    EXPECT_EQ(kind, 0);
+    const int32_t h = c.Line(0, 0, 5, 5);
+    c.Nav().Command(24);
+    EXPECT_FALSE(c.Exists(h));
+    EXPECT_EQ(c.k.CurrentRedo(kind), 1);
+    EXPECT_EQ(kind, 1);
+    const int32_t e = c.Line(0, 0, 5, 6);
+    cKelo::LongArr erased{0, e};
+    ASSERT_TRUE(c.k.SelectItems(erased));
+    c.Nav().Command(23);
+    c.Nav().Action();
+    ASSERT_FALSE(c.Exists(e));
+    c.Nav().Command(24);
+    ASSERT_TRUE(c.Exists(e));
+    EXPECT_EQ(c.k.CurrentRedo(kind), 1);
+    EXPECT_EQ(kind, 2);
+    const int32_t m = c.Line(0, 0, 5, 5);
+    cKelo::LongArr one{0, m};
+    ASSERT_TRUE(c.k.MoveItems(one, 1, 1));
+    c.Nav().Command(24);
+    EXPECT_EQ(c.k.CurrentRedo(kind), 1);
+    EXPECT_EQ(kind, 7);
+}
