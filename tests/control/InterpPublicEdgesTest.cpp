@@ -903,3 +903,27 @@ TEST(InterpPublicEdges, SnapOfZeroAndRedoKinds)
     EXPECT_EQ(c.k.CurrentRedo(kind), 1);
     EXPECT_EQ(kind, 7);
 }
+
+// Two metafiles make one shape and leave no bundle or scratch folder
+// behind; a metafile's size is its header's box at 1,440 units an inch.
+TEST(InterpPublicEdges, MetafileBundlesLeaveNothingBehind)
+{
+    EdgesControl c;
+    c.Line(0, 0, 20, 10);
+    const std::string a = c.File("a.wmf"), b = c.File("b.wmf");
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(c.k.PrintToWMF(a, 1439, 719, false, x0, y0, x1, y1));
+    ASSERT_TRUE(c.k.PrintToWMF(b, 400, 200, false, x0, y0, x1, y1));
+    int16_t layer = -1;
+    EXPECT_GT(c.k.Add_WMF(rt::OneBased<std::string>{a, b}, 0, 0, 10, 10, 0, rt::Variant(), layer), 0);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(a)));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(b)));
+    const QString tmp = QString::fromStdString(c.Dim().sWorkDir() + "TMP");
+    EXPECT_TRUE(!QDir(tmp).exists() || QDir(tmp).entryList(QDir::Files).isEmpty())
+        << QDir(tmp).entryList(QDir::Files).join(",").toStdString();
+    float w = 0, h = 0;
+    ASSERT_TRUE(c.k.GetPictureSize(a, w, h));
+    // 1,440 by 720 units: one inch by half an inch, 25.4 by 12.7 mm.
+    EXPECT_NEAR(w, 2.54, 1e-3);
+    EXPECT_NEAR(h, 1.27, 1e-3);
+}
