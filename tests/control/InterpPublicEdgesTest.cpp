@@ -678,7 +678,11 @@ TEST(InterpPublicEdges, HatchPatternStatusAndUnits)
     EXPECT_EQ(c.k.CreateVectorHatchPattern(many, many, many, many, dX, dY, rot, scale), "");
     EXPECT_EQ(c.k.CreateVectorHatchPattern(one, one, two, one, dX, dY, rot, scale), "");
     const std::string p = c.k.CreateVectorHatchPattern(one, one, one, one, dX, dY, rot, scale);
-    EXPECT_EQ(p.size(), size_t((9 + 2 + 4) * 4));
+    ASSERT_EQ(p.size(), size_t((9 + 2 + 4) * 4));
+    // The identity, then dX and dY times the scale, then the segment.
+    std::vector<float> reals(15);
+    std::memcpy(reals.data(), p.data(), p.size());
+    EXPECT_EQ(reals, (std::vector<float>{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 1, 1, 1, 1}));
     EXPECT_EQ(scale, 1);
     EXPECT_EQ(dX, 0);
     EXPECT_EQ(dY, 2);
