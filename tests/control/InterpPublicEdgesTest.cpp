@@ -931,3 +931,25 @@ TEST(InterpPublicEdges, MetafileBundlesLeaveNothingBehind)
     EXPECT_NEAR(w, 2.54, 1e-3);
     EXPECT_NEAR(h, 1.27, 1e-3);
 }
+
+// DXF of the selected items only: the base point is the lower corner of the
+// selection plus the offsets; the other items stay out.
+TEST(InterpPublicEdges, DxfOfTheSelection)
+{
+    EdgesControl c;
+    const int32_t h = c.Line(4, 6, 12, 9);
+    c.Circle(20, 20, 5);
+    cKelo::LongArr one{0, h};
+    ASSERT_TRUE(c.k.SelectItems(one));
+    const std::string dxf = c.File("sel.dxf");
+    ASSERT_TRUE(c.k.PrintToDXF(dxf, true, 0.5f, -1, 2));
+    QByteArray out;
+    const QString script = "import ezdxf,sys\n"
+                           "d=ezdxf.readfile(sys.argv[1])\n"
+                           "print(d.header.get('$INSBASE'))\n"
+                           "print(sorted(e.dxftype() for e in d.modelspace()))\n";
+    ASSERT_TRUE(EdgesRun("/usr/bin/python3", {"-c", script, QString::fromStdString(dxf)}, &out)) << out.toStdString();
+    // The header holds the base point in x and y only.
+    EXPECT_TRUE(out.contains("(4.5, 5.0)")) << out.toStdString();
+    EXPECT_TRUE(out.contains("['LINE']")) << out.toStdString();
+}
