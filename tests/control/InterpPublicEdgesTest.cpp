@@ -953,3 +953,31 @@ TEST(InterpPublicEdges, DxfOfTheSelection)
     EXPECT_TRUE(out.contains("(4.5, 5.0)")) << out.toStdString();
     EXPECT_TRUE(out.contains("['LINE']")) << out.toStdString();
 }
+
+// A temporary line in a system colour leaves the palette and the caller's
+// colour as they were and stores nothing; copies at a distance.
+TEST(InterpPublicEdges, TemporaryLineAndCopies)
+{
+    EdgesControl c;
+    const int32_t h = c.Line(1, 1, 5, 5);
+    std::vector<int32_t> before;
+    c.k.GetPalette(before);
+    const int32_t last = c.LastHandle();
+    float x1 = 0, y1 = 0, x2 = 10, y2 = 10;
+    int16_t clr = 256 + 5, width = -1, style = -1;
+    c.k.Draw_Line(x1, y1, x2, y2, clr, width, style);
+    EXPECT_EQ(clr, 256 + 5);
+    EXPECT_NE(width, -1);
+    std::vector<int32_t> after;
+    c.k.GetPalette(after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(c.LastHandle(), last);
+
+    cKelo::LongArr one{0, h};
+    rt::Variant ret;
+    ASSERT_TRUE(c.k.CopyItems(one, 3, -1, ret));
+    const std::vector<rt::Variant> made = ret.arrayItems();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[1].toLong(), last + 1);
+    EXPECT_EQ(c.Geometry(last + 1), (std::vector<float>{4, 0, 0, 8, 4, 0}));
+}
