@@ -981,3 +981,23 @@ TEST(InterpPublicEdges, TemporaryLineAndCopies)
     EXPECT_EQ(made[1].toLong(), last + 1);
     EXPECT_EQ(c.Geometry(last + 1), (std::vector<float>{4, 0, 0, 8, 4, 0}));
 }
+
+// The drawing as a picture in an RTF file, with and without the document
+// header; an empty name writes nothing.
+TEST(InterpPublicEdges, RtfPictureWithAndWithoutHeader)
+{
+    EdgesControl c;
+    c.Line(0, 0, 20, 10);
+    EXPECT_FALSE(c.k.PrintToRTF("", 200, 100));
+    const std::string with = c.File("with.rtf"), without = c.File("without.rtf");
+    ASSERT_TRUE(c.k.PrintToRTF(with, 200, 0));
+    ASSERT_TRUE(c.k.PrintToRTF(without, 200, 0, false, 0, 0, 0, 0, 1.0f, false));
+    const QByteArray a = c.Read(with), b = c.Read(without);
+    EXPECT_TRUE(a.startsWith("{\\rtf1")) << a.left(200).toStdString();
+    EXPECT_FALSE(b.startsWith("{\\rtf1")) << b.left(200).toStdString();
+    EXPECT_TRUE(a.contains("\\pict")) << a.left(300).toStdString();
+    EXPECT_TRUE(b.contains("\\pict")) << b.left(300).toStdString();
+    // The metafile's scratch file is gone.
+    const QStringList left = QDir(QString::fromStdString(c.Dim().sWorkDir())).entryList({"~qn*"}, QDir::Files);
+    EXPECT_TRUE(left.isEmpty()) << left.join(",").toStdString();
+}
