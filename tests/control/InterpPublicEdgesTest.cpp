@@ -275,6 +275,16 @@ TEST(InterpPublicEdges, SelectRegionMembers)
     EXPECT_TRUE(c.k.SetSelectRegionBoundingBox(5, 5, 5, 5));
     EXPECT_FALSE(c.Dim().RegionHasBorders);
     EXPECT_TRUE(c.k.GetSelectRegionBorders(a, b, d, e));
+    // Dragging disabled: no grip under the mouse.
+    c.Prop().RegionDragDisable(-1);
+    EXPECT_EQ(c.Nav().MouseInRgn(), -1);
+    c.Prop().RegionDragDisable(0);
+    // The region switched off: both members answer False.
+    c.Prop().SelectRegionOn(0);
+    float f = 9, g = 9, i = 9, j = 9;
+    EXPECT_FALSE(c.k.GetSelectRegionBorders(f, g, i, j));
+    EXPECT_EQ(f, 9);
+    EXPECT_FALSE(c.k.SetSelectRegionBoundingBox(0, 0, 100, 100));
 }
 
 // Blocks: a name of 9 letters is refused; of 8 the file is written in the
