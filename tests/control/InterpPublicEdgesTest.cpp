@@ -93,6 +93,17 @@ TEST(InterpPublicEdges, MetafileSizeFromTheAspectAndItsHeaderBox)
     EXPECT_EQ(EdgesWord(b, 10), 401);
     EXPECT_EQ(EdgesWord(b, 12), 201);
     EXPECT_EQ(EdgesWord(b, 14), 1440);
+    uint16_t sum = 0;
+    for (int at = 0; at < 20; at += 2)
+        sum ^= EdgesWord(b, at);
+    EXPECT_EQ(EdgesWord(b, 20), sum);
+    // After the standard header: map mode 8 and a window of the size, then
+    // the drawing's own recording (its window 10 larger each way).
+    ASSERT_GE(b.size(), 22 + 18 + 8 + 10 + 8 + 10);
+    EXPECT_EQ(b.mid(40, 8).toHex().toStdString(), "0400000003010800");
+    EXPECT_EQ(b.mid(48, 10).toHex().toStdString(), "050000000c02c8009001");
+    EXPECT_EQ(b.mid(58, 8).toHex().toStdString(), "0400000003010800");
+    EXPECT_EQ(b.mid(66, 10).toHex().toStdString(), "050000000c02d2009a01");
     // The box all 0 comes back as the drawing's extents.
     EXPECT_EQ(x0, 0);
     EXPECT_EQ(y0, 0);
