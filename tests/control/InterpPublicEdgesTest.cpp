@@ -256,11 +256,13 @@ TEST(InterpPublicEdges, SmallMembers)
     EXPECT_EQ(c.k.SnapToStepY(), 3);
     EXPECT_FALSE(c.k.SnapToStepSet(4, -1));
     EXPECT_EQ(c.k.SnapToStepX(), 2);
+    EXPECT_TRUE(c.k.ClearUndoRedoMemory());
     const int32_t h = c.Line(0, 0, 5, 5);
     cKelo::LongArr one{0, h};
     ASSERT_TRUE(c.k.MoveItems(one, 1, 1));
     int16_t kind = -5;
-    EXPECT_GT(c.k.CurrentUndo(kind), 0);
+    // Two entries in the ring: the creation and the move.
+    EXPECT_EQ(c.k.CurrentUndo(kind), 2);
     EXPECT_EQ(kind, 7);
     EXPECT_TRUE(c.k.ClearUndoRedoMemory());
     EXPECT_EQ(c.k.CurrentUndo(kind), 0);
