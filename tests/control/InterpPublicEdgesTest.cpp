@@ -1024,3 +1024,23 @@ TEST(InterpPublicEdges, RtfPictureWithAndWithoutHeader)
     const QStringList left = QDir(QString::fromStdString(c.Dim().sWorkDir())).entryList({"~qn*"}, QDir::Files);
     EXPECT_TRUE(left.isEmpty()) << left.join(",").toStdString();
 }
+
+// A bitmap of the drawing with its height from the aspect: one pixel more
+// each way than the size; the selection only without a selection writes
+// nothing.
+TEST(InterpPublicEdges, BitmapOfTheDrawing)
+{
+    EdgesControl c;
+    c.Line(0, 0, 20, 10);
+    const std::string bmp = c.File("d.bmp");
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(c.k.PrintToBMP(bmp, 400, 0, false, x0, y0, x1, y1));
+    const QImage image(QString::fromStdString(bmp));
+    EXPECT_EQ(image.width(), 401);
+    EXPECT_EQ(image.height(), 201);
+    EXPECT_EQ((std::vector<float>{x0, y0, x1, y1}), (std::vector<float>{0, 0, 20, 10}));
+    float a0 = 0, b0 = 0, a1 = 0, b1 = 0;
+    EXPECT_FALSE(c.k.PrintToBMP(c.File("s.bmp"), 400, 200, true, a0, b0, a1, b1));
+    EXPECT_FALSE(QFile::exists(c.data.filePath("s.bmp")));
+    EXPECT_FALSE(c.Dim().NoCursorOn);
+}
