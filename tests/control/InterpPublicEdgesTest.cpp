@@ -5,6 +5,7 @@
 
 #include "control/common/cHandle.h"
 #include "control/shell/KeloShell.h"
+#include "platform/win32/Services.h"
 
 #include <QDir>
 #include <QClipboard>
@@ -1043,4 +1044,24 @@ TEST(InterpPublicEdges, BitmapOfTheDrawing)
     EXPECT_FALSE(c.k.PrintToBMP(c.File("s.bmp"), 400, 200, true, a0, b0, a1, b1));
     EXPECT_FALSE(QFile::exists(c.data.filePath("s.bmp")));
     EXPECT_FALSE(c.Dim().NoCursorOn);
+}
+
+// The clipboard's metafile picture of a drawing twice as wide as high, its
+// height missing: 1000 by 500 scaled by 2.54, the recording's window 25.4
+// larger each way.
+TEST(InterpPublicEdges, ClipboardPictureSizes)
+{
+    EdgesControl c;
+    c.Line(0, 0, 20, 10);
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(c.k.CopyToClipboard(1000, 0, false, x0, y0, x1, y1));
+    win32::MetafilePicture picture;
+    ASSERT_TRUE(win32::GetClipboardMetafilePicture(picture));
+    EXPECT_EQ(picture.mapMode, 8);
+    EXPECT_EQ(picture.xExt, 2540);
+    EXPECT_EQ(picture.yExt, 1270);
+    // SetWindowExt(1295, 2565): (1270 + 25.4) and (2540 + 25.4), rounded.
+    EXPECT_TRUE(picture.bits.contains(QByteArray::fromHex("050000000c020f05050a"))) << picture.bits.left(60).toHex().toStdString();
+    EXPECT_FALSE(c.k.CopyToClipboard(0, 0, false, x0, y0, x1, y1));
+    QGuiApplication::clipboard()->clear();
 }
