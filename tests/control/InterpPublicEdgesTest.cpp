@@ -1065,3 +1065,29 @@ TEST(InterpPublicEdges, ClipboardPictureSizes)
     EXPECT_FALSE(c.k.CopyToClipboard(0, 0, false, x0, y0, x1, y1));
     QGuiApplication::clipboard()->clear();
 }
+
+// A zoom step of 0 leaves the window as it is, and the next step of the
+// default factor works again.
+TEST(InterpPublicEdges, ZoomStepOfZero)
+{
+    EdgesControl c;
+    c.Line(0, 0, 1000, 750);
+    float kx0 = 0, ky0 = 0, kz0 = 0, kx1 = 1000, ky1 = 750, kz1 = 0;
+    c.k.Shell().SetBoundsKelo(kx0, ky0, kz0, kx1, ky1, kz1);
+    float zx0 = 400, zy0 = 300, zx1 = 500, zy1 = 375;
+    c.k.Shell().SetBoundsZoom(zx0, zy0, zx1, zy1);
+    c.PointerAt(-50, -50);
+    float a[4] = {};
+    c.k.Shell().GetBoundsZoom(a[0], a[1], a[2], a[3]);
+    c.Prop().ZoomFactor(0);
+    c.k.ZoomIn();
+    c.k.ZoomOut();
+    float b[4] = {};
+    c.k.Shell().GetBoundsZoom(b[0], b[1], b[2], b[3]);
+    EXPECT_EQ((std::vector<float>(b, b + 4)), (std::vector<float>(a, a + 4)));
+    EXPECT_FALSE(c.Dim().fNotAddInStack);
+    c.Prop().ZoomFactor(10);
+    c.k.ZoomIn();
+    c.k.Shell().GetBoundsZoom(b[0], b[1], b[2], b[3]);
+    EXPECT_NEAR(b[2] - b[0], (a[2] - a[0]) * 0.8f, 1e-3);
+}
