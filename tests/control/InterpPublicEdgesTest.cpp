@@ -1091,3 +1091,35 @@ TEST(InterpPublicEdges, ZoomStepOfZero)
     c.k.Shell().GetBoundsZoom(b[0], b[1], b[2], b[3]);
     EXPECT_NEAR(b[2] - b[0], (a[2] - a[0]) * 0.8f, 1e-3);
 }
+// An empty drawing: the outputs through a device context have a flat
+// window and answer False, writing nothing; the SVG widens the flat window
+// and is written; a movie with nothing in it is not written; the XML
+// document is.
+TEST(InterpPublicEdges, OutputsOfAnEmptyDrawing)
+{
+    EdgesControl c;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    EXPECT_FALSE(c.k.PrintToWMF(c.File("e.wmf"), 400, 0, false, x0, y0, x1, y1));
+    EXPECT_EQ((std::vector<float>{x0, y0, x1, y1}), (std::vector<float>{0, 0, 0, 0}));
+    EXPECT_FALSE(c.k.PrintToJPG(c.File("e.jpg"), 400, 0));
+    EXPECT_FALSE(c.k.PrintToBMP(c.File("e.bmp"), 400, 0, false, x0, y0, x1, y1));
+    EXPECT_FALSE(c.k.PrintToRTF(c.File("e.rtf"), 400, 0));
+    EXPECT_FALSE(c.k.CopyToClipboard(400, 0, false, x0, y0, x1, y1));
+    for (const char* name : {"e.wmf", "e.jpg", "e.bmp", "e.rtf"})
+        EXPECT_FALSE(QFile::exists(c.data.filePath(name))) << name;
+    EXPECT_TRUE(c.k.PrintToSVG(c.File("e.svg"), 10, 0));
+    std::string swf = c.File("e.swf");
+    int32_t rate = 0;
+    bool sel = false;
+    int16_t alpha = 255;
+    EXPECT_FALSE(c.k.PrintToSWF(swf, 400, 200, rate, sel, x0, y0, x1, y1, alpha));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(swf)));
+    std::string xml = c.File("e.xml");
+    EXPECT_TRUE(c.k.PrintToXML(xml));
+    cKelo::LongArr none{0};
+    float bx = 0, by = 0;
+    EXPECT_TRUE(c.k.Copy_Kelo(none, bx, by).empty());
+    rt::Variant r;
+    EXPECT_FALSE(c.k.CopyInside(none, 1, r));
+    EXPECT_TRUE(c.k.DestroyDrawing());
+}
