@@ -1123,3 +1123,33 @@ TEST(InterpPublicEdges, OutputsOfAnEmptyDrawing)
     EXPECT_FALSE(c.k.CopyInside(none, 1, r));
     EXPECT_TRUE(c.k.DestroyDrawing());
 }
+// A picture item whose file is gone from the disk is still output: the
+// drawing keeps the picture's own data.
+TEST(InterpPublicEdges, PictureWhoseFileIsGone)
+{
+    EdgesControl c;
+    c.Line(0, 0, 20, 10);
+    QImage png(50, 20, QImage::Format_RGB32);
+    png.fill(Qt::red);
+    const std::string pngFile = c.File("pic.png");
+    ASSERT_TRUE(png.save(QString::fromStdString(pngFile)));
+    int16_t layer = -1;
+    const int32_t h = c.k.Add_Picture(rt::OneBased<std::string>{pngFile}, 2, 2, 12, 6, 0, rt::Variant(), layer);
+    ASSERT_GT(h, 0);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(pngFile)));
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    EXPECT_TRUE(c.k.PrintToWMF(c.File("p.wmf"), 400, 0, false, x0, y0, x1, y1));
+    ASSERT_TRUE(c.k.PrintToSVG(c.File("p.svg"), 10, 0));
+    EXPECT_EQ(QString::fromUtf8(c.Read(c.File("p.svg"))).count("<image"), 1);
+    ASSERT_TRUE(c.k.PrintToJPG(c.File("p.jpg"), 400, 0));
+    const QImage jpg(c.data.filePath("p.jpg"));
+    int red = 0;
+    for (int y = 0; y < jpg.height(); ++y)
+        for (int x = 0; x < jpg.width(); ++x)
+            red += qRed(jpg.pixel(x, y)) > 200 && qGreen(jpg.pixel(x, y)) < 60;
+    // The picture covers half the width and 0.4 of the height of the
+    // extents: about a fifth of the image, in red.
+    EXPECT_GT(red, 401 * 201 / 8);
+    EXPECT_TRUE(c.k.SaveAs("withpic"));
+    EXPECT_TRUE(c.k.PrintToDXF(c.File("p.dxf")));
+}
