@@ -237,6 +237,14 @@ TEST(InterpPublicEdges, LayerTable)
     EXPECT_EQ(s2[4], 5);
     std::vector<std::string> few(10);
     EXPECT_FALSE(c.k.SetLayers(few, s2));
+    // No states at all: every layer normal.
+    std::vector<int16_t> noStates;
+    ASSERT_TRUE(c.k.SetLayers(n2, noStates));
+    std::vector<std::string> n3;
+    std::vector<int16_t> s3;
+    c.k.GetLayers(n3, s3);
+    EXPECT_EQ(s3, std::vector<int16_t>(256, 0));
+    EXPECT_TRUE(c.k.Shell().IsChanged());
 }
 
 // Small members: the pattern flags, the 16-bit limit of the pixel
