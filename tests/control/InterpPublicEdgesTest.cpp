@@ -1161,3 +1161,39 @@ TEST(InterpPublicEdges, PictureWhoseFileIsGone)
     EXPECT_TRUE(c.k.SaveAs("withpic"));
     EXPECT_TRUE(c.k.PrintToDXF(c.File("p.dxf")));
 }
+
+// A disabled control refuses the guarded members: no block, no paste, no
+// outputs, no zoom step; the members without a frame still answer.
+TEST(InterpPublicEdges, DisabledControlRefuses)
+{
+    EdgesControl c;
+    const int32_t h = c.Line(0, 0, 20, 10);
+    cKelo::LongArr one{0, h};
+    float bx = 0, by = 0;
+    const std::vector<uint8_t> block = c.k.Copy_Kelo(one, bx, by);
+    ASSERT_FALSE(block.empty());
+    float zx0 = 0, zy0 = 0, zx1 = 0, zy1 = 0;
+    c.k.Shell().GetBoundsZoom(zx0, zy0, zx1, zy1);
+    c.k.Shell().Enabled(false);
+    EXPECT_TRUE(c.k.Copy_Kelo(one, bx, by).empty());
+    float px = 0, py = 0;
+    rt::Variant ret;
+    EXPECT_FALSE(c.k.Paste_Kelo(px, py, block, ret));
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    EXPECT_FALSE(c.k.PrintToWMF(c.File("d.wmf"), 400, 200, false, x0, y0, x1, y1));
+    EXPECT_FALSE(c.k.PrintToSVG(c.File("d.svg"), 10, 5));
+    EXPECT_FALSE(c.k.PrintToDXF(c.File("d.dxf")));
+    EXPECT_FALSE(c.k.CreateBlock(one, "DIS", 0, 0));
+    std::vector<std::string> names;
+    std::vector<int16_t> states;
+    EXPECT_EQ(c.k.GetLayers(names, states), 0);
+    EXPECT_FALSE(c.k.CopyOutside(one, 1, ret));
+    EXPECT_FALSE(c.k.SaveAs("dis"));
+    c.k.ZoomIn();
+    cKeloNav& n = c.Nav();
+    EXPECT_EQ((std::vector<float>{n.xMinZoom(), n.yMinZoom(), n.xMaxZoom(), n.yMaxZoom()}),
+              (std::vector<float>{zx0, zy0, zx1, zy1}));
+    EXPECT_EQ(c.k.CreatePatternFlags(-1, 0, 0, 0, 0), 32768);
+    for (const char* name : {"d.wmf", "d.svg", "d.dxf"})
+        EXPECT_FALSE(QFile::exists(c.data.filePath(name))) << name;
+}
