@@ -1,6 +1,7 @@
 // The public output, copy, zoom, layer and small members on a control with
 // its own engine and interpreter: the values and edge cases a container
 // meets, checked on real drawings.
+#include "AttachedLb1Calls.h"
 #include "InterpControl.h"
 
 #include "control/common/cHandle.h"
@@ -1196,4 +1197,53 @@ TEST(InterpPublicEdges, DisabledControlRefuses)
     EXPECT_EQ(c.k.CreatePatternFlags(-1, 0, 0, 0, 0), 32768);
     for (const char* name : {"d.wmf", "d.svg", "d.dxf"})
         EXPECT_FALSE(QFile::exists(c.data.filePath(name))) << name;
+}
+
+namespace {
+
+// The plot tool replaced: what paper the plot was given, and a few bytes
+// written into the plot file.
+struct EdgesPlotTool : AttachedLb1Calls {
+    using AttachedLb1Calls::AttachedLb1Calls;
+    std::vector<float> paper;
+    void PlotExec(int16_t& ern) override
+    {
+        const cModLb1::PlotState& p = lb1.Plot;
+        paper = {p.PaperWidth, p.PaperHeight, p.PaperMargin, float(p.Landscape)};
+        ern = 0;
+        const std::string file = NeedPart(parts.KeloDim).sPlotFile;
+        if (!file.empty()) {
+            QFile f(QString::fromStdString(file));
+            if (f.open(QIODevice::WriteOnly))
+                f.write("IN;PU0,0;");
+        }
+    }
+};
+
+} // namespace
+
+// A plot of a window 100 wide and 50 high gets paper of 100 by 50 mm
+// without margin (turned in landscape); the user's paper is back
+// afterwards. The type in lower case plots too.
+TEST(InterpPublicEdges, PlotPaperOfTheWindow)
+{
+    for (bool landscape : {false, true}) {
+        EdgesControl c;
+        EdgesPlotTool tool(c.In().Parts());
+        c.Line(0, 0, 100, 50);
+        c.Prop().PrintLandScapeOn(landscape ? -1 : 0);
+        const float px = c.Prop().PrintPaperX_MM(), py = c.Prop().PrintPaperY_MM();
+        const float margin = c.Prop().PrintPaperMarginXY_MM();
+        std::string plt = c.File("w.plt"), type = "plt";
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ASSERT_TRUE(c.Nav().PrintToFile(plt, type, x0, y0, x1, y1)) << landscape;
+        EXPECT_EQ(tool.paper, (std::vector<float>{landscape ? 50.0f : 100.0f, landscape ? 100.0f : 50.0f, 0,
+                                                  landscape ? 1.0f : 0.0f}));
+        EXPECT_EQ(c.Read(plt), "IN;PU0,0;");
+        EXPECT_EQ(c.Prop().PrintPaperX_MM(), px);
+        EXPECT_EQ(c.Prop().PrintPaperY_MM(), py);
+        EXPECT_EQ(c.Prop().PrintPaperMarginXY_MM(), margin);
+        EXPECT_FALSE(c.Dim().OldVectors);
+        EXPECT_TRUE(c.Dim().sPlotFile.empty());
+    }
 }
