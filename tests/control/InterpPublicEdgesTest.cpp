@@ -1245,5 +1245,10 @@ TEST(InterpPublicEdges, PlotPaperOfTheWindow)
         EXPECT_EQ(c.Prop().PrintPaperMarginXY_MM(), margin);
         EXPECT_FALSE(c.Dim().OldVectors);
         EXPECT_TRUE(c.Dim().sPlotFile.empty());
+        // A picture file, its type in mixed case.
+        std::string pic = c.File("w.pic"), picType = "Pic";
+        float p0 = 0, p1 = 0, p2 = 0, p3 = 0;
+        EXPECT_TRUE(c.Nav().PrintToFile(pic, picType, p0, p1, p2, p3));
+        EXPECT_EQ(c.Read(pic), "IN;PU0,0;");
     }
 }
