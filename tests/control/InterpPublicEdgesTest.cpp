@@ -1252,3 +1252,39 @@ TEST(InterpPublicEdges, PlotPaperOfTheWindow)
         EXPECT_EQ(c.Read(pic), "IN;PU0,0;");
     }
 }
+
+// The mouse state of a shown control: the buttons held (left and middle
+// give 5), a still mouse with no button is stopped, with a button held it
+// is not; outside the control the position does not convert and the
+// caller's values stay.
+TEST(InterpPublicEdges, MouseStateOfAShownControl)
+{
+    EdgesControl c;
+    c.k.show();
+    QCoreApplication::processEvents();
+    c.PointerAt(100, 100);
+    EXPECT_NE(c.Nav().MouseIsOver(), 0);
+    EXPECT_NE(c.Nav().MouseIsStop(), 0);
+    c.cursor.Press(win32::VK_LBUTTON);
+    c.cursor.Press(win32::VK_MBUTTON);
+    EXPECT_EQ(c.Nav().MouseButton(), 5);
+    c.cursor.Release(win32::VK_MBUTTON);
+    EXPECT_EQ(c.Nav().MouseIsStop(), 0);
+    c.cursor.Release(win32::VK_LBUTTON);
+    EXPECT_EQ(c.Nav().MouseButton(), 0);
+    EXPECT_EQ(c.Nav().OtherHasFocus(), 0);
+    c.PointerAt(-20, 100);
+    EXPECT_EQ(c.Nav().MouseIsOver(), 0);
+    EXPECT_EQ(c.Nav().OtherHasFocus(), 0);
+    float x = 7, y = 8;
+    EXPECT_FALSE(c.k.CurrentXY(x, y));
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 8);
+    // Inside, the pixel converts and back.
+    c.PointerAt(100, 100);
+    ASSERT_TRUE(c.k.CurrentXY(x, y));
+    int32_t px = 0, py = 0;
+    EXPECT_TRUE(c.k.SingleToLong(x, y, px, py));
+    EXPECT_NEAR(px, 100, 1);
+    EXPECT_NEAR(py, 100, 1);
+}
