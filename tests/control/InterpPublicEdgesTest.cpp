@@ -716,6 +716,16 @@ TEST(InterpPublicEdges, HatchPatternStatusAndUnits)
     std::vector<float> reals(15);
     std::memcpy(reals.data(), p.data(), p.size());
     EXPECT_EQ(reals, (std::vector<float>{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 1, 1, 1, 1}));
+    // At scale 2 the steps double, the segments do not; a turn of 360
+    // degrees is the identity again.
+    float sx = 3, sy = 1, turn = 360, doubled = 2;
+    const std::string q = c.k.CreateVectorHatchPattern(one, one, one, one, sx, sy, turn, doubled);
+    ASSERT_EQ(q.size(), size_t((9 + 2 + 4) * 4));
+    std::memcpy(reals.data(), q.data(), q.size());
+    EXPECT_EQ(std::vector<float>(reals.begin() + 9, reals.end()), (std::vector<float>{6, 2, 1, 1, 1, 1}));
+    EXPECT_NEAR(reals[0], 2, 1e-4);
+    EXPECT_NEAR(reals[4], 2, 1e-4);
+    EXPECT_NEAR(reals[1], 0, 1e-4);
     EXPECT_EQ(scale, 1);
     EXPECT_EQ(dX, 0);
     EXPECT_EQ(dY, 2);
