@@ -2,13 +2,13 @@
 // drawing's items reach the SVG file, the movie and the metafile, and
 // given items are redrawn, now that the walk's handle list is taken.
 #include "InterpControl.h"
+#include "tests/support/RunTool.h"
 
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <QRegularExpression>
 
@@ -21,16 +21,6 @@
 #include <string>
 
 namespace {
-
-bool OutputsRun(const QString& program, const QStringList& args, QByteArray* out = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    const bool ok = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (out)
-        *out = p.readAllStandardOutput();
-    return ok;
-}
 
 QByteArray OutputsRead(const std::string& path)
 {
@@ -75,9 +65,9 @@ TEST(InterpOutputs, WholeDrawingSvgHoldsItsLines)
     std::sort(spans.begin(), spans.end());
     EXPECT_EQ(spans, (std::vector<std::pair<double, double>>{{0, 5}, {10, 0}})) << text.toStdString();
     // Outside readers take it, and the lines come out drawn.
-    EXPECT_TRUE(OutputsRun(QStringLiteral("xmllint"), {"--noout", "--nonet", QString::fromStdString(svg)}));
+    EXPECT_TRUE(testsupport::RunTool(QStringLiteral("xmllint"), {"--noout", "--nonet", QString::fromStdString(svg)}));
     const QString png = QString::fromStdString(c.File("all.png"));
-    ASSERT_TRUE(OutputsRun(QStringLiteral("rsvg-convert"), {"-b", "white", "-o", png, QString::fromStdString(svg)}));
+    ASSERT_TRUE(testsupport::RunTool(QStringLiteral("rsvg-convert"), {"-b", "white", "-o", png, QString::fromStdString(svg)}));
     const QImage image(png);
     ASSERT_FALSE(image.isNull());
     int dark = 0;
@@ -99,7 +89,7 @@ TEST(InterpOutputs, WholeDrawingMovieHoldsItsLines)
     int16_t alpha = 255;
     ASSERT_TRUE(c.k.PrintToSWF(swf, 400, 200, rate, selected, x0, y0, x1, y1, alpha));
     QByteArray out;
-    ASSERT_TRUE(OutputsRun(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TAV_SWF_DUMP), QString::fromStdString(swf)},
+    ASSERT_TRUE(testsupport::RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TAV_SWF_DUMP), QString::fromStdString(swf)},
                            &out));
     const QJsonObject movie = QJsonDocument::fromJson(out).object();
     int shapes = 0, edges = 0;

@@ -7,6 +7,7 @@
 #include "control/common/cHandle.h"
 #include "control/shell/KeloShell.h"
 #include "platform/win32/Services.h"
+#include "tests/support/RunTool.h"
 
 #include <QDir>
 #include <QClipboard>
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -369,16 +369,6 @@ TEST(InterpPublicEdges, ClipboardBlockPastes)
 
 namespace {
 
-bool EdgesRun(const QString& program, const QStringList& args, QByteArray* out = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    const bool ok = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (out)
-        *out = p.readAllStandardOutput() + p.readAllStandardError();
-    return ok;
-}
-
 } // namespace
 
 // SVG: a width of 10 cm and a height of 0 on a window twice as wide as high
@@ -393,7 +383,7 @@ TEST(InterpPublicEdges, SvgSizeAndMovieRate)
     const QString text = QString::fromUtf8(c.Read(svg));
     EXPECT_TRUE(text.contains("width=\"10cm\"")) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains("height=\"5cm\"")) << text.left(400).toStdString();
-    EXPECT_TRUE(EdgesRun("rsvg-convert", {"-o", c.data.filePath("half.png"), QString::fromStdString(svg)}));
+    EXPECT_TRUE(testsupport::RunTool("rsvg-convert", {"-o", c.data.filePath("half.png"), QString::fromStdString(svg)}));
     EXPECT_FALSE(c.k.PrintToSVG(c.File("none.svg"), 0, 0));
     EXPECT_FALSE(c.k.PrintToSVG(c.File("none.svg"), 10, 0, true));
     EXPECT_FALSE(QFile::exists(c.data.filePath("none.svg")));
@@ -422,7 +412,7 @@ TEST(InterpPublicEdges, DxfExportReadBack)
     EXPECT_FALSE(QFile::exists(c.data.filePath("none.dxf")));
     ASSERT_TRUE(c.k.PrintToDXF(dxf, false, 1, 1, 0));
     EXPECT_FALSE(c.k.isSelected());
-    QByteArray out;
+    QByteArray out, errors;
     const QString script = "import ezdxf,sys\n"
                            "d=ezdxf.readfile(sys.argv[1])\n"
                            "print(d.header.get('$INSBASE'))\n"
@@ -430,7 +420,8 @@ TEST(InterpPublicEdges, DxfExportReadBack)
                            "  if e.dxftype()=='LINE': print('LINE',e.dxf.start,e.dxf.end)\n"
                            "  elif e.dxftype()=='CIRCLE': print('CIRCLE',e.dxf.center,e.dxf.radius)\n"
                            "  else: print(e.dxftype())\n";
-    ASSERT_TRUE(EdgesRun("/usr/bin/python3", {"-c", script, QString::fromStdString(dxf)}, &out)) << out.toStdString();
+    ASSERT_TRUE(testsupport::RunTool("/usr/bin/python3", {"-c", script, QString::fromStdString(dxf)}, &out, &errors))
+        << errors.toStdString();
     // The base point: the lower corner (2, 3) of the extents plus (1, 1).
     EXPECT_TRUE(out.contains("(3.0, 4.0)")) << out.toStdString();
     EXPECT_TRUE(out.contains("LINE (2.0, 3.0, 0.0) (12.0, 9.0, 0.0)")) << out.toStdString();
@@ -910,7 +901,7 @@ TEST(InterpPublicEdges, MetafileReadBackByAnOutsideConverter)
     ASSERT_TRUE(c.k.PrintToWMF(wmf, 400, 200, false, x0, y0, x1, y1, -2));
     const QString svg = c.data.filePath("two.svg");
     QByteArray out;
-    ASSERT_TRUE(EdgesRun("wmf2svg", {"-o", svg, QString::fromStdString(wmf)}, &out)) << out.toStdString();
+    ASSERT_TRUE(testsupport::RunTool("wmf2svg", {"-o", svg, QString::fromStdString(wmf)}, nullptr, &out)) << out.toStdString();
     const QString text = QString::fromUtf8(c.Read(svg.toStdString()));
     EXPECT_TRUE(text.contains("width=\"401\" height=\"201\"")) << text.toStdString();
     EXPECT_EQ(text.count("<line "), 2) << text.toStdString();
@@ -986,12 +977,13 @@ TEST(InterpPublicEdges, DxfOfTheSelection)
     ASSERT_TRUE(c.k.SelectItems(one));
     const std::string dxf = c.File("sel.dxf");
     ASSERT_TRUE(c.k.PrintToDXF(dxf, true, 0.5f, -1, 2));
-    QByteArray out;
+    QByteArray out, errors;
     const QString script = "import ezdxf,sys\n"
                            "d=ezdxf.readfile(sys.argv[1])\n"
                            "print(d.header.get('$INSBASE'))\n"
                            "print(sorted(e.dxftype() for e in d.modelspace()))\n";
-    ASSERT_TRUE(EdgesRun("/usr/bin/python3", {"-c", script, QString::fromStdString(dxf)}, &out)) << out.toStdString();
+    ASSERT_TRUE(testsupport::RunTool("/usr/bin/python3", {"-c", script, QString::fromStdString(dxf)}, &out, &errors))
+        << errors.toStdString();
     // The header holds the base point in x and y only.
     EXPECT_TRUE(out.contains("(4.5, 5.0)")) << out.toStdString();
     EXPECT_TRUE(out.contains("['LINE']")) << out.toStdString();

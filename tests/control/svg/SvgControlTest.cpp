@@ -12,12 +12,12 @@
 #include "control/store/SxdLinks.h"
 #include "control/store/cModSxd2.h"
 #include "control/exchange/svg/SvgFile.h"
+#include "tests/support/RunTool.h"
 
 #include <QDir>
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -26,16 +26,6 @@
 #include <vector>
 
 namespace {
-
-bool ControlRun(const QString& program, const QStringList& args, QString* errors = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    const bool ok = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (errors)
-        *errors = QString::fromUtf8(p.readAllStandardError());
-    return ok;
-}
 
 std::string ControlRead(const std::string& path)
 {
@@ -84,11 +74,11 @@ TEST(SvgControl, PrintToSvgWritesAFileOutsideReadersTake)
     EXPECT_EQ(QDir(c.data.path()).entryList({"out.svg*"}, QDir::Files).size(), 1);
     EXPECT_EQ(c.k.Nav()->oSVG, nullptr);
 
-    QString errors;
-    EXPECT_TRUE(ControlRun("xmllint", {"--noout", "--nonet", QString::fromStdString(svg)}, &errors))
+    QByteArray errors;
+    EXPECT_TRUE(testsupport::RunTool("xmllint", {"--noout", "--nonet", QString::fromStdString(svg)}, nullptr, &errors))
         << errors.toStdString();
     const QString png = c.data.filePath("out.png");
-    EXPECT_TRUE(ControlRun("rsvg-convert", {"-o", png, QString::fromStdString(svg)}, &errors)) << errors.toStdString();
+    EXPECT_TRUE(testsupport::RunTool("rsvg-convert", {"-o", png, QString::fromStdString(svg)}, nullptr, &errors)) << errors.toStdString();
     EXPECT_FALSE(QImage(png).isNull());
 }
 
@@ -123,8 +113,8 @@ TEST(SvgControl, RedLineAcrossTheMiddleRendersRed)
     ASSERT_TRUE(f.AddLine("", 0, 2.5f, 10, 2.5f, c.Prop().GetPalColorHdc(ControlRed(c)), 5));
     ASSERT_TRUE(f.CloseSVG());
     const QString png = c.data.filePath("red.png");
-    QString errors;
-    ASSERT_TRUE(ControlRun("rsvg-convert", {"-b", "white", "-o", png, QString::fromStdString(svg)}, &errors))
+    QByteArray errors;
+    ASSERT_TRUE(testsupport::RunTool("rsvg-convert", {"-b", "white", "-o", png, QString::fromStdString(svg)}, nullptr, &errors))
         << errors.toStdString();
     const QImage image(png);
     ASSERT_FALSE(image.isNull());
