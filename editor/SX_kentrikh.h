@@ -173,6 +173,8 @@ public:
     virtual void SaveDrawingAndSnapshots();
     // False after a save whose drawing file the control did not write.
     bool DrawingSaved = true;
+    // The question "save the changes?" in the window's balloon: its answer.
+    int AskToSaveChanges();
     bool WriteSnapshotWmf();
     QString SaveDrawingAs();
 

@@ -123,9 +123,20 @@ void SX_kentrikh::OpenDrawingDialog()
         CommonDialog1->Flags = 2054;
         CommonDialog1->DialogTitle = QStringLiteral("Open File...");
         CommonDialog1->Filter = QStringLiteral("KLO Files (*.KLO)|*.KLO");
-        CommonDialog1->ShowOpen();
+        // The entry opens the job's drawing again from its file, which would
+        // let go of what was drawn since the last save: Cancel keeps the
+        // drawing as it is, and changes are offered for saving first.
+        if (!CommonDialog1->ShowOpen()) return;
         QString name = CommonDialog1->FileName;
         while (name.endsWith(u' ')) name.chop(1);
+        if (name.isEmpty()) return;
+        if (KeloCalls::IsChanged(*Kelo)) {
+            if (AskToSaveChanges() != forms::vbNo) {
+                DrawingSaved = true;
+                SaveDrawingAndSnapshots();
+                if (!DrawingSaved) return;     // not written: the drawing stays open as it is
+            }
+        }
         OpenHandOverDrawing(name);
     } catch (const std::exception&) {
     }

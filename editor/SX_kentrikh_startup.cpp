@@ -266,6 +266,12 @@ void SX_kentrikh::Form_Unload(int& Cancel)
     Form_QueryUnload(Cancel);
 }
 
+int SX_kentrikh::AskToSaveChanges()
+{
+    return kentriko::AskBalloon(this, cKelo1, Data1, *Bal1[0], 100, 100,
+                                QString::fromUtf8("Να φυλάξω τις αλλαγές στο σχέδιο;"));
+}
+
 void SX_kentrikh::Form_QueryUnload(int& Cancel)
 {
     Cancel = 0;
@@ -276,8 +282,7 @@ void SX_kentrikh::Form_QueryUnload(int& Cancel)
     // Asked on every close, whether the drawing changed or not.
     int answer = forms::vbYes;
     StartupStep([&] {
-        answer = kentriko::AskBalloon(this, cKelo1, Data1, *Bal1[0], 100, 100,
-                                      QString::fromUtf8("Να φυλάξω τις αλλαγές στο σχέδιο;"));
+        answer = AskToSaveChanges();
     });
     if (answer != forms::vbNo) {
         DrawingSaved = true;

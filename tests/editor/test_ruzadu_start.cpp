@@ -563,6 +563,62 @@ TEST_F(RuzaduCloseOnceTest, TheCloseAsksOnceAndNoKeepsTheSavedDrawing)
     }
 }
 
+// "Ανοιγμα" opens the job's drawing again from its file: Cancel leaves the
+// drawing as it is, unasked; a chosen file with changes drawn asks first, and
+// No lets them go while Yes saves them.
+TEST_F(RuzaduCloseOnceTest, OpenCancelledKeepsTheDrawingAndChangesAreOfferedForSaving)
+{
+    struct Case {
+        bool chosen;
+        int answer;                        // 0: no question expected
+    };
+    // Yes last: it is the one case that writes the drawing.
+    const Case cases[] = {{false, 0}, {true, forms::vbNo}, {true, forms::vbYes}};
+    JobDatabase();
+    HandOver("1");
+    ruzadu::KeloCalls::ItemPen pen;
+    {
+        auto& first = StartReal();
+        ASSERT_GT(ruzadu::KeloCalls::Add_Line(*first.Kelo, 0, 0, 0, 30, 20, 0, pen), 0);
+        first.SaveDrawingAndSnapshots();
+        window.reset();
+        State().Reset();
+        win32::ReleaseInstance(QStringLiteral("ruzadu"));
+    }
+    const QByteArray before = Drawing("1");
+    ASSERT_FALSE(before.isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.chosen) + " " + std::to_string(c.answer));
+        auto& w = StartReal();
+        const int32_t drawn = ruzadu::KeloCalls::Add_Line(*w.Kelo, 0, 30, 0, 30, 0, 0, pen);
+        ASSERT_GT(drawn, 0);
+        ASSERT_TRUE(ruzadu::KeloCalls::IsChanged(*w.Kelo));
+        forms::Script::ClearLog();
+        forms::Script::Type(c.chosen ? EditorFile(QStringLiteral("J1_1.KLO")) : QString());
+        if (c.answer) forms::Script::Answer(c.answer);
+        w.OpenDrawingDialog();
+        const auto asked = Prompts(forms::Prompt::Balloon);
+        ASSERT_EQ(asked.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(asked[0].text, QString::fromUtf8("Να φυλάξω τις αλλαγές στο σχέδιο;"));
+        }
+        if (!c.chosen) {
+            EXPECT_TRUE(ruzadu::KeloCalls::IsChanged(*w.Kelo));      // the line drawn is still there
+            EXPECT_EQ(ruzadu::KeloCalls::LastHandle(*w.Kelo), drawn);
+            EXPECT_EQ(Drawing("1"), before);
+        } else {
+            EXPECT_FALSE(ruzadu::KeloCalls::IsChanged(*w.Kelo));     // opened again from its file
+            EXPECT_EQ(Drawing("1") == before, c.answer == forms::vbNo);
+        }
+        forms::Script::Answer(forms::vbNo);             // closed without saving
+        int cancel = 1;
+        w.Form_QueryUnload(cancel);
+        window.reset();
+        State().Reset();
+        win32::ReleaseInstance(QStringLiteral("ruzadu"));
+    }
+}
+
 TEST_F(RuzaduStartTest, TheControlsEventsReachTheWindowsSink)
 {
     HandOver("1");
