@@ -1544,3 +1544,79 @@ TEST(InterpUndo, ADrawingWithRowsInRecordOrderAndAGapOpensWithItsKeys)
         EXPECT_EQ(r.again.k.GetHandlesByKey("MORE", found), 1);
     }
 }
+
+// An attribute change and its Undo and Redo with an item of the change on
+// a frozen layer, frozen before the change or only before its Undo or Redo,
+// its records listed by handle or all of the drawing selected: the hidden
+// item keeps what it had while it is hidden, and Undo gives every item back
+// what it had, the others' rows not shifted by the hidden one.
+TEST(InterpUndo, AChangeWithAnItemOnAFrozenLayerIsUndoneWhole)
+{
+    const auto freeze = [](RoundTrip& t, int16_t state) {
+        std::vector<std::string> names;
+        std::vector<int16_t> states;
+        ASSERT_EQ(t.c.k.GetLayers(names, states), 256);
+        states[7] = state;
+        ASSERT_TRUE(t.c.k.SetLayers(names, states));
+    };
+    enum Step { Freeze, Thaw, Change, Undo, Redo };
+    struct Case {
+        const char* what;
+        bool all; // the whole drawing selected instead of a list of handles
+        std::vector<Step> steps;
+        bool hiddenChanged; // b's colour after the steps (the others' is that of the last change or undo)
+        bool othersChanged;
+    };
+    const std::vector<Case> cases{
+        {"frozen after the change", false, {Change, Freeze, Undo, Thaw}, false, false},
+        {"frozen before the change", false, {Freeze, Change, Thaw}, false, true},
+        {"frozen before the change, undone", false, {Freeze, Change, Undo, Thaw}, false, false},
+        {"frozen before the redo", false, {Change, Undo, Freeze, Redo, Thaw}, false, true},
+        {"frozen before the redo, undone", false, {Change, Undo, Freeze, Redo, Undo, Thaw}, false, false},
+        {"all, frozen before the change", true, {Freeze, Change, Thaw}, false, true},
+        {"all, frozen before the change, undone", true, {Freeze, Change, Undo, Thaw}, false, false},
+        {"all, frozen after the change, undone", true, {Change, Freeze, Undo, Thaw}, false, false},
+        {"all, thawed before the undo", true, {Freeze, Change, Thaw, Undo}, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(1, 1, 3, 8), c = t.Line(5, 5, 9, 9), d = t.Line(6, 6, 9, 1);
+        cKelo::LongArr one{0, b};
+        ASSERT_TRUE(t.c.k.ChangeLayer(one, 7));
+        t.nav.SmallCancel();
+        const auto before = LiveRecords(t.sxd);
+        for (Step step : k.steps) {
+            switch (step) {
+            case Freeze: freeze(t, 1); break;
+            case Thaw: freeze(t, 0); break;
+            case Undo: t.Run(24); break;
+            case Redo: t.Run(25); break;
+            case Change: {
+                cKeloNav::Handles_t h{a, b, c, d};
+                if (k.all) {
+                    t.Run(85); // select all
+                    std::vector<int32_t> selected;
+                    t.sxd.GetAllHandles(selected, 1, false);
+                    h = cKeloNav::Handles_t::FromPadded(selected);
+                }
+                ASSERT_TRUE(t.nav.SetAttributes(h, 1, rt::Variant(int16_t(5))));
+                t.nav.SmallCancel();
+                break;
+            }
+            }
+        }
+        cKelo::LongArr all{0, a, b, c, d}, types;
+        cKelo::IntegerArr colour, width, style, layer;
+        cKelo::SingleArr elevation, height;
+        ASSERT_TRUE(t.c.k.GetAttributes(all, types, colour, width, style, layer, elevation, height));
+        ASSERT_EQ(colour.size(), 5u);
+        EXPECT_EQ(layer, (cKelo::IntegerArr{0, 0, 7, 0, 0}));
+        EXPECT_EQ(colour[2], k.hiddenChanged ? 5 : 3);
+        for (size_t i : {1u, 3u, 4u})
+            EXPECT_EQ(colour[i], k.othersChanged ? 5 : 3) << i;
+        if (!k.hiddenChanged && !k.othersChanged) {
+            EXPECT_EQ(LiveRecords(t.sxd), before);
+        }
+    }
+}
