@@ -1393,6 +1393,7 @@ TEST(InterpUndo, ARebuiltItemKeepsItsKeyAndExtraDataSavedAndUndone)
         ASSERT_TRUE(k.change(t, h));
         const auto after = LiveRecords(t.sxd);
         ASSERT_NE(after, before);
+        EXPECT_EQ(t.nav.isSelected(), 0); // the exchange ends with the light cancel
         const auto keysAreKept = [&](const char* when) {
             for (const auto& [item, key] : std::vector<std::pair<int32_t, std::string>>{
                      {first, "FIRST"}, {h, "ITEM"}, {last, "LAST"}}) {
