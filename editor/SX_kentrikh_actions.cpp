@@ -175,8 +175,11 @@ bool SX_kentrikh::CutLineClick()
     // come up; only after it does that step select the clicked line, or its
     // line command take the cutting line's last point and add the line. What
     // needs the one or the other is done once that step has ended.
+    // A right click that came before the step ended has cancelled the cut:
+    // nothing of it is left to do then.
     if (CutClickCount >= 2) {
         cKelo1->AfterStep([this] {
+            if (State().ClickAction != 15) return;
             WindowBusy busy;
             CutLineEnd();
         });
@@ -187,6 +190,7 @@ bool SX_kentrikh::CutLineClick()
     // A point of the cutting line was picked.
     if (CutLineTaken) return false;
     cKelo1->AfterStep([this] {
+        if (State().ClickAction != 15) return;
         WindowBusy busy;
         if (CutLineTake()) KeloCalls::AutoRedraw(*Kelo, true);
     });

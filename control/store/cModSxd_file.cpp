@@ -254,6 +254,28 @@ bool cModSxd::SAVEsxdFile(const std::string& sxdfl, int16_t& ok)
 
 namespace {
 
+// A drawing written before its key, picture and extra-data rows went by
+// handle number has them in record order: one row for each record, fewer
+// than its highest handle once an item was erased. Such rows are moved to
+// the handles their records carry, as a drawing written now has them.
+template <class Store>
+void RecordOrderRowsToHandles(Store& store, const std::vector<int32_t>& recordHandles)
+{
+    const int32_t rows = store.MaxItems();
+    const int32_t highest = *std::max_element(recordHandles.begin(), recordHandles.end());
+    if (rows == 0 || rows == highest || static_cast<size_t>(rows) != recordHandles.size() - 1)
+        return;
+    // Row h of the new rows is the old row of the record with handle h
+    // (the first one, should two carry it); 0 an empty row.
+    std::vector<int32_t> byNumber(static_cast<size_t>(highest) + 1, 0);
+    for (size_t i = recordHandles.size(); i-- > 1;)
+        byNumber[static_cast<size_t>(recordHandles[i])] = static_cast<int32_t>(i);
+    std::string payload;
+    size_t used = 0;
+    if (store.SavePayload(byNumber, payload))
+        store.LoadPayload(payload, used);
+}
+
 // Where the pieces of a header item lie, read without changing anything.
 struct HeaderShape {
     enum Kind { Refused, Damaged, Readable };
@@ -848,6 +870,7 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
         dim->IsChanged = false;
     LoadHeaderItem(headerItem);
     bool loaded = true;
+    bool keysRead = false, picturesRead = false, extraRead = false;
     for (const DrawingPlan::Payload& p : plan.payloads) {
         const std::string_view data = p.piece.Of(front);
         size_t used = 0;
@@ -861,17 +884,17 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
         case Section::MetaRecords:
             if (handles && p.section == Section::Keys) {
                 handles->oKeys.Enabled(true);
-                loaded = handles->oKeys.LoadPayload(data, used);
+                loaded = keysRead = handles->oKeys.LoadPayload(data, used);
             } else if (handles) {
                 handles->oMetafile.Enabled(true);
-                loaded = handles->oMetafile.LoadPayload(data, used);
+                loaded = picturesRead = handles->oMetafile.LoadPayload(data, used);
             }
             KeysLoaded = handles && loaded ? -1 : KeysLoaded;
             break;
         case Section::ExtraData:
             if (handles) {
                 handles->oExtraData.Enabled(true);
-                loaded = handles->oExtraData.LoadPayload(data, used);
+                loaded = extraRead = handles->oExtraData.LoadPayload(data, used);
                 ExtraDataLoaded = loaded ? -1 : ExtraDataLoaded;
             }
             break;
@@ -890,6 +913,7 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
     // run with a fault gives the whole records before it, with cut set.
     bool cut = false;
     std::string_view all;
+    std::vector<int32_t> recordHandles(1, 0);
     for (size_t pos = plan.runsAt; !cut && NextRun(read, pos, all, cut);) {
         const int64_t room = PageRoom();
         // The cut leaves no more than the room behind it; none when all fits.
@@ -912,6 +936,15 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
             handles->Handle(highest);
         if (!WriteCheckedRun(std::span(reinterpret_cast<const uint8_t*>(run.data()), run.size()), pageCut))
             return fault(readToFault);
+        prgSxd4::AppendRunHandles(run, run.size(), recordHandles);
+    }
+    if (handles) {
+        if (keysRead)
+            RecordOrderRowsToHandles(handles->oKeys, recordHandles);
+        if (picturesRead)
+            RecordOrderRowsToHandles(handles->oMetafile, recordHandles);
+        if (extraRead)
+            RecordOrderRowsToHandles(handles->oExtraData, recordHandles);
     }
     if (cut)
         return fault(readToFault);

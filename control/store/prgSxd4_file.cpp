@@ -415,6 +415,19 @@ size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t
     return done(at);
 }
 
+void AppendRunHandles(std::string_view run, size_t good, std::vector<int32_t>& handles)
+{
+    for (size_t at = 0; at + 24 <= good;) {
+        const size_t len = static_cast<uint8_t>(run[at]) | static_cast<size_t>(static_cast<uint8_t>(run[at + 1])) << 8;
+        if (len == 0)
+            break;
+        const int32_t h = HandleOfRecord(reinterpret_cast<const uint8_t*>(run.data()) + at);
+        if (h != 0)
+            handles.push_back(h);
+        at += len;
+    }
+}
+
 std::vector<int32_t> RecordHandles(std::string_view fileBytes)
 {
     std::vector<int32_t> handles(1, 0);
@@ -426,14 +439,7 @@ std::vector<int32_t> RecordHandles(std::string_view fileBytes)
         pos += 4;
         const std::string_view run = fileBytes.substr(pos, std::min(count, fileBytes.size() - pos));
         bool whole = false;
-        const size_t good = CheckRunRecords(run, whole);
-        for (size_t at = 0; at < good;) {
-            const size_t len = static_cast<uint8_t>(run[at]) | static_cast<size_t>(static_cast<uint8_t>(run[at + 1])) << 8;
-            const int32_t h = HandleOfRecord(reinterpret_cast<const uint8_t*>(run.data()) + at);
-            if (h != 0)
-                handles.push_back(h);
-            at += len;
-        }
+        AppendRunHandles(run, CheckRunRecords(run, whole), handles);
         if (!whole)
             break;
         pos += count;

@@ -78,6 +78,9 @@ size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t
 // section block, up to the first fault. Records without a handle are not
 // listed, as a save lists none for them.
 std::vector<int32_t> RecordHandles(std::string_view fileBytes);
+// The same for the first good bytes of one record run (as CheckRunRecords
+// gives them), appended to handles.
+void AppendRunHandles(std::string_view run, size_t good, std::vector<int32_t>& handles);
 
 // ---- Work folder and drawing names ---------------------------------------------------------
 // A new folder "@KL" + unique + ".tmp" in the temporary folder (mode 0700)

@@ -81,6 +81,9 @@ private:
     void WriteNewText(SxdWalk& w);
 
     int16_t RecordHit = 0;
+    // The record a change walk treats lies on a hidden layer (as it was
+    // before the change): its row is written, its look left as it is.
+    bool hiddenRecord_ = false;
     // The text found by a text or font change, for the record that replaces it.
     bool textFound_ = false;
     int16_t textLayer_ = 0, textColour_ = 0, textWidth_ = 0, textStyle_ = 0, textFont_ = 0, textTransform_ = 0;
@@ -207,12 +210,18 @@ WalkExit SelectedJobs::PropertyChange(SxdWalk& w)
     cModSxd& s = w.s;
     ++RecordHit;
     const int32_t kindAt = w.RecBase + selectedKindPos;
-    if (RecordHit == 1)
+    if (RecordHit == 1) {
+        hiddenRecord_ = LayerHidden(s, w.ItemLayer);
         JobStep(w, [&] {
             w.kelo.NearChange(s.ChangeOn, s.ChangeW, w.firstdr, s.noselected, s.aaChange, JobPage(w), kindAt,
                               s.SelectStr, s.redoon, w.drawtrans);
         });
-    if (s.noselected == 0 || s.redoon == 1) {
+    }
+    // A selected record on a hidden layer takes no change (nor a redo of
+    // one), but its row is written all the same: the undo reads back a row
+    // for every selected record, hidden or not, and a missing one would
+    // shift the rows of the records after it.
+    if ((s.noselected == 0 || s.redoon == 1) && !hiddenRecord_) {
         // The old look goes before the head changes under it, so that a
         // new width or style leaves nothing of the old one behind.
         JobStep(w, [&] { w.DrawByKind(s.BakRnd); });

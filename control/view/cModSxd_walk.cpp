@@ -535,13 +535,15 @@ inline SxdWalk::Flow SxdWalk::Head()
     return Flow::Go;
 }
 
-// The undo of a change reads back the rows of every record it changed,
-// also of those the change put on a hidden layer (a copy into an apartment
-// that is not shown); a record it passed by would keep the new value and
-// shift the rows of the records after it.
+// A change, its undo and its redo each take one row of the change file
+// for every selected record, whatever its layer: the undo reads back the
+// rows of records the change put on a hidden layer (a copy into an
+// apartment that is not shown), and a record on a hidden layer that one of
+// the walks passed by would shift the rows of the records after it. A
+// hidden record's row keeps it as it is (see the property change job).
 inline bool SxdWalk::HiddenChangeTakenBack()
 {
-    if (s.ChangeOn == 0 || s.noselected != 1 || s.redoon == 1 || s.SelectStr.empty())
+    if (s.ChangeOn == 0 || s.SelectStr.empty())
         return false;
     SelIndex = 0;
     SelectionTest();

@@ -1318,3 +1318,306 @@ TEST(InterpUndo, AnInsertedDrawingNumbersItsKeysByRecord)
         EXPECT_EQ(block, "\x01" "1=A\x01" "3=LAST");
     }
 }
+
+namespace {
+
+// A saved drawing opened by a control of its own.
+struct Reopened {
+    InterpControl again{false};
+    explicit Reopened(const std::string& file)
+    {
+        QFile::remove(QString::fromStdString(again.drawing + ".KLO"));
+        EXPECT_TRUE(QFile::copy(QString::fromStdString(file), QString::fromStdString(again.drawing + ".KLO")));
+        EXPECT_TRUE(again.k.StartKelo(again.drawing));
+    }
+};
+
+std::string ReadWhole(const std::string& path)
+{
+    QFile in(QString::fromStdString(path));
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = in.readAll();
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+} // namespace
+
+// An item rebuilt to keep its handle (MoveNode, ChangeProperties,
+// ChangeShapeFill) keeps its key and extra data under that handle, in the
+// saved drawing and after Undo; the first Redo after it does nothing.
+TEST(InterpUndo, ARebuiltItemKeepsItsKeyAndExtraDataSavedAndUndone)
+{
+    struct Case {
+        const char* what;
+        bool shape;
+        std::function<bool(RoundTrip&, int32_t)> change;
+    };
+    const std::vector<Case> cases{
+        {"MoveNode", false, [](RoundTrip& t, int32_t) { return t.c.k.MoveNode(4, 2, 0, 6, 7, 0); }},
+        {"ChangeProperties", false,
+         [](RoundTrip& t, int32_t h) {
+             return t.c.k.ChangeProperties(h, rt::OneBased<std::string>(), cKeloNav::Floats{1, 2, 0, 7, 8, 0});
+         }},
+        {"ChangeShapeFill", true,
+         [](RoundTrip& t, int32_t h) {
+             KeloFill_t fill;
+             fill.iType = Solid_f;
+             fill.iInForeColor = 9;
+             return t.c.k.ChangeShapeFill(h, fill);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RoundTrip t;
+        const int32_t first = t.Line(10, 10, 20, 20);
+        int32_t h = 0;
+        if (k.shape) {
+            cKelo::Floats x{0, 0, 4, 4, 0}, y{0, 0, 0, 2, 2}, z{0, 0, 0, 0, 0};
+            KeloFill_t fill;
+            fill.iType = Solid_f;
+            fill.iInForeColor = 3;
+            cKelo::Pen pen;
+            h = t.c.k.Add_Shape(x, y, z, rt::Variant(), fill, pen);
+        } else {
+            h = t.Line(0, 0, 4, 2);
+        }
+        const int32_t last = t.Line(30, 30, 40, 40);
+        ASSERT_NE(h, 0);
+        for (const auto& [item, key] : std::vector<std::pair<int32_t, std::string>>{
+                 {first, "FIRST"}, {h, "ITEM"}, {last, "LAST"}}) {
+            ASSERT_TRUE(t.c.k.SetHandleKey(item, key));
+            ASSERT_TRUE(t.nav.SetHandleExtraData(item, key + "-x"));
+        }
+        const auto before = LiveRecords(t.sxd);
+        ASSERT_TRUE(k.change(t, h));
+        const auto after = LiveRecords(t.sxd);
+        ASSERT_NE(after, before);
+        EXPECT_EQ(t.nav.isSelected(), 0); // the exchange ends with the light cancel
+        const auto keysAreKept = [&](const char* when) {
+            for (const auto& [item, key] : std::vector<std::pair<int32_t, std::string>>{
+                     {first, "FIRST"}, {h, "ITEM"}, {last, "LAST"}}) {
+                EXPECT_EQ(t.c.k.GetHandleKey(item), key) << when << " " << item;
+                EXPECT_EQ(t.nav.GetHandleExtraData(item), key + "-x") << when << " " << item;
+            }
+        };
+        keysAreKept("after the change");
+        ASSERT_TRUE(t.c.k.SaveAs("rebuilt"));
+        Reopened r(t.c.Dim().sDataDir() + "rebuilt.KLO");
+        for (const auto& [item, key] : std::vector<std::pair<int32_t, std::string>>{
+                 {first, "FIRST"}, {h, "ITEM"}, {last, "LAST"}}) {
+            EXPECT_EQ(r.again.k.GetHandleKey(item), key) << "saved " << item;
+            EXPECT_EQ(r.again.Nav().GetHandleExtraData(item), key + "-x") << "saved " << item;
+        }
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before);
+        keysAreKept("after undo");
+        // The first Redo after an undone handle exchange does nothing.
+        t.Run(25);
+        EXPECT_EQ(LiveRecords(t.sxd), before);
+    }
+}
+// Keys and extra data of a drawing saved after an erase that was undone,
+// and after one that was undone and redone, come back on their handles.
+TEST(InterpUndo, KeysOfAnUndoneAndRedoneEraseAreInTheSavedDrawing)
+{
+    for (int redo = 0; redo < 2; ++redo) {
+        SCOPED_TRACE(redo);
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2), gone = t.Line(1, 1, 3, 8), last = t.Line(3, 3, 6, 6);
+        for (const auto& [h, key] : std::vector<std::pair<int32_t, std::string>>{
+                 {a, "A"}, {gone, "GONE"}, {last, "LAST"}}) {
+            ASSERT_TRUE(t.c.k.SetHandleKey(h, key));
+            ASSERT_TRUE(t.nav.SetHandleExtraData(h, key + "-x"));
+        }
+        cKelo::LongArr erase{0, gone};
+        ASSERT_TRUE(t.c.k.DeleteItems(erase));
+        t.Run(24);
+        if (redo)
+            t.Run(25);
+        ASSERT_TRUE(t.c.k.SaveAs("undone"));
+        Reopened r(t.c.Dim().sDataDir() + "undone.KLO");
+        for (const auto& [h, key] : std::vector<std::pair<int32_t, std::string>>{
+                 {a, "A"}, {gone, redo ? "" : "GONE"}, {last, "LAST"}}) {
+            EXPECT_EQ(r.again.k.GetHandleKey(h), key) << h;
+            EXPECT_EQ(r.again.Nav().GetHandleExtraData(h), key.empty() ? "" : key + "-x") << h;
+        }
+    }
+}
+
+// A drawing saved before the key rows went by handle number has them in
+// record order; with no erased item its records carry the handles 1..n and
+// it opens with every key in place. A drawing with no keys saves none.
+TEST(InterpUndo, ADrawingWithRowsInRecordOrderOpensWithItsKeys)
+{
+    RoundTrip t;
+    const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(1, 1, 3, 8), c = t.Line(3, 3, 6, 6);
+    ASSERT_TRUE(t.c.k.SaveAs("nokeys"));
+    {
+        Reopened r(t.c.Dim().sDataDir() + "nokeys.KLO");
+        for (int32_t h : {a, b, c})
+            EXPECT_EQ(r.again.k.GetHandleKey(h), "") << h;
+        const int32_t more = r.again.Nav().Add_Line(0, 0, 0, 1, 1, 0, 3, 1, 0, 0, {});
+        EXPECT_EQ(more, c + 1);
+        EXPECT_TRUE(r.again.k.SetHandleKey(more, "MORE"));
+        EXPECT_EQ(r.again.k.GetHandleKey(more), "MORE");
+    }
+    ASSERT_TRUE(t.c.k.SetHandleKey(b, "B"));
+    ASSERT_TRUE(t.c.k.SetHandleKey(c, "C"));
+    ASSERT_TRUE(t.c.k.SaveAs("keys"));
+    const std::string path = t.c.Dim().sDataDir() + "keys.KLO";
+    const std::string byNumber = ReadWhole(path);
+    std::vector<int32_t> order;
+    t.sxd.GetAllHandles(order, 0, false);
+    std::string sections;
+    ASSERT_TRUE(prgSxd4::DrawingSectionsBytes(order, {std::string()}, 0, t.c.In().Parts().klIndex, sections));
+    const int32_t from = prgSxd4::FindStartHeader(byNumber) - 2, to = prgSxd4::FindEndHeader(byNumber);
+    ASSERT_GT(from, 0);
+    const std::string byRecord =
+        byNumber.substr(0, static_cast<size_t>(from)) + sections + byNumber.substr(static_cast<size_t>(to));
+    EXPECT_EQ(byRecord, byNumber);
+}
+
+// A drawing saved with its key, picture and extra-data rows in record order
+// (as drawings were written before the rows went by handle number) and an
+// erased item before the last ones: its items open with their keys and
+// extra data, those after the erased number too. Rows that run to the
+// highest handle already go by handle number and are taken as they are.
+TEST(InterpUndo, ADrawingWithRowsInRecordOrderAndAGapOpensWithItsKeys)
+{
+    struct Case {
+        const char* what;
+        bool byRecord; // the sections rewritten in record order
+        std::vector<int32_t> erase;
+    };
+    const std::vector<Case> cases{
+        {"rows in record order, one gap", true, {2}},
+        {"rows in record order, two gaps", true, {1, 3}},
+        {"rows in record order, the last erased", true, {4}},
+        {"rows by handle number, one gap", false, {2}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RoundTrip t;
+        std::vector<int32_t> items;
+        for (int i = 0; i < 4; ++i)
+            items.push_back(t.Line(float(i), 0, float(i) + 2, 5));
+        ASSERT_EQ(items, (std::vector<int32_t>{1, 2, 3, 4}));
+        for (int32_t h : items) {
+            ASSERT_TRUE(t.c.k.SetHandleKey(h, "K" + std::to_string(h)));
+            ASSERT_TRUE(t.nav.SetHandleExtraData(h, "X" + std::to_string(h)));
+        }
+        cKelo::LongArr erase{0};
+        for (int32_t h : k.erase)
+            erase.push_back(h);
+        ASSERT_TRUE(t.c.k.DeleteItems(erase));
+        ASSERT_TRUE(t.c.k.SaveAs("gaps"));
+        const std::string path = t.c.Dim().sDataDir() + "gaps.KLO";
+        if (k.byRecord) {
+            const std::string byNumber = ReadWhole(path);
+            std::vector<int32_t> order;
+            t.sxd.GetAllHandles(order, 0, false);
+            std::string sections;
+            ASSERT_TRUE(prgSxd4::DrawingSectionsBytes(order, {std::string()}, 0, t.c.In().Parts().klIndex, sections));
+            const int32_t from = prgSxd4::FindStartHeader(byNumber) - 2, to = prgSxd4::FindEndHeader(byNumber);
+            ASSERT_GT(from, 0);
+            const std::string byRecord =
+                byNumber.substr(0, static_cast<size_t>(from)) + sections + byNumber.substr(static_cast<size_t>(to));
+            // With the last item erased the two layouts are one.
+            EXPECT_EQ(byRecord == byNumber, k.erase == std::vector<int32_t>{4});
+            QFile out(QString::fromStdString(path));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(byRecord.data(), static_cast<qint64>(byRecord.size()));
+        }
+        Reopened r(path);
+        for (int32_t h : items) {
+            const bool erased = std::find(k.erase.begin(), k.erase.end(), h) != k.erase.end();
+            EXPECT_EQ(r.again.k.GetHandleKey(h), erased ? "" : "K" + std::to_string(h)) << h;
+            EXPECT_EQ(r.again.Nav().GetHandleExtraData(h), erased ? "" : "X" + std::to_string(h)) << h;
+        }
+        // A new item's key goes on its own new handle.
+        const int32_t more = r.again.Nav().Add_Line(0, 0, 0, 1, 1, 0, 3, 1, 0, 0, {});
+        ASSERT_NE(more, 0);
+        EXPECT_EQ(r.again.k.GetHandleKey(more), "");
+        EXPECT_TRUE(r.again.k.SetHandleKey(more, "MORE"));
+        EXPECT_EQ(r.again.k.GetHandleKey(more), "MORE");
+        cKelo::LongArr found;
+        EXPECT_EQ(r.again.k.GetHandlesByKey("MORE", found), 1);
+    }
+}
+
+// An attribute change and its Undo and Redo with an item of the change on
+// a frozen layer, frozen before the change or only before its Undo or Redo,
+// its records listed by handle or all of the drawing selected: the hidden
+// item keeps what it had while it is hidden, and Undo gives every item back
+// what it had, the others' rows not shifted by the hidden one.
+TEST(InterpUndo, AChangeWithAnItemOnAFrozenLayerIsUndoneWhole)
+{
+    const auto freeze = [](RoundTrip& t, int16_t state) {
+        std::vector<std::string> names;
+        std::vector<int16_t> states;
+        ASSERT_EQ(t.c.k.GetLayers(names, states), 256);
+        states[7] = state;
+        ASSERT_TRUE(t.c.k.SetLayers(names, states));
+    };
+    enum Step { Freeze, Thaw, Change, Undo, Redo };
+    struct Case {
+        const char* what;
+        bool all; // the whole drawing selected instead of a list of handles
+        std::vector<Step> steps;
+        bool hiddenChanged; // b's colour after the steps (the others' is that of the last change or undo)
+        bool othersChanged;
+    };
+    const std::vector<Case> cases{
+        {"frozen after the change", false, {Change, Freeze, Undo, Thaw}, false, false},
+        {"frozen before the change", false, {Freeze, Change, Thaw}, false, true},
+        {"frozen before the change, undone", false, {Freeze, Change, Undo, Thaw}, false, false},
+        {"frozen before the redo", false, {Change, Undo, Freeze, Redo, Thaw}, false, true},
+        {"frozen before the redo, undone", false, {Change, Undo, Freeze, Redo, Undo, Thaw}, false, false},
+        {"all, frozen before the change", true, {Freeze, Change, Thaw}, false, true},
+        {"all, frozen before the change, undone", true, {Freeze, Change, Undo, Thaw}, false, false},
+        {"all, frozen after the change, undone", true, {Change, Freeze, Undo, Thaw}, false, false},
+        {"all, thawed before the undo", true, {Freeze, Change, Thaw, Undo}, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(1, 1, 3, 8), c = t.Line(5, 5, 9, 9), d = t.Line(6, 6, 9, 1);
+        cKelo::LongArr one{0, b};
+        ASSERT_TRUE(t.c.k.ChangeLayer(one, 7));
+        t.nav.SmallCancel();
+        const auto before = LiveRecords(t.sxd);
+        for (Step step : k.steps) {
+            switch (step) {
+            case Freeze: freeze(t, 1); break;
+            case Thaw: freeze(t, 0); break;
+            case Undo: t.Run(24); break;
+            case Redo: t.Run(25); break;
+            case Change: {
+                cKeloNav::Handles_t h{a, b, c, d};
+                if (k.all) {
+                    t.Run(85); // select all
+                    std::vector<int32_t> selected;
+                    t.sxd.GetAllHandles(selected, 1, false);
+                    h = cKeloNav::Handles_t::FromPadded(selected);
+                }
+                ASSERT_TRUE(t.nav.SetAttributes(h, 1, rt::Variant(int16_t(5))));
+                t.nav.SmallCancel();
+                break;
+            }
+            }
+        }
+        cKelo::LongArr all{0, a, b, c, d}, types;
+        cKelo::IntegerArr colour, width, style, layer;
+        cKelo::SingleArr elevation, height;
+        ASSERT_TRUE(t.c.k.GetAttributes(all, types, colour, width, style, layer, elevation, height));
+        ASSERT_EQ(colour.size(), 5u);
+        EXPECT_EQ(layer, (cKelo::IntegerArr{0, 0, 7, 0, 0}));
+        EXPECT_EQ(colour[2], k.hiddenChanged ? 5 : 3);
+        for (size_t i : {1u, 3u, 4u})
+            EXPECT_EQ(colour[i], k.othersChanged ? 5 : 3) << i;
+        if (!k.hiddenChanged && !k.othersChanged) {
+            EXPECT_EQ(LiveRecords(t.sxd), before);
+        }
+    }
+}

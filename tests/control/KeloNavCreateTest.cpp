@@ -252,6 +252,48 @@ TEST(KeloNavCreate, ABlockAskedForDuringAStepIsInsertedWhenTheStepEnds)
     }
 }
 
+// Two blocks asked for during one step are inserted in the order asked,
+// each at its own point, once the step has ended; a block asked for while
+// such an insert runs its own step is inserted when that step has ended.
+TEST(KeloNavCreate, BlocksAskedForDuringAStepAreInsertedInTurn)
+{
+    struct Case {
+        const char* what;
+        bool fromTheInsert; // the second block asked for by the first insert's step
+    };
+    for (const Case& c : {Case{"both during the click's step", false}, Case{"one during the first insert", true}}) {
+        SCOPED_TRACE(c.what);
+        ItemsInstance t;
+        std::vector<std::vector<float>> at;
+        bool asked = false;
+        t.interp.during = [&](int16_t code) {
+            if (code != 117 || !t.in.Direct().Has_KloInData())
+                return;
+            std::string file, name;
+            float x = 0, y = 0, z = 0, scale = 0, angle = 0;
+            std::vector<std::string> props;
+            t.in.Direct().Get_KloInData(file, name, x, y, z, scale, angle, props);
+            at.push_back({x, y});
+            t.in.Handles().NewHandle();
+            if (c.fromTheInsert && !asked) {
+                asked = true;
+                EXPECT_EQ(t.nav.Add_KeloBlock("", "door", 3, 4, 0, t.noProps, 1, 0), 0);
+            }
+        };
+        t.in.Dim().fExitAction = true;
+        EXPECT_EQ(t.nav.Add_KeloBlock("", "door", 1, 2, 0, t.noProps, 1, 0), 0);
+        if (!c.fromTheInsert) {
+            EXPECT_EQ(t.nav.Add_KeloBlock("", "door", 3, 4, 0, t.noProps, 1, 0), 0);
+        }
+        t.in.Dim().fExitAction = false;
+        t.nav.StepEnded(1);
+        EXPECT_EQ(at, (std::vector<std::vector<float>>{{1, 2}, {3, 4}}));
+        EXPECT_FALSE(t.in.Direct().Has_KloInData());
+        t.nav.StepEnded(1);
+        EXPECT_EQ(at.size(), 2u);
+    }
+}
+
 // The container's work asked to run after the step: at once when no step
 // runs; during a step, when it has ended (not when a step nested in it
 // ends), and dropped when the step left the drawing.

@@ -3,6 +3,10 @@
 // for the calls and on the real control for the items made.
 #include "editor/CutGeometry.h"
 #include "editor/KeloRuler.h"
+#include "control/api/cKeloNav.h"
+#include "control/common/cKeloDim.h"
+#include "control/public/KeloProp.h"
+#include "control/instance/KeloInstance.h"
 #include "platform/forms/CheckEdit.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/SpinEdit.h"
@@ -583,6 +587,50 @@ TEST_F(RuzaduCutClickTest, AClickOnNothingOrWithTwoLinesSelectedSaysSo)
     EXPECT_EQ(ruzadu::State().ClickAction, 15);
     EXPECT_FALSE(w.CutLineTaken);
     EXPECT_EQ(Lines().size(), 2u);
+}
+
+// The cut's work waits for the end of the click's step; a right click that
+// cancels the cut before that step has ended leaves nothing of it to run:
+// no line command armed with the cutting pen, no line cut.
+TEST_F(RuzaduCutClickTest, ACancelBeforeTheClicksStepEndedLeavesTheCutUndone)
+{
+    auto& w = Shown();
+    const int32_t line = Line(10, 20, 50, 20);
+    cKelo& kelo = *w.cKelo1;
+    for (bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "the cutting line's last click" : "the line's click");
+        Away();
+        std::vector<int32_t> one{0, line};
+        KC::SelectItems(*w.Kelo, one);
+        Tick();
+        ASSERT_EQ(ruzadu::State().ClickAction, 15);
+        if (taken) {
+            w.CutLineTaken = true;
+            w.CutLineHandle = line;
+            w.CutClickCount = 2;
+        }
+        const int32_t width = KC::GetKeloProperty(*w.Kelo, WidthPen_p).toLong();
+        // The click and the right click come while the step still runs.
+        forms::Script::Begin();
+        kelo.Instance()->Dim().fExitAction = true;
+        w.cKelo1_Click();
+        int16_t right = 2, shift = 0;
+        float x = 0, y = 0;
+        w.cKelo1_MouseDown(right, shift, x, y);
+        kelo.Instance()->Dim().fExitAction = false;
+        kelo.Nav()->StepEnded(1);
+        Pump(100);
+        EXPECT_EQ(ruzadu::State().ClickAction, -1);
+        EXPECT_FALSE(w.CutLineTaken);
+        EXPECT_EQ(w.CutClickCount, 0);
+        EXPECT_TRUE(Balloons().empty());
+        EXPECT_FALSE(kelo.ActionInProgress());
+        EXPECT_EQ(KC::GetKeloProperty(*w.Kelo, WidthPen_p).toLong(), width);
+        EXPECT_EQ(AllHandles(), (std::vector<int32_t>{line}));
+        const auto lines = Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], (std::array<float, 4>{10, 20, 50, 20}));
+    }
 }
 
 } // namespace
