@@ -225,8 +225,12 @@ bool KeloPreview::Print()
 {
     if (!kelo_) return false;
     const KeloCalls::Extent e = KeloCalls::DrawingExtent(*kelo_);
-    return KeloCalls::PrintToPrinter(*kelo_, printer_, PreviewA4, unit_, e.xMin, e.yMin, e.xMax, e.yMax, false,
-                                     landscape_, !(unit_ > 0));
+    // A print that went to the PDF printer says which file it wrote.
+    print::ForgetPdfWritten();
+    const bool printed = KeloCalls::PrintToPrinter(*kelo_, printer_, PreviewA4, unit_, e.xMin, e.yMin, e.xMax, e.yMax,
+                                                   false, landscape_, !(unit_ > 0));
+    print::TellPdfWritten();
+    return printed;
 }
 
 bool KeloPreview::WritePDF(QString& path)

@@ -31,7 +31,8 @@ public:
     // The pages that unit would need (at most 1000; 0 when the drawing has
     // no extent or needs more).
     int32_t CountPages(float& unit);
-    // Every page on the printer, by the control's print job.
+    // Every page on the printer, by the control's print job; a print to the
+    // PDF printer tells the user which file it wrote.
     bool Print();
     // The pages as a PDF file at the path; True when the file was written.
     bool WritePDF(QString& path);

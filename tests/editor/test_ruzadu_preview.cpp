@@ -11,6 +11,7 @@
 #include "platform/win32/Services.h"
 #include "tests/editor/RuzaduFixture.h"
 #include <QApplication>
+#include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -308,12 +309,19 @@ TEST_F(RuzaduPreviewRealTest, ThePrintsPageEventsShowInTheLabel)
     ruzadu::KeloEventSink probe;
     probe.Handle("PrintingPage", [&](std::vector<rt::Variant>&) { labels.push_back(preview->Label1->Caption()); });
     const int32_t cookie = main.cKelo1->Events().Sinks().Advise(&probe);
+    forms::Script::ClearLog();
     preview->cmdPrintPrint_Click();
     main.cKelo1->Events().Sinks().Unadvise(cookie);
     std::vector<QString> expected;
     for (int n = 1; n <= pages; ++n) expected.push_back(QStringLiteral("Σελ. %1 από %2").arg(n).arg(pages));
     EXPECT_EQ(labels, expected);
     EXPECT_EQ(preview->Label1->Caption(), QStringLiteral("Σελ. 1 από 10"));
+    // The user is told where the PDF printer put the pages, as every print
+    // window of the suite tells.
+    const auto told = Prompts(forms::Prompt::Message);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, QStringLiteral("Το έγγραφο γράφτηκε στο αρχείο:\n") +
+                                QDir::toNativeSeparators(dir.filePath(QStringLiteral("scaled.pdf"))));
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) return;
     int code = -1;
     const QString info = RunOutsideTool(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("scaled.pdf"))}, code);
