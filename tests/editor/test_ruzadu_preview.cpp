@@ -94,11 +94,15 @@ TEST_F(RuzaduPreviewTest, AUnitOfMoreThanThirtyPagesIsAskedFirst)
         int answer;                        // 0: no question expected
         int pages;
         const char* box;
+        int asked = 31;                    // the pages the question names
     };
+    // A unit beyond the most pages a print can have (1000) is asked about
+    // all the same, with the pages it would need: No fits the drawing on a page.
     const Case cases[] = {
         {1000, 1700, 0, 30, "1"},
         {6450, 200, forms::vbNo, 1, "0"},
         {6450, 200, forms::vbYes, 31, "1"},
+        {6450, 10000, forms::vbNo, 1, "0", 31 * 34},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width + c.answer);
@@ -112,7 +116,7 @@ TEST_F(RuzaduPreviewTest, AUnitOfMoreThanThirtyPagesIsAskedFirst)
         const auto asked = Prompts(forms::Prompt::Message);
         if (c.answer) {
             ASSERT_EQ(asked.size(), 1u);
-            EXPECT_EQ(asked[0].text, QStringLiteral("Are you sure that you want to print 31 pages?"));
+            EXPECT_EQ(asked[0].text, QStringLiteral("Are you sure that you want to print %1 pages?").arg(c.asked));
             EXPECT_EQ(asked[0].title, QStringLiteral("Too many pages"));
             EXPECT_EQ(asked[0].style, forms::vbYesNo | forms::vbCritical);
         } else {
