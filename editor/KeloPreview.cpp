@@ -126,7 +126,9 @@ KeloPreview::Plan KeloPreview::PlanPages(const KeloCalls::Extent& e, float unit,
     if (!(unit > 0)) return p;
     const int32_t cols = PreviewTiles(double(w) * unit / paperWidth);
     const int32_t rows = PreviewTiles(double(h) * unit / paperHeight);
-    if (cols < 1 || rows < 1 || double(cols) * rows > PreviewMostPages) return p;
+    if (cols < 1 || rows < 1) return p;
+    p.needed = std::min(double(cols) * rows, double(INT32_MAX));
+    if (double(cols) * rows > PreviewMostPages) return p;
     p.cols = cols;
     p.rows = rows;
     p.unit = unit;
@@ -161,7 +163,7 @@ KeloPreview::Plan KeloPreview::CurrentPlan(float unit) const
     return PlanPages(KeloCalls::DrawingExtent(*kelo_), unit, w, h, margin_);
 }
 
-int32_t KeloPreview::CountPages(float& unit) { return CurrentPlan(unit).Pages(); }
+int32_t KeloPreview::CountPages(float& unit) { return int32_t(CurrentPlan(unit).needed); }
 
 void KeloPreview::TileRegion(const Plan& p, int32_t page, float& xMin, float& yMin, float& xMax, float& yMax)
 {
@@ -225,8 +227,12 @@ bool KeloPreview::Print()
 {
     if (!kelo_) return false;
     const KeloCalls::Extent e = KeloCalls::DrawingExtent(*kelo_);
-    return KeloCalls::PrintToPrinter(*kelo_, printer_, PreviewA4, unit_, e.xMin, e.yMin, e.xMax, e.yMax, false,
-                                     landscape_, !(unit_ > 0));
+    // A print that went to the PDF printer says which file it wrote.
+    print::ForgetPdfWritten();
+    const bool printed = KeloCalls::PrintToPrinter(*kelo_, printer_, PreviewA4, unit_, e.xMin, e.yMin, e.xMax, e.yMax,
+                                                   false, landscape_, !(unit_ > 0));
+    print::TellPdfWritten();
+    return printed;
 }
 
 bool KeloPreview::WritePDF(QString& path)

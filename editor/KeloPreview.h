@@ -28,10 +28,12 @@ public:
     void SetDrawing(KeloCalls::Target* kelo);
     // Lays the pages out at the current unit and shows page 1.
     void Build();
-    // The pages that unit would need (at most 1000; 0 when the drawing has
-    // no extent or needs more).
+    // The pages that unit would need, also beyond the 1000 a print can have
+    // (so that the window asks before such a unit); 0 when the drawing has
+    // no extent.
     int32_t CountPages(float& unit);
-    // Every page on the printer, by the control's print job.
+    // Every page on the printer, by the control's print job; a print to the
+    // PDF printer tells the user which file it wrote.
     bool Print();
     // The pages as a PDF file at the path; True when the file was written.
     bool WritePDF(QString& path);
@@ -59,6 +61,7 @@ public:
         float x0 = 0, y0 = 0;              // the lower-left corner of tile (1, bottom row)
         float tileWidth = 0, tileHeight = 0;
         float paperWidth = 0, paperHeight = 0;   // millimetres of the printable area
+        double needed = 0;                 // the pages the unit needs, laid out or not
         int32_t Pages() const { return cols * rows; }
     };
     // The tiling an extent needs on paper of that printable size with that

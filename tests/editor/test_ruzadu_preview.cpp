@@ -11,6 +11,7 @@
 #include "platform/win32/Services.h"
 #include "tests/editor/RuzaduFixture.h"
 #include <QApplication>
+#include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -93,11 +94,15 @@ TEST_F(RuzaduPreviewTest, AUnitOfMoreThanThirtyPagesIsAskedFirst)
         int answer;                        // 0: no question expected
         int pages;
         const char* box;
+        int asked = 31;                    // the pages the question names
     };
+    // A unit beyond the most pages a print can have (1000) is asked about
+    // all the same, with the pages it would need: No fits the drawing on a page.
     const Case cases[] = {
         {1000, 1700, 0, 30, "1"},
         {6450, 200, forms::vbNo, 1, "0"},
         {6450, 200, forms::vbYes, 31, "1"},
+        {6450, 10000, forms::vbNo, 1, "0", 31 * 34},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width + c.answer);
@@ -111,7 +116,7 @@ TEST_F(RuzaduPreviewTest, AUnitOfMoreThanThirtyPagesIsAskedFirst)
         const auto asked = Prompts(forms::Prompt::Message);
         if (c.answer) {
             ASSERT_EQ(asked.size(), 1u);
-            EXPECT_EQ(asked[0].text, QStringLiteral("Are you sure that you want to print 31 pages?"));
+            EXPECT_EQ(asked[0].text, QStringLiteral("Are you sure that you want to print %1 pages?").arg(c.asked));
             EXPECT_EQ(asked[0].title, QStringLiteral("Too many pages"));
             EXPECT_EQ(asked[0].style, forms::vbYesNo | forms::vbCritical);
         } else {
@@ -308,12 +313,19 @@ TEST_F(RuzaduPreviewRealTest, ThePrintsPageEventsShowInTheLabel)
     ruzadu::KeloEventSink probe;
     probe.Handle("PrintingPage", [&](std::vector<rt::Variant>&) { labels.push_back(preview->Label1->Caption()); });
     const int32_t cookie = main.cKelo1->Events().Sinks().Advise(&probe);
+    forms::Script::ClearLog();
     preview->cmdPrintPrint_Click();
     main.cKelo1->Events().Sinks().Unadvise(cookie);
     std::vector<QString> expected;
     for (int n = 1; n <= pages; ++n) expected.push_back(QStringLiteral("Σελ. %1 από %2").arg(n).arg(pages));
     EXPECT_EQ(labels, expected);
     EXPECT_EQ(preview->Label1->Caption(), QStringLiteral("Σελ. 1 από 10"));
+    // The user is told where the PDF printer put the pages, as every print
+    // window of the suite tells.
+    const auto told = Prompts(forms::Prompt::Message);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, QStringLiteral("Το έγγραφο γράφτηκε στο αρχείο:\n") +
+                                QDir::toNativeSeparators(dir.filePath(QStringLiteral("scaled.pdf"))));
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) return;
     int code = -1;
     const QString info = RunOutsideTool(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("scaled.pdf"))}, code);
