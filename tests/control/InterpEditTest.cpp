@@ -1,5 +1,6 @@
 // The two-point edits (transformations, copy, break, multiple copy) over a
-// real store and walk, and the transformation, array and offset commands.
+// real store and walk, and the transformation, array and offset commands;
+// the transforms of an SVG document carried out by the engine.
 #include "InterpControl.h"
 #include "TestUtil.h"
 
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <tuple>
 
 namespace {
@@ -555,5 +557,56 @@ TEST(InterpEdit, TheWalksEndDropsTheSelectionOfATransformationOrAnErase)
         f.sxd.Matrch = 0;
         f.sxd.eraseon = 0;
         f.sxd.moveon = 0;
+    }
+}
+
+// A document read through the control: the items of a transformed element
+// or group are made untransformed and then transformed by the engine with
+// the matrix its transform list builds (y turned upwards, angles reversed,
+// the values of a matrix after its first negated), and at the end every item
+// is moved by the insertion point less the view box's corner.
+TEST(InterpEdit, SvgTransformsReachTheDrawingThroughTheEngine)
+{
+    EditFixture t;
+    const std::string path = t.c.data.filePath("t.svg").toStdString();
+    {
+        std::ofstream out(path);
+        out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10cm\" height=\"10cm\" viewBox=\"0 0 10 10\">"
+               "<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"2\"/>"
+               "<g transform=\"translate(5,1)\"><line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"2\"/>"
+               "<g transform=\"rotate(90)\"><line x1=\"1\" y1=\"0\" x2=\"2\" y2=\"0\"/></g></g>"
+               "<line transform=\"matrix(1,0,0,1,4,5)\" x1=\"1\" y1=\"2\" x2=\"3\" y2=\"2\"/>"
+               "<line transform=\"scale(2,3)\" x1=\"1\" y1=\"2\" x2=\"3\" y2=\"2\"/>"
+               "<line transform=\"skewX(45)\" x1=\"1\" y1=\"2\" x2=\"3\" y2=\"2\"/>"
+               "</svg>";
+    }
+    const int32_t before = t.c.k.LastHandle();
+    cKeloNav::Handles_t handles;
+    ASSERT_TRUE(t.c.Nav().Add_SVG(path, 3, 4, 0, {}, handles));
+    for (int i = 0; i < 20 && (!t.a.energbuf.empty() || t.c.Nav().Command() != 0); ++i)
+        t.c.Nav().Action();
+    const std::vector<std::array<float, 4>> want = {
+        {1, -2, 3, -2},
+        // translate(5,1): by (5, -1).
+        {6, -3, 8, -3},
+        // rotate(90) inside it: turned clockwise about the group's origin.
+        {5, -2, 5, -3},
+        // matrix(1,0,0,1,4,5): d, e and f negated.
+        {-3, -3, -1, -3},
+        {2, -6, 6, -6},
+        // skewX(45): x less y.
+        {3, -2, 5, -2},
+    };
+    ASSERT_EQ(t.c.k.LastHandle() - before, static_cast<int32_t>(want.size()));
+    for (size_t i = 0; i < want.size(); ++i) {
+        cKelo::LongArr h{0, before + 1 + static_cast<int32_t>(i)}, types;
+        cKelo::VariantArr props, data;
+        ASSERT_TRUE(t.c.k.GetProperties(h, types, props, data)) << i;
+        const auto& v = data[1].arrayItems();
+        ASSERT_GE(v.size(), 6u) << i;
+        EXPECT_NEAR(v[0].toDouble(), want[i][0] + 3, 1e-4) << i;
+        EXPECT_NEAR(v[1].toDouble(), want[i][1] + 4, 1e-4) << i;
+        EXPECT_NEAR(v[3].toDouble(), want[i][2] + 3, 1e-4) << i;
+        EXPECT_NEAR(v[4].toDouble(), want[i][3] + 4, 1e-4) << i;
     }
 }

@@ -316,3 +316,143 @@ TEST(PngRefused, MissingFilesAndShortStreams)
     ASSERT_FALSE(black.isNull());
     EXPECT_EQ(black.pixel(1, 0), qRgb(0, 0, 0));
 }
+
+namespace {
+
+// One zlib stream made of several deflate blocks: stored, fixed and
+// dynamic, as encoders that flush mid-image write them.
+Bytes DecoderMixedBlocks(const Bytes& raw)
+{
+    z_stream z{};
+    deflateInit2(&z, 0, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
+    Bytes out(raw.size() * 2 + 1024);
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const size_t third = raw.size() / 3;
+    const struct {
+        int level, strategy, flush;
+        size_t from, to;
+    } steps[] = {{0, Z_DEFAULT_STRATEGY, Z_FULL_FLUSH, 0, third},
+                 {6, Z_FIXED, Z_FULL_FLUSH, third, 2 * third},
+                 {9, Z_DEFAULT_STRATEGY, Z_FINISH, 2 * third, raw.size()}};
+    for (const auto& s : steps) {
+        deflateParams(&z, s.level, s.strategy);
+        z.next_in = const_cast<Bytef*>(raw.data() + s.from);
+        z.avail_in = static_cast<uInt>(s.to - s.from);
+        deflate(&z, s.flush);
+    }
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// The stream cut into IDAT chunks of the given size (the last one shorter).
+Bytes DecoderIdats(const Bytes& stream, size_t size)
+{
+    Bytes out;
+    for (size_t at = 0; at < stream.size(); at += size) {
+        const Bytes part(stream.begin() + static_cast<std::ptrdiff_t>(at),
+                         stream.begin() + static_cast<std::ptrdiff_t>(std::min(stream.size(), at + size)));
+        const Bytes c = Chunk("IDAT", part);
+        out.insert(out.end(), c.begin(), c.end());
+    }
+    return out;
+}
+
+} // namespace
+
+// The same picture as encoders and tools lay it out: image data split over
+// many IDAT chunks (empty ones and others between them too), wrong CRCs,
+// stored, fixed and dynamic blocks in one stream, chunks after IEND. Each
+// file paints what libpng reads from the plain file.
+TEST(PngChunks, LayoutsOfTheSamePicture)
+{
+    DecoderDir d;
+    const int w = 13, h = 9;
+    Bytes filtered;
+    uint32_t seed = 7;
+    for (int y = 0; y < h; ++y) {
+        filtered.push_back(static_cast<uint8_t>(y % 5));
+        for (int x = 0; x < 3 * w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            filtered.push_back(static_cast<uint8_t>(seed >> 16));
+        }
+    }
+    const Bytes ihdr = Ihdr(w, h, 8, 2);
+    const Bytes iend = Chunk("IEND", {});
+    const Bytes plain = Concat({Signature(), ihdr, Chunk("IDAT", pngfiles::Deflated(filtered)), iend});
+    const QImage reference = pngfiles::ReadWithLibpng(plain).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(reference.size(), QSize(w, h));
+
+    const Bytes stream = pngfiles::Deflated(filtered, 9);
+    Bytes badCrc = Concat({Signature(), ihdr, DecoderIdats(stream, 50), iend});
+    for (size_t at = 8; at + 12 <= badCrc.size();) {
+        const size_t length = size_t{badCrc[at]} << 24 | size_t{badCrc[at + 1]} << 16 |
+                              size_t{badCrc[at + 2]} << 8 | badCrc[at + 3];
+        badCrc[at + 8 + length] ^= 0xFF;
+        at += 12 + length;
+    }
+    Bytes between = Concat({Chunk("IDAT", Bytes(stream.begin(), stream.begin() + 10)), Chunk("IDAT", {}),
+                            Chunk("tEXt", pngfiles::Text(DecoderZeros("Software|x"))),
+                            Chunk("IDAT", Bytes(stream.begin() + 10, stream.end()))});
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    const std::vector<Case> cases = {
+        {"one IDAT", plain},
+        {"IDATs of one byte", Concat({Signature(), ihdr, DecoderIdats(stream, 1), iend})},
+        {"IDATs of 7 bytes", Concat({Signature(), ihdr, DecoderIdats(stream, 7), iend})},
+        {"every CRC wrong", badCrc},
+        {"an empty IDAT and a text between IDATs", Concat({Signature(), ihdr, between, iend})},
+        {"stored blocks", Concat({Signature(), ihdr, Chunk("IDAT", pngfiles::Deflated(filtered, 0)), iend})},
+        {"fixed blocks",
+         Concat({Signature(), ihdr, Chunk("IDAT", pngfiles::Deflated(filtered, 6, Z_FIXED)), iend})},
+        {"run-length blocks",
+         Concat({Signature(), ihdr, Chunk("IDAT", pngfiles::Deflated(filtered, 6, Z_RLE)), iend})},
+        {"stored, fixed and dynamic in one stream",
+         Concat({Signature(), ihdr, DecoderIdats(DecoderMixedBlocks(filtered), 64), iend})},
+        {"chunks after IEND", Concat({plain, Chunk("IDAT", {1, 2, 3}), Chunk("QQQQ", {})})},
+    };
+    for (const Case& c : cases) {
+        cLoadPNG png;
+        const QImage image = pngfiles::Decode(d.Save(c.file), {}, png);
+        EXPECT_EQ(png.ErrorNumber(), 0) << c.name;
+        ASSERT_EQ(image.size(), QSize(w, h)) << c.name;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(image.pixel(x, y), reference.pixel(x, y)) << c.name << " at " << x << ", " << y;
+    }
+}
+
+// Damaged files: a file cut inside its image data or a chunk length
+// beyond the file stops with ErrorNumber 3 and paints nothing; a length
+// shorter than the chunk's data reads the rest as chunks of garbage types,
+// which are passed over until a length runs past the file.
+TEST(PngRefused, DamagedFiles)
+{
+    DecoderDir d;
+    const Bytes stream = pngfiles::Deflated({0, 10, 20, 0, 30, 40});
+    const Bytes good = Concat({Signature(), Ihdr(2, 2, 8, 0), Chunk("IDAT", stream), Chunk("IEND", {})});
+    Bytes cutInIdat(good.begin(), good.begin() + 33 + 8 + 4);
+    Bytes longer = good;
+    longer[33 + 3] = static_cast<uint8_t>(longer[33 + 3] + 40);
+    Bytes withoutIend(good.begin(), good.end() - 12);
+    struct Case {
+        const char* name;
+        Bytes file;
+        int32_t error;
+    };
+    const std::vector<Case> cases = {
+        {"cut inside the IDAT data", cutInIdat, 3},
+        {"IDAT length beyond the file", longer, 3},
+        {"no IEND", withoutIend, 3},
+        {"only the signature", Signature(), 3},
+    };
+    for (const Case& c : cases) {
+        cLoadPNG png;
+        const QImage image = pngfiles::Decode(d.Save(c.file), {}, png, 2, 2);
+        EXPECT_EQ(png.ErrorNumber(), c.error) << c.name;
+        EXPECT_TRUE(image.isNull()) << c.name;
+    }
+}

@@ -662,3 +662,83 @@ TEST(SvgImport, EachBuilderExtendsTheExplodeRange)
         EXPECT_FALSE(store.GetExplodeStr().empty()) << name;
     }
 }
+
+// A page as drawing programs write it: sizes in millimetres over a view box
+// of the same numbers, a style sheet of classes in a defs element, a group
+// with a transform, relative commands repeated without their letter,
+// numbers written "-5.5e-1" and ".5.5", points lists split over lines with
+// tabs, hexadecimal and percentage colours, texts in Greek, elements the
+// reader does not know. Outlines and colours as the reading rules give them
+// (y turned upwards, plain numbers in the view box's units).
+TEST(SvgImport, APageAsDrawingProgramsWriteIt)
+{
+    ImportControl t;
+    ImportOutlines f(t.k.klIndex());
+    const int32_t before = t.Counter();
+    const std::string page =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+        "<!-- made by hand -->\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"\n"
+        "   width=\"210mm\" height=\"297mm\" viewBox=\"0 0 210 297\" version=\"1.1\">\n"
+        "  <defs id=\"defs2\">\n"
+        "    <style type=\"text/css\">\n"
+        "      .st0{fill:#FF0000;stroke:#00f;stroke-width:2}\n"
+        "      .st1 {fill:none;stroke:rgb(0%,50%,100%)}\n"
+        "    </style>\n"
+        "  </defs>\n"
+        "  <metadata><rdf/></metadata>\n"
+        "  <g id=\"layer1\" transform=\"translate(-12.5,30)\">\n"
+        "    <path class=\"st0\" d=\"M10,20l5-5.5e-1H30.5V40z\"/>\n"
+        "    <polygon points=\"1,2,3,4 5,6 7,8\" fill=\"Lime\"/>\n"
+        "    <polygon points=\"10,10\n        20,20\t30,  30 40 ,40\" class=\"st1\"/>\n"
+        "    <path style=\"fill:#abc;stroke:none\" d=\"m 100,100 10,0 0,10 -10,0 z m 20,0 5,5\"/>\n"
+        "    <path fill=\"none\" d=\"M0 0L.5.5 30 0 a 5 6 0 0 1 10 0 l 1 1\"/>\n"
+        "    <text x=\"10\" y=\"10\" font-size=\"12pt\" font-weight=\"bold\">Πίνακας Α1</text>\n"
+        "    <text x=\"10\" y=\"20\" style=\"font-size:4px\">Γραμμή</text>\n"
+        "    <use xlink:href=\"#x\"/><unknown x=\"1\"/>\n"
+        "  </g>\n"
+        "</svg>\n";
+    ImportTexts texts(t.k.klIndex());
+    ASSERT_TRUE(t.Import(f, page));
+    EXPECT_NEAR(f.SVGWidth, 21, 1e-5);
+    EXPECT_NEAR(f.SVGHeight, 29.7, 1e-5);
+    EXPECT_EQ(f.WidthUnit, "mm");
+    EXPECT_EQ(f.DefaultUnit, "");
+    using Outline = std::vector<std::pair<float, float>>;
+    const std::vector<Outline> want = {
+        // "l5-5.5e-1": the minus sign parts the numbers, the exponent's
+        // stays with its number.
+        {{10, -20}, {15, -19.45f}, {30.5f, -19.45f}, {30.5f, -40}, {10, -20}},
+        // "1,2,3,4" is no pair.
+        {{5, -6}, {7, -8}},
+        // The line break and tab are blanks, ", " a comma; " ,40" is a pair
+        // of an empty x and 40.
+        {{10, -10}, {20, -20}, {30, -30}, {0, -40}},
+        // The repeated pairs of "m" are relative; after "z" the next "m"
+        // starts from the first point.
+        {{100, -100}, {110, -100}, {110, -110}, {100, -110}, {100, -100}},
+        {{120, -100}, {125, -105}},
+        // ".5.5" reads .5; the elliptical arc repeats its start.
+        {{0, 0}, {0.5f, -30}, {0.5f, -30}, {1.5f, -31}},
+    };
+    const std::vector<std::pair<int32_t, int32_t>> colours = {
+        {0x0000FF, 0xFF0000}, {0x00FF00, 0}, {-1, 0x643200}, {0xCCBBAA, -1}, {0xCCBBAA, -1}, {-1, 0},
+    };
+    ASSERT_EQ(f.xs.size(), want.size());
+    for (size_t s = 0; s < want.size(); ++s) {
+        ASSERT_EQ(f.xs[s].size(), want[s].size() + 1) << "outline " << s;
+        for (size_t k = 0; k < want[s].size(); ++k) {
+            EXPECT_NEAR(f.xs[s][k + 1], want[s][k].first, 1e-4) << "outline " << s << " point " << k + 1;
+            EXPECT_NEAR(f.ys[s][k + 1], want[s][k].second, 1e-4) << "outline " << s << " point " << k + 1;
+        }
+    }
+    EXPECT_EQ(f.colours, colours);
+    // Six shapes and the two texts; the group's items are transformed in
+    // one batch and everything is moved by the view box's corner (0, 0).
+    EXPECT_EQ(t.Counter() - before, 8);
+    EXPECT_EQ(std::count(t.q.calls.begin(), t.q.calls.end(), "Command 1"), 2);
+
+    ImportControl u;
+    ASSERT_TRUE(u.Import(texts, page));
+    EXPECT_EQ(texts.texts, (std::vector<std::string>{"Πίνακας Α1 bold", "Γραμμή bold"}));
+}
