@@ -849,13 +849,27 @@ void Layout::DrawPicture(const QImage& picture, Length x, Length y, Length width
 {
     CheckStarted();
     if (picture.isNull()) throw rt::Error(481, QStringLiteral("Invalid picture"));
+    // A size of 0 (a job whose sheets were never given a size asks for
+    // 0 mm) takes the picture's own: both 0 its own size, one 0 the side in
+    // proportion to the other, rather than a picture of no size at all.
+    double w = width.Twips(), h = height.Twips();
+    const double ownW = TwipsOf(picture.width(), picture.dotsPerMeterX());
+    const double ownH = TwipsOf(picture.height(), picture.dotsPerMeterY());
+    if (w == 0 && h == 0) {
+        w = ownW;
+        h = ownH;
+    } else if (w == 0) {
+        w = h * ownW / ownH;
+    } else if (h == 0) {
+        h = w * ownH / ownW;
+    }
     Item it;
     it.kind = Item::Picture;
     it.picture = picture;
-    it.rect = QRectF(x.Twips(), y.Twips(), width.Twips(), height.Twips());
+    it.rect = QRectF(x.Twips(), y.Twips(), w, h);
     it.physical = pageEdge_;
     pages_.back().items.push_back(it);
-    FlowPicture(picture, width.Twips(), height.Twips());
+    FlowPicture(picture, w, h);
 }
 
 void Layout::DrawPicture(const QImage& picture, Length x, Length y, Length width, Length height, int mode,

@@ -222,7 +222,8 @@ TEST_F(SheetPrintTest, PlacementAndFixedSizeOfEachKindOfSheet)
         EXPECT_NEAR(pics[0].rect.left(), c.left, 0.01) << c.pageCode << " " << c.x << " " << c.y;
         EXPECT_NEAR(pics[0].rect.top(), c.top, 0.01) << c.pageCode << " " << c.x << " " << c.y;
     }
-    // Fixed sizes in millimetres, 0 × 0 too.
+    // Fixed sizes in millimetres, 0 × 0 too: that size is passed as it is,
+    // and the layout draws the snapshot at its own size rather than not at all.
     for (const auto& [w, h] : {std::pair{"120", "80"}, std::pair{"0", "0"}}) {
         print::Layout l;
         SnapshotSheetLayout s(l);
@@ -234,7 +235,12 @@ TEST_F(SheetPrintTest, PlacementAndFixedSizeOfEachKindOfSheet)
         EXPECT_EQ(s.LastHeight, QString::fromLatin1(h) + QStringLiteral("mm"));
         const std::vector<Item> pics = SheetPictures(l.Pages().back());
         ASSERT_EQ(pics.size(), 1u);
-        EXPECT_NEAR(pics[0].rect.width(), QString::fromLatin1(w).toDouble() * 1440 / 25.4, 0.01);
+        const QImage& own = pics[0].picture;
+        const double width = QString::fromLatin1(w).toDouble() == 0
+                                 ? own.width() * 1440 / (own.dotsPerMeterX() * 0.0254)
+                                 : QString::fromLatin1(w).toDouble() * 1440 / 25.4;
+        EXPECT_GT(width, 0);
+        EXPECT_NEAR(pics[0].rect.width(), width, 0.01);
     }
 }
 

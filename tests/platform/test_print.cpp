@@ -824,6 +824,34 @@ TEST(PrintLayout, ParagraphFromCurrentXBreaksAndWrapsToTheLeftMargin)
     EXPECT_NEAR(ItemsOf(doc.Pages()[0], Item::Text).back().rect.left(), doc.MarginLeft(), 0.5);
 }
 
+// A picture given no size (a new job's sheets ask for 0 mm) is drawn at its
+// own size, and given one side only keeps its proportions.
+TEST(PrintLayout, APictureOfSizeZeroTakesItsOwn)
+{
+    testsupport::App();
+    QImage sheet(300, 150, QImage::Format_RGB32);
+    sheet.fill(Qt::green);
+    sheet.setDotsPerMeterX(3780);
+    sheet.setDotsPerMeterY(3780);
+    const double own = 300 * 1440 / (3780 * 0.0254);       // twips across at its resolution
+    struct Case {
+        print::Length w, h;
+        QSizeF twips;
+    };
+    const Case cases[] = {{"0mm", "0mm", {own, own / 2}}, {0, 0, {own, own / 2}}, {1000, 0, {1000, 500}},
+                          {0, "1000twip", {2000, 1000}},      {600, 700, {600, 700}}};
+    print::Layout doc;
+    doc.StartDoc();
+    for (const Case& c : cases) doc.DrawPicture(sheet, 0, 0, c.w, c.h);
+    doc.EndDoc();
+    const std::vector<Item> pictures = ItemsOf(doc.Pages()[0], Item::Picture);
+    ASSERT_EQ(pictures.size(), std::size(cases));
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_NEAR(pictures[i].rect.width(), cases[i].twips.width(), 0.1) << i;
+        EXPECT_NEAR(pictures[i].rect.height(), cases[i].twips.height(), 0.1) << i;
+    }
+}
+
 TEST(PrintLayout, PictureModeLinesUnderlineAndPhysicalPage)
 {
     testsupport::App();
