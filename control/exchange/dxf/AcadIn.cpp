@@ -344,6 +344,12 @@ void AcadIn::ReadDXFBytes(std::string_view bytes)
         if (code == 0) {
             const int16_t next = AcadStateOf(value);
             if (next >= 0) {
+                // An entity starts with no fields: the tables read before it
+                // (a text style's slant, a dimension style's sizes in groups
+                // 40 to 42) would otherwise turn and scale the first entity
+                // of the blocks, or of the drawing, that lacks them.
+                if (next != AcadNothing && next != AcadBlock && next != AcadLayer)
+                    c_ = Collected{};
                 if (value == "POLYLINE" && !ScanPolylineHeader(in))
                     return;
                 if (value != "BLOCK" && value != "INSERT" && value != "DIMENSION" && value != "ENDBLK") {

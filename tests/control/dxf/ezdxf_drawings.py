@@ -32,6 +32,10 @@ def build(version, greek, path):
     doc.layers.add("WALLS", color=3)
     doc.layers.add("FROZEN", color=4).freeze()
     doc.layers.add("OFF", color=5).off()
+    # The first block holding an entity starts with a reference of scale 1:
+    # nothing of the style tables before it may scale or turn it.
+    first = doc.blocks.new(name="FIRST", base_point=(0, 0))
+    first.add_blockref("INNER", (0.5, 0))
     inner = doc.blocks.new(name="INNER", base_point=(0, 0))
     inner.add_line((0, 0), (1, 0), dxfattribs={"color": 2})
     inner.add_circle((0, 0), 0.5, dxfattribs={"color": 1})
@@ -61,6 +65,7 @@ def build(version, greek, path):
     msp.add_text(words + " 45%%d %%p0.5", dxfattribs={"insert": (1, 8), "height": 0.5, "rotation": 30})
     ref = msp.add_blockref("OUTER", (30, 5), dxfattribs={"rotation": 30, "xscale": 2, "yscale": 2, "color": 5})
     ref.add_attrib("TAG", "Πίνακας" if greek else "Board", (31, 6), dxfattribs={"height": 0.3})
+    msp.add_blockref("FIRST", (40, 40))
     msp.dxf.extmin = (EXTMIN[0], EXTMIN[1], 0)
     msp.dxf.extmax = (EXTMAX[0], EXTMAX[1], 0)
     doc.saveas(path)
