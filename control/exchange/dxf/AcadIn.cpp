@@ -344,15 +344,16 @@ void AcadIn::ReadDXFBytes(std::string_view bytes)
         if (code == 0) {
             const int16_t next = AcadStateOf(value);
             if (next >= 0) {
-                // An entity starts with no fields: the tables read before it
-                // (a text style's slant, a dimension style's sizes in groups
-                // 40 to 42) would otherwise turn and scale the first entity
-                // of the blocks, or of the drawing, that lacks them.
+                // An entity starts with no fields and, like a block, with no
+                // points: the tables read before it (a text style's slant, a
+                // dimension style's sizes in groups 40 to 42, a named view's
+                // points) would otherwise turn, scale or place the first
+                // entity of the blocks, or of the drawing, that lacks them.
                 if (next != AcadNothing && next != AcadBlock && next != AcadLayer)
                     c_ = Collected{};
                 if (value == "POLYLINE" && !ScanPolylineHeader(in))
                     return;
-                if (value != "BLOCK" && value != "INSERT" && value != "DIMENSION" && value != "ENDBLK") {
+                if (value != "ENDBLK") {
                     buffer_.clear();
                     fit_.clear();
                 }

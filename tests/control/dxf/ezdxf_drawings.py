@@ -32,8 +32,11 @@ def build(version, greek, path):
     doc.layers.add("WALLS", color=3)
     doc.layers.add("FROZEN", color=4).freeze()
     doc.layers.add("OFF", color=5).off()
+    # A named view: its points stand in the tables, before the blocks.
+    doc.views.new("PLAN", dxfattribs={"center": (50, 50), "height": 100, "width": 100, "direction": (0, 0, 1),
+                                      "target": (7, 8, 0)})
     # The first block holding an entity starts with a reference of scale 1:
-    # nothing of the style tables before it may scale or turn it.
+    # nothing of the tables before it may scale, turn or place it.
     first = doc.blocks.new(name="FIRST", base_point=(0, 0))
     first.add_blockref("INNER", (0.5, 0))
     inner = doc.blocks.new(name="INNER", base_point=(0, 0))
