@@ -362,6 +362,12 @@ void AcadIn::ReadDXFBytes(std::string_view bytes)
                 state_ = next;
                 continue;
             }
+            // A block's header ends at its first entity: one the reader
+            // passes over (a multi-line text, a hatch, a 3D face) is passed
+            // over with all its groups, which would otherwise be read as the
+            // header's and move the block's base point.
+            if (state_ == AcadBlock)
+                state_ = AcadNothing;
         }
         if (state_ != AcadNothing && code >= 1 && code <= 80)
             Field(code, value);

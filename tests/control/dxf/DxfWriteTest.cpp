@@ -157,6 +157,14 @@ TEST(DxfWrite, BlockReferences)
          {"0", "INSERT", "2", "P", "10", "4", "20", "4", "11", "9", "21", "9"},
          {{5, 4}}},
         {"a LINE with one point", {}, Lines{"0", "LINE", "10", "1", "20", "1"} + WritePoint(7, 7), {{7, 7}}},
+        // The groups of an entity the reader passes over are not the block's
+        // header: they do not move its base point.
+        {"a block starting with an entity passed over",
+         DxfBlock("M", 0, 0,
+                  Lines{"0", "MTEXT", "8", "0", "10", "5", "20", "6", "30", "0", "40", "1", "1", "Note"} +
+                      WritePoint(1, 0)),
+         DxfInsert("M", 10, 5),
+         {{11, 5}}},
     };
     for (const Case& k : cases) {
         DxfInstance t;

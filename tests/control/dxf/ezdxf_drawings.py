@@ -39,6 +39,10 @@ def build(version, greek, path):
     # nothing of the tables before it may scale, turn or place it.
     first = doc.blocks.new(name="FIRST", base_point=(0, 0))
     first.add_blockref("INNER", (0.5, 0))
+    # A block starting with an entity the reader passes over.
+    symbol = doc.blocks.new(name="SYMBOL", base_point=(0, 0))
+    symbol.add_3dface([(5, 5, 0), (6, 5, 0), (6, 6, 0), (5, 6, 0)])
+    symbol.add_line((0, 0), (1, 0), dxfattribs={"color": 4})
     inner = doc.blocks.new(name="INNER", base_point=(0, 0))
     inner.add_line((0, 0), (1, 0), dxfattribs={"color": 2})
     inner.add_circle((0, 0), 0.5, dxfattribs={"color": 1})
@@ -69,6 +73,7 @@ def build(version, greek, path):
     ref = msp.add_blockref("OUTER", (30, 5), dxfattribs={"rotation": 30, "xscale": 2, "yscale": 2, "color": 5})
     ref.add_attrib("TAG", "Πίνακας" if greek else "Board", (31, 6), dxfattribs={"height": 0.3})
     msp.add_blockref("FIRST", (40, 40))
+    msp.add_blockref("SYMBOL", (45, 40))
     msp.dxf.extmin = (EXTMIN[0], EXTMIN[1], 0)
     msp.dxf.extmax = (EXTMAX[0], EXTMAX[1], 0)
     doc.saveas(path)
