@@ -454,10 +454,13 @@ void AcadIn::Field(int16_t code, std::string_view value)
         break;
     }
     if (code >= 10 && code <= 19) {
-        if (blockBase)
+        if (blockBase) {
             blocks_.back().baseX = AcadSingle(value);
-        else
+        } else {
             buffer_.push_back({AcadSingle(value), 0, 0});
+            if (code == 12)
+                c_.point12 = static_cast<int32_t>(buffer_.size() - 1);
+        }
     } else if (code >= 20 && code <= 29) {
         if (blockBase) {
             blocks_.back().baseY = AcadSingle(value);
@@ -519,6 +522,7 @@ void AcadIn::StoreDXFEntity()
     e.height = c_.height;
     e.ownerBlock = blockName_;
     e.block = std::move(c_.block);
+    e.point12 = c_.point12;
     e.endAngle = c_.endAngle;
     e.startWidth = c_.startWidth;
     e.endWidth = c_.endWidth;

@@ -207,6 +207,18 @@ TEST(DxfWrite, DimensionBlockTakesItsColourAndOnlyMoves)
     EXPECT_EQ(t.Items()[1].pts, (std::vector<std::array<float, 3>>{WriteAt(2, 2)}));
     EXPECT_EQ(t.Items()[1].colour, 0);
 
+    // A dimension without a group 12 (the points of its definition in 10,
+    // 11, 13 and 14): its block is drawn where it stands, not moved by the
+    // first point of its extension lines.
+    {
+        DxfInstance t2;
+        const Lines dim{"0",  "DIMENSION", "8",  "0", "2",  "*D1", "10", "15", "20", "8",  "11",
+                        "10", "21",        "8",  "70", "32", "13", "5", "23", "5",  "14", "15", "24", "5"};
+        ASSERT_TRUE(t2.Import(WriteHeader() + DxfBlocks(blocks) + DxfEntities(dim)));
+        ASSERT_EQ(t2.Items().size(), 1u);
+        EXPECT_EQ(t2.Items()[0].pts, (std::vector<std::array<float, 3>>{WriteAt(0, 0), WriteAt(1, 0)}));
+    }
+
     DxfInstance off;
     off.noDimension = true;
     ASSERT_TRUE(off.Import(WriteHeader() + DxfBlocks(blocks) + DxfEntities(entities + WritePoint(7, 7))));

@@ -6,7 +6,8 @@ file states them (256 through the layer, a layer switched off by its
 absolute value), a closed LWPOLYLINE ending on its first vertex, a POLYLINE
 whose vertices carry group 70 = 0 (or 32) open, a SPLINE through its fit
 points, texts with "%%d" and "%%p" turned into their signs, and the entity
-kinds the reader does not take (MTEXT, ELLIPSE, HATCH, 3DFACE) left out.
+kinds the reader does not take (MTEXT, ELLIPSE, HATCH, 3DFACE) left out; a
+dimension's block drawn where it stands, in the dimension's colour.
 
 Also writes the edge cases of such files (see edges()).
 
@@ -74,6 +75,10 @@ def build(version, greek, path):
     ref.add_attrib("TAG", "Πίνακας" if greek else "Board", (31, 6), dxfattribs={"height": 0.3})
     msp.add_blockref("FIRST", (40, 40))
     msp.add_blockref("SYMBOL", (45, 40))
+    # A dimension away from the origin: its block is drawn where it stands,
+    # in the dimension's colour.
+    dim = msp.add_linear_dim(base=(10, 48), p1=(5, 45), p2=(15, 45), dxfattribs={"color": 3})
+    dim.render()
     msp.dxf.extmin = (EXTMIN[0], EXTMIN[1], 0)
     msp.dxf.extmax = (EXTMAX[0], EXTMAX[1], 0)
     doc.saveas(path)
@@ -98,10 +103,13 @@ def colour(doc, e):
     return abs(doc.layers.get(e.dxf.layer).color) if c == 256 else c
 
 
-def items_of(doc, entities, m):
+def items_of(doc, entities, m, anonymous_colour=None):
     out = []
     for e in entities:
         kind = e.dxftype()
+        if kind == "DIMENSION":
+            out.extend(items_of(doc, doc.blocks.get(e.dxf.geometry), m, colour(doc, e)))
+            continue
         if kind == "INSERT":
             inner = e.matrix44() * m
             out.extend(items_of(doc, doc.blocks.get(e.dxf.name), inner))
@@ -112,7 +120,7 @@ def items_of(doc, entities, m):
             continue
         e = e.copy()
         e.transform(m)
-        d = {"colour": colour(doc, e)}
+        d = {"colour": colour(doc, e) if anonymous_colour is None else anonymous_colour}
         if kind == "LINE":
             d.update(kind="line", points=[xy(e.dxf.start), xy(e.dxf.end)])
         elif kind == "CIRCLE":
