@@ -344,9 +344,16 @@ void AcadIn::ReadDXFBytes(std::string_view bytes)
         if (code == 0) {
             const int16_t next = AcadStateOf(value);
             if (next >= 0) {
+                // An entity starts with no fields and, like a block, with no
+                // points: the tables read before it (a text style's slant, a
+                // dimension style's sizes in groups 40 to 42, a named view's
+                // points) would otherwise turn, scale or place the first
+                // entity of the blocks, or of the drawing, that lacks them.
+                if (next != AcadNothing && next != AcadBlock && next != AcadLayer)
+                    c_ = Collected{};
                 if (value == "POLYLINE" && !ScanPolylineHeader(in))
                     return;
-                if (value != "BLOCK" && value != "INSERT" && value != "DIMENSION" && value != "ENDBLK") {
+                if (value != "ENDBLK") {
                     buffer_.clear();
                     fit_.clear();
                 }
@@ -355,6 +362,12 @@ void AcadIn::ReadDXFBytes(std::string_view bytes)
                 state_ = next;
                 continue;
             }
+            // A block's header ends at its first entity: one the reader
+            // passes over (a multi-line text, a hatch, a 3D face) is passed
+            // over with all its groups, which would otherwise be read as the
+            // header's and move the block's base point.
+            if (state_ == AcadBlock)
+                state_ = AcadNothing;
         }
         if (state_ != AcadNothing && code >= 1 && code <= 80)
             Field(code, value);
@@ -441,10 +454,13 @@ void AcadIn::Field(int16_t code, std::string_view value)
         break;
     }
     if (code >= 10 && code <= 19) {
-        if (blockBase)
+        if (blockBase) {
             blocks_.back().baseX = AcadSingle(value);
-        else
+        } else {
             buffer_.push_back({AcadSingle(value), 0, 0});
+            if (code == 12)
+                c_.point12 = static_cast<int32_t>(buffer_.size() - 1);
+        }
     } else if (code >= 20 && code <= 29) {
         if (blockBase) {
             blocks_.back().baseY = AcadSingle(value);
@@ -506,6 +522,7 @@ void AcadIn::StoreDXFEntity()
     e.height = c_.height;
     e.ownerBlock = blockName_;
     e.block = std::move(c_.block);
+    e.point12 = c_.point12;
     e.endAngle = c_.endAngle;
     e.startWidth = c_.startWidth;
     e.endWidth = c_.endWidth;

@@ -46,6 +46,7 @@ struct DXFEntity {
     float height = 0; // group 40: text height, radius
     std::string ownerBlock; // the block being defined, empty outside one
     std::string block; // group 2 of an INSERT or DIMENSION
+    int32_t point12 = -1; // the point read from group 12, -1 for none
     float endAngle = 0; // group 51
     float startWidth = 0, endWidth = 0; // a POLYLINE header's 40 and 41
 };
@@ -115,6 +116,7 @@ private:
     // The entity being collected.
     struct Collected {
         int16_t flags = 0, colour = 0;
+        int32_t point12 = -1;
         std::string layer, text, block;
         float angle = 0, scaleX = 0, scaleY = 0, height = 0, endAngle = 0, startWidth = 0, endWidth = 0;
     };

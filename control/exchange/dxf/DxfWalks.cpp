@@ -103,10 +103,16 @@ bool AcadIn::Expandable(const DXFEntity& ref) const
 // block is scaled and then turned about its base point, and its base point
 // lands on the reference point. Anonymous blocks (dimensions) are only
 // moved. The reference point is point 0 of a reference of one or two points,
-// else point 2 (a DIMENSION's group 12), as read.
+// else the point of its group 12, as read. A dimension written without a
+// group 12 (its points in 10, 11, 13, 14, ...) has its block drawn where it
+// stands: it is not moved by the first point of its extension lines.
 void AcadIn::ReferenceMatrix(const DXFEntity& ref, const LibMath::Matrix& m, LibMath::Matrix& out)
 {
-    const DXFPoint p = ref.points.size() <= 2 ? ref.points[0] : ref.points[2];
+    DXFPoint p{0, 0, 0};
+    if (ref.points.size() <= 2)
+        p = ref.points[0];
+    else if (ref.point12 >= 0 && static_cast<size_t>(ref.point12) < ref.points.size())
+        p = ref.points[static_cast<size_t>(ref.point12)];
     const float sx = ref.scaleX == 0 ? 1 : ref.scaleX;
     const float sy = ref.scaleY == 0 ? 1 : ref.scaleY;
     float bx = 0, by = 0;

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -86,6 +88,111 @@ TEST(DxfEzdxf, ItemsLieWhereEzdxfPutsTheEntities)
                 at(k, got.pts[static_cast<size_t>(k)]);
             if (kind == "circle") {
                 EXPECT_TRUE(EzdxfClose(got.r, want["radius"].toDouble()));
+            }
+        }
+    }
+}
+
+// Drawings as a CAD program saves them, written by ezdxf in R12 and R2000
+// (Greek code page) and R2010: nested blocks with a base point, rotation and
+// scale, attributes, layers by colour and switched off or frozen, closed
+// polylines of both kinds, a spline, texts with their codes, and entities
+// the reader passes over between them. Every item is where and what ezdxf
+// says, in the file's order, moved by the insertion point less $EXTMIN.
+// Files at the edges (empty, cut, a block nobody defines, coordinates out of
+// range, a line of no length) end as the reader's rules say.
+TEST(DxfEzdxf, DrawingsOfACadProgramAndFilesAtTheEdges)
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFile::exists(python))
+        GTEST_SKIP() << "python3 missing";
+    QTemporaryDir out;
+    QProcess py;
+    py.start(python, {QStringLiteral(DXF_DRAWINGS_PY), out.path()});
+    ASSERT_TRUE(py.waitForFinished(120000));
+    const QByteArray err = py.readAllStandardError();
+    if (py.exitCode() != 0 && err.contains("No module named 'ezdxf'"))
+        GTEST_SKIP() << "python3-ezdxf missing";
+    ASSERT_EQ(py.exitCode(), 0) << err.toStdString();
+    const QJsonObject fixtures = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+    const QJsonObject files = fixtures["files"].toObject();
+    ASSERT_EQ(files.size(), 3);
+    // The edge cases, placed by their $EXTMIN (0, 0) on (100, 200): whether
+    // the import reads through, and the first point of every item written.
+    struct Edge {
+        const char* file;
+        bool result;
+        std::vector<std::array<float, 2>> written;
+    };
+    const Edge edgeCases[] = {
+        {"empty.dxf", false, {}},
+        {"header.dxf", false, {}},
+        // The entity cut off is not written; the one before it is.
+        {"cut.dxf", true, {{101, 201}}},
+        // A reference while no block holds an entity fails the import; what
+        // was written before it stays.
+        {"nowhere.dxf", false, {{101, 201}}},
+        // With a block of entities elsewhere, it writes nothing.
+        {"nowhere_here.dxf", true, {{101, 201}, {103, 203}}},
+        {"far.dxf", true, {{101, 201}}},
+        // A number no 4-byte real holds ends the import while reading.
+        {"beyond.dxf", false, {}},
+        {"zero.dxf", true, {{103, 204}}},
+    };
+    const QJsonObject edges = fixtures["edges"].toObject();
+    ASSERT_EQ(edges.size(), static_cast<qsizetype>(std::size(edgeCases)));
+    for (const Edge& e : edgeCases) {
+        SCOPED_TRACE(e.file);
+        DxfInstance t;
+        EXPECT_EQ(t.ImportFile(edges[e.file].toString().toStdString(), 100, 200), e.result);
+        std::vector<std::array<float, 2>> written;
+        for (const DxfItem& it : t.Items()) {
+            written.push_back({it.pts[0][0], it.pts[0][1]});
+            // Both ends of a line of no length are its one point.
+            if (std::string_view(e.file) == "zero.dxf") {
+                EXPECT_EQ(it.pts.back(), it.pts.front());
+            }
+        }
+        EXPECT_EQ(written, e.written);
+    }
+    const float insX = 100, insY = 200;
+    const double dx = insX - fixtures["extmin"].toArray()[0].toDouble();
+    const double dy = insY - fixtures["extmin"].toArray()[1].toDouble();
+    for (const QString& name : files.keys()) {
+        SCOPED_TRACE(name.toStdString());
+        DxfInstance t;
+        t.in.Parts().Settings->currentLcid = 1032; // Greek: the files' code page
+        ASSERT_TRUE(t.ImportFile(files[name].toObject()["path"].toString().toStdString(), insX, insY));
+        const QJsonArray items = files[name].toObject()["items"].toArray();
+        ASSERT_EQ(t.Items().size(), static_cast<size_t>(items.size()));
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QJsonObject want = items[i].toObject();
+            const DxfItem& got = t.Items()[static_cast<size_t>(i)];
+            const QString kind = want["kind"].toString();
+            const QJsonArray points = want["points"].toArray();
+            SCOPED_TRACE(std::to_string(i) + " " + kind.toStdString());
+            EXPECT_EQ(got.colour, want["colour"].toInt());
+            auto at = [&](qsizetype k, const std::array<float, 3>& p) {
+                const QJsonArray w = points[k].toArray();
+                EXPECT_TRUE(EzdxfClose(p[0], w[0].toDouble() + dx)) << p[0] << " " << w[0].toDouble() + dx;
+                EXPECT_TRUE(EzdxfClose(p[1], w[1].toDouble() + dy)) << p[1] << " " << w[1].toDouble() + dy;
+            };
+            if (kind == "arc") {
+                ASSERT_EQ(got.kind, "lines");
+                at(1, got.pts.front());
+                at(2, got.pts.back());
+                continue;
+            }
+            ASSERT_EQ(QString::fromStdString(got.kind), kind);
+            ASSERT_EQ(got.pts.size(), static_cast<size_t>(points.size()));
+            for (qsizetype k = 0; k < points.size(); ++k)
+                at(k, got.pts[static_cast<size_t>(k)]);
+            if (kind == "circle") {
+                EXPECT_TRUE(EzdxfClose(got.r, want["radius"].toDouble()));
+            }
+            if (kind == "text") {
+                EXPECT_EQ(QString::fromStdString(got.text), want["text"].toString());
+                EXPECT_EQ(got.flag, want["turned"].toBool() ? 1 : 0);
             }
         }
     }

@@ -303,6 +303,58 @@ TEST(DxfRead, SplineThroughItsFitPointsElseItsControlPoints)
     ExpectLine(t.Items()[2], 5, 5, 6, 6);
 }
 
+// The tables after LAYER hold groups of their own: a text style's slant and
+// a dimension style's sizes in groups 40 to 50, a named view's points in
+// groups 10 to 32. The first entity read after them takes none of them: a
+// nested block inserted at scale 1 is neither scaled by the arrow size nor
+// turned by the slant nor placed at the view's target, a text without an
+// angle is not turned.
+TEST(DxfRead, EntitiesTakeNothingOfTheTablesBefore)
+{
+    const Lines tables = Lines{"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER"} + ReadLayer("A", 1) +
+                         Lines{"0", "ENDTAB", "0", "TABLE", "2", "STYLE", "0", "STYLE", "2", "STANDARD", "70", "0",
+                               "40", "0", "41", "0.8", "50", "15", "42", "2.5", "0", "ENDTAB", "0", "TABLE", "2",
+                               "DIMSTYLE", "0", "DIMSTYLE", "2", "STANDARD", "40", "1", "41", "2.5", "42", "0.625",
+                               "0", "ENDTAB", "0", "TABLE", "2", "VIEW", "0", "VIEW", "2", "PLAN", "70", "0",
+                               "40", "100", "10", "50", "20", "50", "41", "100", "11", "0", "21", "0", "31", "1",
+                               "12", "7", "22", "8", "32", "0", "0", "ENDTAB", "0", "ENDSEC"};
+    struct Case {
+        const char* what;
+        Lines file;
+        bool inBlock; // the entity looked at: the first of the blocks, else of the drawing
+    };
+    const Case cases[] = {
+        {"a nested reference",
+         tables + DxfBlocks(DxfBlock("A", 0, 0, DxfInsert("B", 1, 0)) + DxfBlock("B", 0, 0, DxfLine(0, 0, 1, 0))) +
+             DxfEntities(DxfInsert("A", 0, 0)),
+         true},
+        {"a reference before the blocks",
+         tables + Lines{"0", "SECTION", "2", "ENTITIES"} + DxfInsert("B", 1, 0) + DxfLine(5, 5, 6, 6) +
+             Lines{"0", "ENDSEC"} + DxfBlocks(DxfBlock("B", 0, 0, DxfLine(0, 0, 1, 0))) + Lines{"0", "EOF"},
+         false},
+        {"a text",
+         tables + DxfEntities(Lines{"0", "TEXT", "8", "0", "10", "1", "20", "1", "30", "0", "1", "T"} +
+                              DxfLine(0, 0, 1, 1)),
+         false},
+    };
+    for (const Case& k : cases) {
+        AcadIn reader;
+        reader.ReadDXFBytes(DxfLines(k.file));
+        const std::vector<DXFEntity>& list = k.inBlock ? reader.BlockEntities() : reader.MainEntities();
+        ASSERT_FALSE(list.empty()) << k.what;
+        EXPECT_EQ(list[0].scaleX, 0) << k.what;
+        EXPECT_EQ(list[0].scaleY, 0) << k.what;
+        EXPECT_EQ(list[0].angle, 0) << k.what;
+        EXPECT_EQ(list[0].height, 0) << k.what;
+        EXPECT_EQ(list[0].points.size(), 1u) << k.what;
+    }
+    // Read whole: the nested block's line keeps its length.
+    DxfInstance t;
+    ASSERT_TRUE(t.Import(ReadHeader(0, 0, 10, 10) + cases[0].file));
+    ASSERT_EQ(t.Items().size(), 1u);
+    ExpectLine(t.Items()[0], 1, 0, 2, 0);
+}
+
 TEST(DxfRead, ReadingAloneFillsTheListsAndTables)
 {
     AcadIn reader;

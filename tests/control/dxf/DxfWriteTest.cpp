@@ -157,6 +157,14 @@ TEST(DxfWrite, BlockReferences)
          {"0", "INSERT", "2", "P", "10", "4", "20", "4", "11", "9", "21", "9"},
          {{5, 4}}},
         {"a LINE with one point", {}, Lines{"0", "LINE", "10", "1", "20", "1"} + WritePoint(7, 7), {{7, 7}}},
+        // The groups of an entity the reader passes over are not the block's
+        // header: they do not move its base point.
+        {"a block starting with an entity passed over",
+         DxfBlock("M", 0, 0,
+                  Lines{"0", "MTEXT", "8", "0", "10", "5", "20", "6", "30", "0", "40", "1", "1", "Note"} +
+                      WritePoint(1, 0)),
+         DxfInsert("M", 10, 5),
+         {{11, 5}}},
     };
     for (const Case& k : cases) {
         DxfInstance t;
@@ -198,6 +206,18 @@ TEST(DxfWrite, DimensionBlockTakesItsColourAndOnlyMoves)
     // its own (0) its block's entities take that.
     EXPECT_EQ(t.Items()[1].pts, (std::vector<std::array<float, 3>>{WriteAt(2, 2)}));
     EXPECT_EQ(t.Items()[1].colour, 0);
+
+    // A dimension without a group 12 (the points of its definition in 10,
+    // 11, 13 and 14): its block is drawn where it stands, not moved by the
+    // first point of its extension lines.
+    {
+        DxfInstance t2;
+        const Lines dim{"0",  "DIMENSION", "8",  "0", "2",  "*D1", "10", "15", "20", "8",  "11",
+                        "10", "21",        "8",  "70", "32", "13", "5", "23", "5",  "14", "15", "24", "5"};
+        ASSERT_TRUE(t2.Import(WriteHeader() + DxfBlocks(blocks) + DxfEntities(dim)));
+        ASSERT_EQ(t2.Items().size(), 1u);
+        EXPECT_EQ(t2.Items()[0].pts, (std::vector<std::array<float, 3>>{WriteAt(0, 0), WriteAt(1, 0)}));
+    }
 
     DxfInstance off;
     off.noDimension = true;
