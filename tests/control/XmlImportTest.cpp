@@ -318,6 +318,23 @@ TEST_F(XmlImport, AMissingAttributeKeepsThePreviousElementsValue)
     EXPECT_EQ(control.calls.size(), 2u);
 }
 
+// Coordinates are read by their leading number as the runtime's Val reads
+// it: blanks anywhere are passed over, a hexadecimal "&H" form is a
+// number, and what follows the number is ignored.
+TEST_F(XmlImport, CoordinatesAreReadByTheirLeadingNumber)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {" 5", "14"},   {"1 2", "21"},  {"2.5abc", "11.5"}, {"abc", "9"}, {"1E2", "109"},
+        {"1D1", "19"},  {".5", "9.5"},  {"-.5", "8.5"},     {"&amp;H10", "25"}, {"&#9;3", "12"},
+    };
+    for (const auto& [text, placed] : rows) {
+        control.calls.clear();
+        ASSERT_TRUE(Import(XmlImportDoc(XmlImportPoint(std::string(kXmlImportPen) + " x=\"" + text + "\" y=\"2\" z=\"3\""))))
+            << text;
+        EXPECT_EQ(control.calls.at(1), std::string("Add_Point(") + placed + ",20,30,[],1,2,3,4)") << text;
+    }
+}
+
 TEST_F(XmlImport, EscapedTextsComeBackAsTheWriterHadThem)
 {
     // Texts that hold what looks like an entity already: the writer's
