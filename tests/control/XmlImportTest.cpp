@@ -335,6 +335,25 @@ TEST_F(XmlImport, CoordinatesAreReadByTheirLeadingNumber)
     }
 }
 
+// A document type naming an outside entity: the file it names is never
+// read, and the items are imported all the same.
+TEST_F(XmlImport, AnOutsideEntityIsNeverRead)
+{
+    const std::string secret = work.path().toStdString() + "/secret.txt";
+    QFile f(QString::fromStdString(secret));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("SECRET");
+    f.close();
+    const std::string doc = XmlImportDoc(XmlImportPoint(std::string(kXmlImportPen) + " Key=\"&outside;\" x=\"2\" y=\"3\" z=\"4\"",
+                                                        "<Properties><Property Value=\"&outside;\"/></Properties>"));
+    const std::string type = "<!DOCTYPE KELO [<!ENTITY outside SYSTEM \"file://" + secret + "\">]>";
+    ASSERT_TRUE(Import(std::string(doc).insert(doc.find("<KELO>"), type)));
+    ASSERT_EQ(control.calls.size(), 3u);
+    EXPECT_EQ(control.calls[1].substr(0, 16), "Add_Point(11,21,");
+    for (const std::string& call : control.calls)
+        EXPECT_EQ(call.find("SECRET"), std::string::npos) << call;
+}
+
 TEST_F(XmlImport, EscapedTextsComeBackAsTheWriterHadThem)
 {
     // Texts that hold what looks like an entity already: the writer's
