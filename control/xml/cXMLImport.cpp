@@ -18,7 +18,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -43,10 +42,10 @@ void XmlImportStep(const std::function<void()>& step)
     }
 }
 
-std::string XmlImportUpper(std::string s)
+// Drawing and block names compared in either case, Greek letters too.
+std::string XmlImportUpper(const std::string& s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
+    return QString::fromStdString(s).toUpper().toStdString();
 }
 
 // An attribute that must be there: a missing one fails the step.

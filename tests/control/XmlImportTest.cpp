@@ -388,9 +388,12 @@ TEST_F(XmlImport, NestedDrawingsArePlacedOnceAndNeverReadInsideThemselves)
     const std::string turn =
         "<Transform a11=\"0\" a12=\"1\" a13=\"0\" a21=\"-1\" a22=\"0\" a23=\"0\" a31=\"5\" a32=\"6\" a33=\"1\"/>";
     const std::string doc = XmlImportDoc(
-        "<Block BlockName=\"O'Brien\">" + turn + "</Block><Block BlockName=\"PLAIN\"/><Block BlockName=\"\"/>", "",
+        "<Block BlockName=\"O'Brien\">" + turn + "</Block><Block BlockName=\"PLAIN\"/><Block BlockName=\"\"/>" +
+            "<Block BlockName=\"πόρτα\"/>",
+        "",
         "<Drawing Name=\"O'BRIEN\">" + line + "<Block BlockName=\"O'Brien\">" + turn +
-            "</Block><Block BlockName=\"MainDrawing\"/></Drawing><Drawing Name=\"PLAIN\">" + line + "</Drawing>");
+            "</Block><Block BlockName=\"MainDrawing\"/></Drawing><Drawing Name=\"PLAIN\">" + line +
+            "</Drawing><Drawing Name=\"ΠΌΡΤΑ\"><Point x=\"0\" y=\"0\" z=\"0\"/></Drawing>");
     ASSERT_TRUE(Import(doc));
     EXPECT_EQ(control.calls,
               (std::vector<std::string>{
@@ -401,6 +404,8 @@ TEST_F(XmlImport, NestedDrawingsArePlacedOnceAndNeverReadInsideThemselves)
                   "TransformItems([0,101],[[0,0,0,0],[0,0,1,0],[0,-1,0,0],[0,14,24,1]])",
                   // Without a transform: shifted once like the main drawing's items.
                   "Add_Line(9,18,27,10,18,27,[],0,0,0,0)",
+                  // A Greek name matches in either case.
+                  "Add_Point(9,18,27,[],0,0,0,0)",
               }));
 }
 
