@@ -18,7 +18,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -43,10 +42,10 @@ void XmlImportStep(const std::function<void()>& step)
     }
 }
 
-std::string XmlImportUpper(std::string s)
+// Drawing and block names compared in either case, Greek letters too.
+std::string XmlImportUpper(const std::string& s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
+    return QString::fromStdString(s).toUpper().toStdString();
 }
 
 // An attribute that must be there: a missing one fails the step.
@@ -58,46 +57,10 @@ std::string XmlImportAttr(const xml::Node& e, const char* name)
     return *v;
 }
 
-// The leading number of a text: a sign, digits, one point, an exponent
-// with E or D; any other character ends it, and no digits give 0.
-double XmlImportLeading(std::string_view t)
-{
-    size_t i = 0;
-    std::string num;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+'))
-        num += t[i++];
-    bool digits = false, point = false;
-    for (; i < t.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(t[i]))) {
-            num += t[i];
-            digits = true;
-        } else if (t[i] == '.' && !point) {
-            num += '.';
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return 0;
-    if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
-        size_t j = i + 1;
-        std::string exp = "e";
-        if (j < t.size() && (t[j] == '-' || t[j] == '+'))
-            exp += t[j++];
-        const size_t start = j;
-        while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j])))
-            exp += t[j++];
-        if (j > start)
-            num += exp;
-    }
-    return std::strtod(num.c_str(), nullptr);
-}
-
 // A Single attribute by its leading number; missing: the step fails.
 float XmlImportSingle(const xml::Node& e, const char* name)
 {
-    const double v = XmlImportLeading(XmlImportAttr(e, name));
+    const double v = rt::Val(QString::fromStdString(XmlImportAttr(e, name)));
     if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
         throw rt::Error(6);
     return static_cast<float>(v);

@@ -483,8 +483,13 @@ bool Document::LoadBytes(std::string_view bytes)
                                               static_cast<unsigned char>(bytes[1]) == 0xFE) ||
                                              (static_cast<unsigned char>(bytes[0]) == 0xFE &&
                                               static_cast<unsigned char>(bytes[1]) == 0xFF));
-    if (bom16) {
-        // Text in 16-bit units: pugixml reads it by its byte-order mark.
+    // The encodings of 16-bit units that write no mark (UTF-16LE, UTF-16BE)
+    // start with the declaration's "<?" in those units.
+    const std::string_view start = bytes.substr(0, 4);
+    const bool bare16 = start == std::string_view("<\0?\0", 4) || start == std::string_view("\0<\0?", 4);
+    if (bom16 || bare16) {
+        // Text in 16-bit units: pugixml reads it by its byte-order mark or
+        // its first characters.
         text.assign(bytes);
         given = pugi::encoding_auto;
     } else {

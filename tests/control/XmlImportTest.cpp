@@ -11,6 +11,8 @@
 #include "platform/com/Dispatch.h"
 
 #include <QDir>
+#include <QImage>
+#include <QProcess>
 #include <QFile>
 
 #include <algorithm>
@@ -316,6 +318,42 @@ TEST_F(XmlImport, AMissingAttributeKeepsThePreviousElementsValue)
     EXPECT_EQ(control.calls.size(), 2u);
 }
 
+// Coordinates are read by their leading number as the runtime's Val reads
+// it: blanks anywhere are passed over, a hexadecimal "&H" form is a
+// number, and what follows the number is ignored.
+TEST_F(XmlImport, CoordinatesAreReadByTheirLeadingNumber)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {" 5", "14"},   {"1 2", "21"},  {"2.5abc", "11.5"}, {"abc", "9"}, {"1E2", "109"},
+        {"1D1", "19"},  {".5", "9.5"},  {"-.5", "8.5"},     {"&amp;H10", "25"}, {"&#9;3", "12"},
+    };
+    for (const auto& [text, placed] : rows) {
+        control.calls.clear();
+        ASSERT_TRUE(Import(XmlImportDoc(XmlImportPoint(std::string(kXmlImportPen) + " x=\"" + text + "\" y=\"2\" z=\"3\""))))
+            << text;
+        EXPECT_EQ(control.calls.at(1), std::string("Add_Point(") + placed + ",20,30,[],1,2,3,4)") << text;
+    }
+}
+
+// A document type naming an outside entity: the file it names is never
+// read, and the items are imported all the same.
+TEST_F(XmlImport, AnOutsideEntityIsNeverRead)
+{
+    const std::string secret = work.path().toStdString() + "/secret.txt";
+    QFile f(QString::fromStdString(secret));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("SECRET");
+    f.close();
+    const std::string doc = XmlImportDoc(XmlImportPoint(std::string(kXmlImportPen) + " Key=\"&outside;\" x=\"2\" y=\"3\" z=\"4\"",
+                                                        "<Properties><Property Value=\"&outside;\"/></Properties>"));
+    const std::string type = "<!DOCTYPE KELO [<!ENTITY outside SYSTEM \"file://" + secret + "\">]>";
+    ASSERT_TRUE(Import(std::string(doc).insert(doc.find("<KELO>"), type)));
+    ASSERT_EQ(control.calls.size(), 3u);
+    EXPECT_EQ(control.calls[1].substr(0, 16), "Add_Point(11,21,");
+    for (const std::string& call : control.calls)
+        EXPECT_EQ(call.find("SECRET"), std::string::npos) << call;
+}
+
 TEST_F(XmlImport, EscapedTextsComeBackAsTheWriterHadThem)
 {
     // Texts that hold what looks like an entity already: the writer's
@@ -350,9 +388,12 @@ TEST_F(XmlImport, NestedDrawingsArePlacedOnceAndNeverReadInsideThemselves)
     const std::string turn =
         "<Transform a11=\"0\" a12=\"1\" a13=\"0\" a21=\"-1\" a22=\"0\" a23=\"0\" a31=\"5\" a32=\"6\" a33=\"1\"/>";
     const std::string doc = XmlImportDoc(
-        "<Block BlockName=\"O'Brien\">" + turn + "</Block><Block BlockName=\"PLAIN\"/><Block BlockName=\"\"/>", "",
+        "<Block BlockName=\"O'Brien\">" + turn + "</Block><Block BlockName=\"PLAIN\"/><Block BlockName=\"\"/>" +
+            "<Block BlockName=\"πόρτα\"/>",
+        "",
         "<Drawing Name=\"O'BRIEN\">" + line + "<Block BlockName=\"O'Brien\">" + turn +
-            "</Block><Block BlockName=\"MainDrawing\"/></Drawing><Drawing Name=\"PLAIN\">" + line + "</Drawing>");
+            "</Block><Block BlockName=\"MainDrawing\"/></Drawing><Drawing Name=\"PLAIN\">" + line +
+            "</Drawing><Drawing Name=\"ΠΌΡΤΑ\"><Point x=\"0\" y=\"0\" z=\"0\"/></Drawing>");
     ASSERT_TRUE(Import(doc));
     EXPECT_EQ(control.calls,
               (std::vector<std::string>{
@@ -363,6 +404,8 @@ TEST_F(XmlImport, NestedDrawingsArePlacedOnceAndNeverReadInsideThemselves)
                   "TransformItems([0,101],[[0,0,0,0],[0,0,1,0],[0,-1,0,0],[0,14,24,1]])",
                   // Without a transform: shifted once like the main drawing's items.
                   "Add_Line(9,18,27,10,18,27,[],0,0,0,0)",
+                  // A Greek name matches in either case.
+                  "Add_Point(9,18,27,[],0,0,0,0)",
               }));
 }
 
@@ -622,4 +665,99 @@ TEST(XmlRoundTrip, AShapesFillPatternComesBackWithItsBytes)
             << row.name;
         EXPECT_EQ(b[0].Attribute("FillPattern"), a[0].Attribute("FillPattern")) << row.name;
     }
+}
+
+// Every item kind made through the control's members, on layers with
+// names and states of their own, with Greek texts and the characters XML
+// reserves: the saved document is well formed for an outside reader, and
+// read into a second control it gives the same tables and items back.
+TEST(XmlRoundTrip, EveryKindWithGreekTextsAndLayerStatesComesBackItemByItem)
+{
+    PublicControl c1;
+    c1.Open();
+    c1.Dim().Properties_On = true;
+    std::vector<std::string> names(256);
+    std::vector<int16_t> states(256, 0);
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = "Στρώση " + std::to_string(i);
+    names[1] = "Φώτα & <πρίζες> \"Α\" 'Β'";
+    states[1] = 0, states[2] = 1, states[3] = 2;
+    ASSERT_TRUE(c1.k.SetLayers(names, states));
+    const rt::Variant props =
+        rt::Variant::Array(8, {rt::Variant(QStringLiteral("Πίνακας & <Γ> \"ε\" 'ζ'")), rt::Variant(QStringLiteral("δεύτερη"))});
+    cKelo::Pen pen{3, 2, 1, 1};
+    float x1 = 1, y1 = 2, z1 = 0, x2 = 4, y2 = 6, z2 = 0;
+    c1.k.SetHandleKey(c1.k.Add_Line(x1, y1, z1, x2, y2, z2, props, pen), "Κλειδί & <1>");
+    pen = {2, 1, 0, 2};
+    float ax1 = 10, ay1 = 0, az1 = 0, ax2 = 0, ay2 = 10, az2 = 0, axc = 0, ayc = 0, azc = 0;
+    ASSERT_GT(c1.k.Add_Arc(ax1, ay1, az1, ax2, ay2, az2, axc, ayc, azc, props, pen), 0);
+    float cx = 3, cy = 3, cz = 0, r = 1.5f;
+    ASSERT_GT(c1.k.Add_Circle(cx, cy, cz, r, rt::Variant(), pen), 0);
+    float ex = 5, ey = 5, ez = 0, aR = 2, bR = 1;
+    pen = {1, 1, 0, 3};
+    ASSERT_GT(c1.k.Add_Ellipse(ex, ey, ez, aR, bR, rt::Variant(), pen), 0);
+    cKelo::Floats px, py, pz;
+    for (const auto& [vx, vy] : {std::pair{0.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 3.0f}})
+        px.Add(vx), py.Add(vy), pz.Add(0);
+    pen = {2, 1, 0, 1};
+    ASSERT_GT(c1.k.Add_PolyLine(px, py, pz, props, pen), 0);
+    std::string text = "Πίνακας Α1 & <Γ> \"ε\" 'ζ'\r\nδεύτερη γραμμή";
+    float tx = 2, ty = 7, tz = 0, scale = 1, angle = 30;
+    int16_t font = 1;
+    pen = {5, 1, 0, 1};
+    ASSERT_GT(c1.k.Add_Text(text, tx, ty, tz, props, scale, font, angle, true, false, true, false, 161, pen), 0);
+    KeloFill_t fill;
+    fill.iType = 0;
+    fill.iInForeColor = 4;
+    pen = {1, 1, 0, 1};
+    ASSERT_GT(c1.k.Add_Shape(px, py, pz, props, fill, pen), 0);
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString bmp = c1.work.path() + "/pic.bmp";
+    ASSERT_TRUE(image.save(bmp, "BMP"));
+    rt::OneBased<std::string> files;
+    files.Add(bmp.toStdString());
+    int16_t picLayer = 1;
+    ASSERT_GT(c1.k.Add_Picture(files, 20, 20, 24, 23, 0, props, picLayer), 0);
+    float qx = 7, qy = 8, qz = 1.5f;
+    pen = {4, 1, 2, 1};
+    c1.k.Add_Point(qx, qy, qz, props, pen);
+    c1.k.SetHandleKey(c1.k.Add_Data(props), "Δεδομένα");
+
+    const std::shared_ptr<xml::Document> first = c1.k.XMLDoc();
+    ASSERT_TRUE(first);
+    std::string file = c1.work.path().toStdString() + "/round.xml";
+    ASSERT_TRUE(c1.k.PrintToXML(file));
+    QProcess lint;
+    lint.start("/usr/bin/xmllint", {"--noout", QString::fromStdString(file)});
+    ASSERT_TRUE(lint.waitForFinished(-1));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+
+    PublicControl c2;
+    c2.Open();
+    c2.Dim().Properties_On = true;
+    const xml::Node drawings = first->DocumentElement().FirstChild("Drawings");
+    float x = rt::Val(QString::fromStdString(*drawings.Attribute("xMin")));
+    float y = rt::Val(QString::fromStdString(*drawings.Attribute("yMin")));
+    float z = rt::Val(QString::fromStdString(*drawings.Attribute("zMin")));
+    rt::Variant handles;
+    ASSERT_TRUE(c2.k.Add_XML(file, x, y, z, handles));
+    const std::shared_ptr<xml::Document> second = c2.k.XMLDoc();
+    ASSERT_TRUE(second);
+
+    // A picture comes back named after the temporary file it came through.
+    for (const std::shared_ptr<xml::Document>& doc : {first, second}) {
+        for (xml::Node n : doc->DocumentElement().SelectNodes("Images/Image"))
+            n.SetAttribute("Name", "picture");
+        for (xml::Node n : doc->DocumentElement().SelectNodes("Drawings/Drawing/Shape[@FillType='254']"))
+            n.SetAttribute("FillPattern", "picture");
+    }
+    const xml::Node r1 = first->DocumentElement(), r2 = second->DocumentElement();
+    for (const char* table : {"Layers", "Colors", "LineStyles", "Fonts", "Images"})
+        XmlRoundSame(r1.FirstChild(table), r2.FirstChild(table), table);
+    EXPECT_EQ(r1.FirstChild("Drawings").Attributes(), r2.FirstChild("Drawings").Attributes());
+    const std::vector<xml::Node> items1 = XmlDrawing::MainItems(*first), items2 = XmlDrawing::MainItems(*second);
+    ASSERT_EQ(items1.size(), items2.size());
+    for (size_t i = 0; i < items1.size(); ++i)
+        XmlRoundSame(items1[i], items2[i], std::to_string(i) + " " + items1[i].Name());
 }

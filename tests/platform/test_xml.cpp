@@ -133,6 +133,24 @@ TEST(XmlDocument, TheDeclarationNamesTheEncodingOfTheFile)
     }
 }
 
+// An encoding of 16-bit units that writes no byte-order mark: the file
+// starts with the declaration in those units and is read back by them.
+TEST(XmlDocument, SixteenBitUnitsWithoutAByteOrderMarkReadBack)
+{
+    const std::string greek = "Καλημέρα";
+    const std::pair<const char*, std::string> cases[] = {{"UTF-16LE", std::string("<\0?\0", 4)},
+                                                         {"UTF-16BE", std::string("\0<\0?", 4)}};
+    for (const auto& [encoding, start] : cases) {
+        std::string bytes;
+        ASSERT_TRUE(XmlDocOf(encoding, greek)->SaveBytes(bytes)) << encoding;
+        EXPECT_EQ(bytes.substr(0, 4), start) << encoding;
+        xml::Document back;
+        ASSERT_TRUE(back.LoadBytes(bytes)) << encoding;
+        EXPECT_EQ(back.DocumentElement().Text(), greek) << encoding;
+        EXPECT_EQ(back.Encoding(), encoding);
+    }
+}
+
 TEST(XmlDocument, ACharacterTheEncodingLacksIsAReference)
 {
     std::string bytes;
