@@ -890,7 +890,9 @@ void SxdWalk::Close()
     if (drawing_) {
         if (s.intersecon == 1)
             s.mselect = 0;
-        if (s.selecton > 1 && s.refreshz == 0)
+        // The extents walk picks nothing: a window selection still waiting
+        // for its corners is not ended by it.
+        if (s.selecton > 1 && s.refreshz == 0 && s.ExtentsOn == 0)
             s.mselect = selectcnt == 0 ? 1 : 0;
         if (s.clipon == 1) {
             s.selecton = savedSelecton_;

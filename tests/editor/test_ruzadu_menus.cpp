@@ -750,3 +750,59 @@ TEST_F(RuzaduMenusOnControlTest, NothingSelectedChangesNoItem)
 
 } // namespace
 } // namespace ruzadutest
+
+namespace ruzadutest {
+namespace {
+
+// "Με άκρα" chosen while a window selection waits for its corners: the
+// drawing stays whole, shown and answered by handle, also after the window
+// selection is given up.
+class RuzaduExtentsDuringWindowTest : public RuzaduRealWindowTest {};
+
+TEST_F(RuzaduExtentsDuringWindowTest, TheItemsStayAfterExtentsInAWindowSelection)
+{
+    struct Case {
+        const char* entry;
+        bool cornerGiven;
+    };
+    const Case cases[] = {{"Menu_Window_select", false}, {"Menu_Window_select", true},
+                          {"Menu_In_window_select", false}};
+    const QPoint pointer = QCursor::pos();
+    const auto putBack = qScopeGuard([pointer] { QCursor::setPos(pointer); });
+    auto& w = Shown();
+    ruzadu::KeloCalls::ItemPen pen;
+    const std::vector<int32_t> lines{ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 20, 0, pen),
+                                     ruzadu::KeloCalls::Add_Line(*w.Kelo, 30, 10, 0, 40, 20, 0, pen)};
+    Pump(50);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + (c.cornerGiven ? " after a corner" : ""));
+        w.Entry(c.entry)->trigger();
+        Pump(50);
+        if (c.cornerGiven) ClickAt(Pixel(50, 50));
+        w.Entry("Menu_Extends")->trigger();
+        Pump(100);
+        EXPECT_EQ(AllHandles(), lines);
+        w.Entry("Menu_Cancel")->trigger();
+        Pump(100);
+        EXPECT_EQ(AllHandles(), lines);
+        int32_t type = 0;
+        std::vector<float> data;
+        ASSERT_TRUE(ruzadu::KeloCalls::GetProperties(*w.Kelo, lines[0], type, data));
+        EXPECT_EQ(type, 2);
+        // In the whole drawing's view a window over the first line takes it.
+        w.Entry("Menu_All")->trigger();
+        Pump(100);
+        w.Entry("Menu_Window_select")->trigger();
+        Pump(50);
+        ClickAt(Pixel(25, 25));
+        ClickAt(Pixel(5, 5));
+        std::vector<int32_t> selected{0};
+        ruzadu::KeloCalls::GetSelectedHandlesArr(*w.Kelo, selected);
+        EXPECT_EQ(selected, (std::vector<int32_t>{0, lines[0]}));
+        w.Entry("Menu_Cancel")->trigger();
+        Pump(50);
+    }
+}
+
+} // namespace
+} // namespace ruzadutest
