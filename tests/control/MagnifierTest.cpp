@@ -160,6 +160,19 @@ TEST(Magnifier, TheLensShowsTheFinePictureUnderItEnlarged)
     EXPECT_EQ(gdi::GetStretchBltMode(c.picZoom->hDC()), gdi::WHITEONBLACK);
 }
 
+TEST(Magnifier, TheLensIsDrawnWhenTheControlIsShown)
+{
+    // The first fine picture centres the lens and shows it undrawn; the
+    // drawing control shows the element afterwards, which draws it.
+    MagnifierSetup s(800, 600);
+    PicControl& c = s.c;
+    ASSERT_TRUE(c.LensVisible());
+    ASSERT_EQ(c.LensPlace(), QPointF(200 - 33.5, 150 - 33.5));
+    c.show();
+    EXPECT_EQ(c.LensSource(), QRect(338, 238, 89, 89));
+    EXPECT_EQ(qRed(c.picZoom->Image().pixel(0, 0)), 338 / 8);
+}
+
 TEST(Magnifier, AFinePictureExactlyQTimesTheLensLeavesTheLensAsItWas)
 {
     MagnifierSetup s(800, 600);

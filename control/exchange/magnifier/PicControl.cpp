@@ -330,6 +330,14 @@ void PicControl::resizeEvent(QResizeEvent* e)
     LayOut();
 }
 
+// The drawing control sets the pictures on a hidden element and then shows
+// it: the lens that the first picture centred is drawn only now.
+void PicControl::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    Show();
+}
+
 // ---- Lifecycle ---------------------------------------------------------------------------
 
 void PicControl::InitProperties()
