@@ -4,7 +4,9 @@
 #include "platform/gdi/GdiInternal.h"
 #include "platform/runtime/CodePage.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -2661,6 +2663,37 @@ HBITMAP PictureOfMetafile(const QByteArray& bytes, std::string* error)
     return bmp ? bmp : fail("Invalid picture");
 }
 
+// The picture in the bytes. A file cut short leaves the rows it lost
+// unwritten by the reader: the picture is made and cleared before it is
+// read, so those rows come out white (the first colour of a picture with a
+// palette) and never as whatever the memory held before.
+QImage ReadPicture(const QByteArray& bytes, const char* format)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    QImage img;
+    const QSize size = reader.size();
+    const QImage::Format kind = reader.imageFormat();
+    if (size.isValid() && kind != QImage::Format_Invalid) {
+        // Within the reader's own limit, so that a header asking for a huge
+        // picture is refused by the reader, not cleared here first.
+        const qint64 depth = QImage::toPixelFormat(kind).bitsPerPixel();
+        const qint64 need = qint64(size.width()) * size.height() * depth / 8;
+        if (need <= qint64(QImageReader::allocationLimit()) * 1024 * 1024) {
+            img = QImage(size, kind);
+            if (img.depth() <= 8)
+                img.fill(0);
+            else
+                img.fill(Qt::white);
+        }
+    }
+    if (!reader.read(&img))
+        return QImage();
+    return img;
+}
+
 } // namespace
 
 HBITMAP LoadPicture(std::string_view path, std::string* error)
@@ -2681,9 +2714,9 @@ HBITMAP LoadPicture(std::string_view path, std::string* error)
     if (cursor) {
         QByteArray asIcon = bytes;
         asIcon[2] = 1;
-        img.loadFromData(asIcon, "ICO");
+        img = ReadPicture(asIcon, "ICO");
     } else {
-        img.loadFromData(bytes);
+        img = ReadPicture(bytes, nullptr);
     }
     if (img.isNull()) {
         if (error)

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QFile>
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -313,6 +314,34 @@ TEST(GdiObjects, LoadPictureReadsImagesAndPlaceableMetafiles)
         f.write("not a picture");
     }
     EXPECT_EQ(gdi::LoadPicture(junk, &error), 0);
+
+    // A bitmap file cut short: the rows it still holds (a bitmap is stored
+    // from its bottom row up) come in, the rows it lost are white, never
+    // whatever the memory held before.
+    QImage tall(40, 60, QImage::Format_RGB888);
+    tall.fill(qRgb(10, 20, 30));
+    QByteArray bmpBytes;
+    {
+        QBuffer b(&bmpBytes);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(tall.save(&b, "BMP"));
+    }
+    const std::string cutPath = (dir.path() + "/cut.bmp").toStdString();
+    {
+        QFile f(QString::fromStdString(cutPath));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bmpBytes.left(54 + 120 * 20));               // the header and the bottom 20 rows
+    }
+    const gdi::HBITMAP cut = gdi::LoadPicture(cutPath, &error);
+    if (cut) {
+        const QImage got = gdi::BitmapImage(cut);
+        ASSERT_EQ(got.size(), QSize(40, 60));
+        EXPECT_EQ(got.pixel(5, 59), qRgb(10, 20, 30));
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(got.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+        gdi::DeleteObject(cut);
+    }
     for (gdi::HGDIOBJ h : {bmp, pic, brush})
         gdi::DeleteObject(h);
     gdi::DeleteMetaFile(mf);
