@@ -583,6 +583,20 @@ TEST_F(RuzaduCutClickTest, AClickOnNothingOrWithTwoLinesSelectedSaysSo)
     EXPECT_EQ(ruzadu::State().ClickAction, 15);
     EXPECT_FALSE(w.CutLineTaken);
     EXPECT_EQ(Lines().size(), 2u);
+    // A plain click on one of them (away from the grips of the two lines'
+    // box, which lie at their middles) selects it alone, and that click
+    // takes it.
+    forms::Script::Begin();
+    ClickAt(Pixel(20, 20));
+    EXPECT_TRUE(Balloons().empty());
+    EXPECT_TRUE(w.CutLineTaken);
+    EXPECT_EQ(w.CutClickCount, 1);
+    EXPECT_EQ(ruzadu::State().ClickAction, 15);
+    // The cutting line over it, drawn by two clicks, cuts that line.
+    ClickAt(Pixel(26, 20));
+    ClickAt(Pixel(34, 20));
+    EXPECT_EQ(ruzadu::State().ClickAction, -1);
+    EXPECT_EQ(Lines().size(), 3u);
 }
 
 } // namespace
