@@ -175,7 +175,10 @@ bool SX_kentrikh::CutLineClick()
     // come up; only after it does that step select the clicked line, or its
     // line command take the cutting line's last point and add the line. What
     // needs the one or the other is done once that step has ended.
-    if (CutClickCount >= 2) {
+    // The cutting line is complete only once a line was taken: clicks that
+    // found several lines selected count too, and must not end a cut of no
+    // line (it would delete the item drawn last).
+    if (CutClickCount >= 2 && CutLineTaken) {
         cKelo1->AfterStep([this] {
             WindowBusy busy;
             CutLineEnd();

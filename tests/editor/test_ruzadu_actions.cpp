@@ -583,6 +583,17 @@ TEST_F(RuzaduCutClickTest, AClickOnNothingOrWithTwoLinesSelectedSaysSo)
     EXPECT_EQ(ruzadu::State().ClickAction, 15);
     EXPECT_FALSE(w.CutLineTaken);
     EXPECT_EQ(Lines().size(), 2u);
+    // More such clicks say it again each time and cut nothing: no line was
+    // taken, so none is the cutting line's either.
+    for (int more = 1; more <= 2; ++more) {
+        SCOPED_TRACE(more);
+        forms::Script::Begin();
+        ClickAt(Pixel(30, 40), Qt::LeftButton, Qt::ShiftModifier);
+        EXPECT_EQ(Balloons().size(), 1u);
+        EXPECT_EQ(ruzadu::State().ClickAction, 15);
+        EXPECT_FALSE(w.CutLineTaken);
+        EXPECT_EQ(Lines().size(), 2u);
+    }
     // A plain click on one of them (away from the grips of the two lines'
     // box, which lie at their middles) selects it alone, and that click
     // takes it.
