@@ -118,7 +118,8 @@ void SX_kentrikh::ConnectPanel()
         });
     }
     Command2.OnClick([this](int Index) { Command2_Click(Index); });
-    MouseGestures::Press(List1, [this](int Button) { List1_MouseDown(Button); });
+    // The list's rows lie on its viewport, which takes the mouse.
+    MouseGestures::Press(List1->viewport(), [this](int Button) { List1_MouseDown(Button); });
     SSPanel2.OnClick([this](int Index) { SSPanel2_Click(Index); });
     for (auto& [i, key] : SSPanel2) {
         const int index = i;
