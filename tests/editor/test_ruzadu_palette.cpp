@@ -62,6 +62,21 @@ TEST_F(RuzaduPaletteTest, APaletteColourChangeRepaintsTheFirstSwatchOfItsIndex)
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"SetKeloProperty 5 6", "Command 31"}));
 }
 
+TEST_F(RuzaduPaletteTest, TheFirstColourEditorStaysBlackWhateverTheUserPicks)
+{
+    auto& w = Start();
+    const QString file = EditorFile(QStringLiteral("myPalette.pal"));
+    QFile::remove(file);
+    forms::Script::Type(QStringLiteral("65280"));
+    QTest::mouseClick(w.Color2[0], Qt::LeftButton);
+    EXPECT_EQ(w.Color2[0]->Color(), 0);
+    EXPECT_TRUE(rec.Starting("SetPalColor").empty());
+    EXPECT_FALSE(QFile::exists(file));
+    // The click chose black as the pen colour.
+    EXPECT_EQ(ruzadu::State().CurrentPenColor, 0);
+    EXPECT_TRUE(rec.Called("SetKeloProperty 5 0"));
+}
+
 TEST_F(RuzaduPaletteTest, ThePenColourFrameShowsThePenColourChosenLast)
 {
     auto& w = Start();
