@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <QLocale>
 #include <QProxyStyle>
 #include <QResizeEvent>
 #include <QTabBar>
@@ -332,8 +333,10 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
         for (int i = r.from; i <= r.to; ++i) {
             forms::SpinEdit* spin = (*r.spins)[i];
             // Every spin of the panel holds a whole number but the zoom's,
-            // which keeps the window the control fitted.
+            // which keeps the window the control fitted, written and typed
+            // with the decimal comma whatever the machine's locale.
             if (spin != Spin1[0]) spin->setDecimals(0);
+            else spin->setLocale(QLocale(QLocale::Greek, QLocale::Greece));
             spin->SetMin(r.min);
             spin->SetMax(r.max);
             spin->SetValue(r.first);

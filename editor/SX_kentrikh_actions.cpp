@@ -176,8 +176,11 @@ bool SX_kentrikh::CutLineClick()
     // line command take the cutting line's last point and add the line. What
     // needs the one or the other is done once that step has ended.
     // A right click that came before the step ended has cancelled the cut:
-    // nothing of it is left to do then.
-    if (CutClickCount >= 2) {
+    // nothing of it is left to do then. The cutting line is complete only
+    // once a line was taken: clicks that found several lines selected count
+    // too, and must not end a cut of no line (it would delete the item drawn
+    // last).
+    if (CutClickCount >= 2 && CutLineTaken) {
         cKelo1->AfterStep([this] {
             if (State().ClickAction != 15) return;
             WindowBusy busy;

@@ -110,6 +110,9 @@ void SX_kentrikh::ConnectPanel()
     }
     SSPanel1.OnClick([this](int Index) { SSPanel1_Click(Index); });
     // Colours, alignment, the symbol list, the side keys.
+    // Palette entry 0 is always black: a colour the user gives its editor
+    // goes back at once, so that the editor keeps showing the entry.
+    Color2[0]->Change = [this] { Color2[0]->SetColor(0); };
     for (auto& [i, c] : Color2) {
         const int index = i;
         c->ColorChanged = [this, index] { Color2_Change(index); };
@@ -118,7 +121,8 @@ void SX_kentrikh::ConnectPanel()
         });
     }
     Command2.OnClick([this](int Index) { Command2_Click(Index); });
-    MouseGestures::Press(List1, [this](int Button) { List1_MouseDown(Button); });
+    // The list's rows lie on its viewport, which takes the mouse.
+    MouseGestures::Press(List1->viewport(), [this](int Button) { List1_MouseDown(Button); });
     SSPanel2.OnClick([this](int Index) { SSPanel2_Click(Index); });
     for (auto& [i, key] : SSPanel2) {
         const int index = i;

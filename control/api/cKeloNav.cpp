@@ -396,9 +396,19 @@ void cKeloNav::Action()
     StepEnded(mode);
 }
 
+void cKeloNav::ShellStep(int16_t& mode)
+{
+    {
+        ClearOnExit stepping{fShellStep_};
+        fShellStep_ = true;
+        Interpreter().KeloAction(mode);
+    }
+    StepEnded(mode);
+}
+
 bool cKeloNav::StepRunning()
 {
-    return fActionBusy_ || NeedPart(parts_.KeloDim).fExitAction;
+    return fActionBusy_ || fShellStep_ || NeedPart(parts_.KeloDim).fExitAction;
 }
 
 void cKeloNav::AfterStep(std::function<void()> work)

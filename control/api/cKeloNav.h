@@ -152,6 +152,13 @@ public:
     void Command(int32_t command) override;
     // One interpreter step, then the Array repeat the step prepared.
     void Action();
+    // One step of the shell's timer or mouse handling, then the work put off
+    // during it (StepEnded). The step counts as running for its whole time:
+    // the container's calls while it waits for the button (its Click
+    // handler's queries) free the interpreter lock when they end, so the
+    // lock alone does not tell that the step still has to select what was
+    // clicked.
+    void ShellStep(int16_t& mode);
     // The end of an interpreter step, given the step's mode: the work a
     // member put off because it came while a step was running (see
     // Add_KeloBlock) is done once no step runs any more, and dropped when
@@ -525,6 +532,7 @@ private:
     float xMinZoom_ = 0, yMinZoom_ = 0, xMaxZoom_ = 0, yMaxZoom_ = 0;
     float PixelResolution_ = 0;
     bool fActionBusy_ = false;
+    bool fShellStep_ = false;
     // A step runs: the interpreter's own lock or an Action under way.
     bool StepRunning();
     std::vector<std::function<void()>> afterStep_;

@@ -286,9 +286,7 @@ int32_t cKeloHost::PublicHwnd()
 
 void cKeloHost::KeloAction(int16_t& mode)
 {
-    cKeloNav& nav = Nav(k_);
-    nav.Interpreter().KeloAction(mode);
-    nav.StepEnded(mode);
+    Nav(k_).ShellStep(mode);
 }
 
 // The interpreter's answer: a polyline is being drawn (-1) or not (0).

@@ -587,6 +587,31 @@ TEST_F(RuzaduCutClickTest, AClickOnNothingOrWithTwoLinesSelectedSaysSo)
     EXPECT_EQ(ruzadu::State().ClickAction, 15);
     EXPECT_FALSE(w.CutLineTaken);
     EXPECT_EQ(Lines().size(), 2u);
+    // More such clicks say it again each time and cut nothing: no line was
+    // taken, so none is the cutting line's either.
+    for (int more = 1; more <= 2; ++more) {
+        SCOPED_TRACE(more);
+        forms::Script::Begin();
+        ClickAt(Pixel(30, 40), Qt::LeftButton, Qt::ShiftModifier);
+        EXPECT_EQ(Balloons().size(), 1u);
+        EXPECT_EQ(ruzadu::State().ClickAction, 15);
+        EXPECT_FALSE(w.CutLineTaken);
+        EXPECT_EQ(Lines().size(), 2u);
+    }
+    // A plain click on one of them (away from the grips of the two lines'
+    // box, which lie at their middles) selects it alone, and that click
+    // takes it.
+    forms::Script::Begin();
+    ClickAt(Pixel(20, 20));
+    EXPECT_TRUE(Balloons().empty());
+    EXPECT_TRUE(w.CutLineTaken);
+    EXPECT_EQ(w.CutClickCount, 1);
+    EXPECT_EQ(ruzadu::State().ClickAction, 15);
+    // The cutting line over it, drawn by two clicks, cuts that line.
+    ClickAt(Pixel(26, 20));
+    ClickAt(Pixel(34, 20));
+    EXPECT_EQ(ruzadu::State().ClickAction, -1);
+    EXPECT_EQ(Lines().size(), 3u);
 }
 
 // The cut's work waits for the end of the click's step; a right click that

@@ -10,6 +10,7 @@
 #include "tests/editor/RuzaduFixture.h"
 
 #include <QFileInfo>
+#include <QTest>
 #include <QRegularExpression>
 
 namespace ruzadutest {
@@ -59,6 +60,21 @@ TEST_F(RuzaduPaletteTest, APaletteColourChangeRepaintsTheFirstSwatchOfItsIndex)
     EXPECT_TRUE(rec.calls.empty());
     w.Color2_Click(6);
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"SetKeloProperty 5 6", "Command 31"}));
+}
+
+TEST_F(RuzaduPaletteTest, TheFirstColourEditorStaysBlackWhateverTheUserPicks)
+{
+    auto& w = Start();
+    const QString file = EditorFile(QStringLiteral("myPalette.pal"));
+    QFile::remove(file);
+    forms::Script::Type(QStringLiteral("65280"));
+    QTest::mouseClick(w.Color2[0], Qt::LeftButton);
+    EXPECT_EQ(w.Color2[0]->Color(), 0);
+    EXPECT_TRUE(rec.Starting("SetPalColor").empty());
+    EXPECT_FALSE(QFile::exists(file));
+    // The click chose black as the pen colour.
+    EXPECT_EQ(ruzadu::State().CurrentPenColor, 0);
+    EXPECT_TRUE(rec.Called("SetKeloProperty 5 0"));
 }
 
 TEST_F(RuzaduPaletteTest, ThePenColourFrameShowsThePenColourChosenLast)
@@ -183,6 +199,33 @@ TEST_F(RuzaduPaletteTest, RenamingAUserSymbolMovesItsFileOnlyOnceTheNewOneIsTher
     EXPECT_EQ(forms::Script::Pending(), 0);
     w.List1_MouseDown(1);                  // the left button renames nothing
     EXPECT_EQ(forms::Script::Pending(), 0);
+}
+
+TEST_F(RuzaduPaletteTest, TheRightButtonPressedOnTheListRenamesTheCurrentSymbol)
+{
+    auto& w = Start();
+    WriteFile(Block("00012345_lamp.blk"), "lamp");
+    WriteFile(Block("00012346_fan.blk"), "fan");
+    w.FillSymbolList();
+    w.show();
+    w.Tab1[1]->SetTab(3);
+    const int lamp = Listed(w)[0] == QStringLiteral("lamp") ? 0 : 1;
+    w.List1->SetListIndex(lamp);
+    forms::Script::OnModal([](QWidget* f) {
+        auto* box = dynamic_cast<FR_Metenomasia*>(f);
+        ASSERT_NE(box, nullptr);
+        box->Text1->SetText(QString::fromUtf8("Λάμπα"));
+        box->Command1[1]->click();
+    });
+    // Pressed where the user presses it: on a row of the list, here the
+    // other one, which the right button does not choose.
+    const QPoint row = w.List1->visualItemRect(w.List1->item(1 - lamp)).center();
+    QTest::mousePress(w.List1->viewport(), Qt::RightButton, {}, row);
+    QTest::mouseRelease(w.List1->viewport(), Qt::RightButton, {}, row);
+    EXPECT_EQ(forms::Script::Pending(), 0);
+    EXPECT_TRUE(QFile::exists(Block("00012345_Λάμπα.blk")));
+    EXPECT_FALSE(QFile::exists(Block("00012345_lamp.blk")));
+    EXPECT_TRUE(QFile::exists(Block("00012346_fan.blk")));
 }
 
 TEST_F(RuzaduPaletteTest, ASymbolFileWithACapitalExtensionIsDeletedAndRenamedLikeAnyOther)

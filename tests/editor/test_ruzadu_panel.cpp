@@ -211,6 +211,22 @@ TEST_F(RuzaduPanelTest, TheSpinsShowWholeNumbers)
     }
 }
 
+// The zoom keeps the fraction of a window the control fitted, written with
+// the decimal comma whatever the machine's locale; typed the same way.
+TEST_F(RuzaduPanelTest, TheZoomSpinWritesItsFractionWithTheDecimalComma)
+{
+    auto& w = Start();
+    forms::SpinEdit* zoom = w.Spin1[0];
+    zoom->SetValue(63.15);
+    EXPECT_EQ(zoom->text(), QStringLiteral("63,15"));
+    zoom->SetValue(50);
+    EXPECT_EQ(zoom->text(), QStringLiteral("50,00"));
+    zoom->selectAll();
+    QTest::keyClicks(zoom, QStringLiteral("47,5"));
+    zoom->interpretText();
+    EXPECT_DOUBLE_EQ(zoom->Value(), 47.5);
+}
+
 TEST_F(RuzaduPanelTest, EnterInAPixelWidthBoxMovesOnAndTypesNothing)
 {
     auto& w = Start();
