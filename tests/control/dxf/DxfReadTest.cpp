@@ -482,4 +482,26 @@ TEST(DxfRead, Utf8FromVersionAC1021OnCodePageBefore)
     }
 }
 
+// A UTF-8 file keeps the characters the code page lacks (a diameter sign);
+// bytes that are no UTF-8 read as U+FFFD.
+TEST(DxfRead, Utf8TextsKeepCharactersBeyondTheCodePage)
+{
+    struct Case {
+        std::string value, shown;
+    };
+    const Case cases[] = {
+        {"\u00D8 16 %%p0.5", "\u00D8 16 \u00B1" "0.5"},
+        {"A\xFF" "B", "A\uFFFD" "B"},
+    };
+    for (const Case& k : cases) {
+        DxfInstance t;
+        t.in.Parts().Settings->currentLcid = 1032;
+        const Lines header{"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1027", "0", "ENDSEC"};
+        ASSERT_TRUE(t.Import(header + DxfEntities({"0", "TEXT", "8", "0", "10", "1", "20", "1", "30", "0", "40", "1",
+                                                   "1", k.value})));
+        ASSERT_EQ(t.Items().size(), 1u);
+        EXPECT_EQ(t.Items()[0].text, k.shown);
+    }
+}
+
 } // namespace
