@@ -8,6 +8,7 @@
 #include "control/common/cKeloProp.h"
 #include "control/common/prgGlobals.h"
 #include "control/exchange/dxf/DxfTarget.h"
+#include "platform/runtime/CodePage.h"
 #include "platform/runtime/Runtime.h"
 
 #include <cfloat>
@@ -189,6 +190,18 @@ int16_t AcadInt16(std::string_view s)
     return rt::CInt(AcadVal(s));
 }
 
+// A $ACADVER of AC1021 or later: from that version on a DXF file holds its
+// strings in UTF-8, and the code page its header still names says nothing of
+// them. Older files (and files without a version) are in the code page.
+bool AcadUtf8Version(std::string_view v)
+{
+    if (v.size() != 6 || v.substr(0, 2) != "AC")
+        return false;
+    int number = 0;
+    const auto r = std::from_chars(v.data() + 2, v.data() + v.size(), number);
+    return r.ec == std::errc() && r.ptr == v.data() + v.size() && number >= 1021;
+}
+
 } // namespace
 
 // The file's lines: a line ends at CR, CR LF or LF.
@@ -308,6 +321,7 @@ void AcadIn::ReadDXFBytes(std::string_view bytes)
     members_.clear();
     allMain_.clear();
     extentsKnown_ = false;
+    utf8_ = false;
     minX_ = minY_ = maxX_ = maxY_ = 0;
     state_ = AcadNothing;
     buffer_.clear();
@@ -320,9 +334,17 @@ void AcadIn::ReadDXFBytes(std::string_view bytes)
     Pairs in{bytes};
     int16_t code = 0;
     std::string_view value;
+    bool version = false; // the pair after "$ACADVER" names the version
     while (ReadGroupPair(in, code, value)) {
         if (value == "EOF")
             break;
+        if (code == 9) {
+            version = value == "$ACADVER";
+        } else if (version) {
+            if (code == 1)
+                utf8_ = AcadUtf8Version(value);
+            version = false;
+        }
         if (code == 9 && value == "$EXTMIN") {
             buffer_.clear();
             state_ = AcadExtMin;
@@ -544,7 +566,10 @@ bool AcadIn::LayerListed(const std::string& layer)
         return true;
     if (layer != listedLayer_ || listedLayer_.empty()) {
         listedLayer_ = layer;
-        const std::string key = "[" + StreamSupport::UpperBytes(layer, options_.codePage) + "]";
+        // The list is in the code page; a UTF-8 name is compared as the
+        // code-page characters it holds.
+        const std::string name = utf8_ ? rt::CodePage::Get(options_.codePage).Utf8ToBytes(layer) : layer;
+        const std::string key = "[" + StreamSupport::UpperBytes(name, options_.codePage) + "]";
         listedAnswer_ = options_.layerNames.find(key) != std::string::npos;
     }
     return listedAnswer_;

@@ -6,8 +6,10 @@
 // DxfTarget: for ImportDXFFile the item creators of the instance whose
 // number it is given.
 //
-// Bytes are the file's own, in the control's code page; keywords, layer and
-// block names are compared as those bytes, exactly and case-sensitively.
+// Bytes are the file's own, in the control's code page, or in UTF-8 when the
+// header's $ACADVER is AC1021 or later (those versions define their strings
+// as UTF-8, whatever $DWGCODEPAGE names); keywords, layer and block names are
+// compared as those bytes, exactly and case-sensitively.
 // A line ends at CR, CR LF or LF. Numbers are read as the runtime's Val
 // reads them (blanks skipped, "." as separator, no number gives 0) into
 // 4-byte reals; group codes, colours and flags are rounded to 16 bits.
@@ -157,7 +159,9 @@ private:
     int32_t WriteDXFText(const DXFEntity& e, const LibMath::Matrix& m, int16_t colour);
     int32_t WriteDXFCircle(float xc, float yc, float zc, float r, int16_t colour);
     int32_t WriteDXFArc(float cx, float cy, float r, float a0, float a1, int16_t colour);
-    static std::string ConvertDXFText(std::string text);
+    static std::string ConvertDXFText(std::string text, bool utf8 = false);
+    // A text of the file as the item gets it, in UTF-8.
+    std::string ItemText(const std::string& text) const;
     float TransformDXFLength(float length, const LibMath::Matrix& m);
     float TransformDXFAngle(float angle, const LibMath::Matrix& m);
 
@@ -168,6 +172,7 @@ private:
     std::unordered_map<std::string, std::vector<size_t>> members_; // of blockList_ by owner block
     std::vector<size_t> allMain_;
     bool extentsKnown_ = false;
+    bool utf8_ = false; // the file's strings are UTF-8 (version AC1021 and later)
     float maxX_ = 0, minX_ = 0, maxY_ = 0, minY_ = 0;
 
     // Reading.

@@ -12,6 +12,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/CodePage.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,6 +27,14 @@ LibMath::Matrix WalkIdentity()
     LibMath::Matrix m(3, 3);
     LibMath::MatIdentity(m);
     return m;
+}
+
+// The characters of a UTF-8 text.
+size_t WalkCharacters(std::string_view utf8)
+{
+    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 // Replaces every occurrence, left to right, going on after each replacement.
@@ -189,14 +199,28 @@ float AcadIn::TransformDXFAngle(float angle, const LibMath::Matrix& m)
     return a;
 }
 
-std::string AcadIn::ConvertDXFText(std::string text)
+std::string AcadIn::ConvertDXFText(std::string text, bool utf8)
 {
     // "%%%" first, so that "%%%d" stays a percent sign and a d. The degree
-    // and plus-minus signs are the same bytes in 1252 and 1253.
+    // and plus-minus signs are the same bytes in 1252 and 1253. Other codes,
+    // "\U+XXXX" escapes among them, stay as they are.
     WalkReplace(text, "%%%", "%");
-    WalkReplace(text, "%%d", "\xB0");
-    WalkReplace(text, "%%p", "\xB1");
+    WalkReplace(text, "%%d", utf8 ? "\u00B0" : "\xB0");
+    WalkReplace(text, "%%p", utf8 ? "\u00B1" : "\xB1");
     return text;
+}
+
+std::string AcadIn::ItemText(const std::string& text) const
+{
+    // Items are made from UTF-8 text, as every other creator gives it: the
+    // code page's bytes become the characters they stand for; a UTF-8 file
+    // keeps every character it holds (bytes that are no UTF-8 read as
+    // U+FFFD), not only those of the code page.
+    if (utf8_) {
+        const std::string t = ConvertDXFText(text, true);
+        return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())).toStdString();
+    }
+    return rt::CodePage::Get(options_.codePage).BytesToUtf8(ConvertDXFText(text));
 }
 
 // ---- Measuring --------------------------------------------------------------------------------
@@ -226,7 +250,9 @@ void AcadIn::MeasureDXFEntities(const std::vector<DXFEntity>& list, const LibMat
             if (!options_.noText) {
                 const DXFPoint p = Through(e.points[0], m);
                 const float h = TransformDXFLength(e.height, m);
-                const float n = static_cast<float>(ConvertDXFText(e.text).size());
+                // As wide as its characters, however many bytes each takes.
+                const float n = static_cast<float>(
+                    utf8_ ? WalkCharacters(ItemText(e.text)) : ConvertDXFText(e.text).size());
                 widen(p.x, p.y);
                 widen(p.x + h * n, p.y + h);
             }
@@ -412,9 +438,7 @@ int32_t AcadIn::WriteDXFText(const DXFEntity& e, const LibMath::Matrix& m, int16
     const DXFPoint p = Through(e.points[0], m);
     const float h = TransformDXFLength(e.height, m);
     const float a = TransformDXFAngle(e.angle, m);
-    // The file holds the text in the control's code page; items are made
-    // from UTF-8 text, as every other creator gives it.
-    const std::string text = rt::CodePage::Get(options_.codePage).BytesToUtf8(ConvertDXFText(e.text));
+    const std::string text = ItemText(e.text);
     cKeloProp& prop = target_->Prop();
     float s = h / (prop.TextInitHeight() * 2 / 3);
     if (!(s > 0))

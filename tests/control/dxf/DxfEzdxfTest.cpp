@@ -1,5 +1,5 @@
-// The DXF reader against an independent writer: python3-ezdxf writes R12 and
-// R2000 files and gives the world coordinates of their entities (blocks
+// The DXF reader against an independent writer: python3-ezdxf writes R12,
+// R2000 and R2010 files and gives the world coordinates of their entities (blocks
 // expanded by ezdxf itself); every item the reader makes lies there, up to
 // the one translation that places the drawing.
 #include "DxfInstance.h"
@@ -193,6 +193,60 @@ TEST(DxfEzdxf, DrawingsOfACadProgramAndFilesAtTheEdges)
             if (kind == "text") {
                 EXPECT_EQ(QString::fromStdString(got.text), want["text"].toString());
                 EXPECT_EQ(got.flag, want["turned"].toBool() ? 1 : 0);
+            }
+        }
+    }
+}
+
+// The same drawing with a Greek layer, block name and texts, written by ezdxf
+// in R2010 (UTF-8 by the format, its header naming the Greek code page all
+// the same) and in R2000 (the Greek code page): both give the same items,
+// with every layer and with the Greek layer alone in the filter.
+TEST(DxfEzdxf, GreekNamesAndTextsOfUtf8AndCodePageFiles)
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFile::exists(python))
+        GTEST_SKIP() << "python3 missing";
+    QTemporaryDir out;
+    QProcess py;
+    py.start(python, {QStringLiteral(DXF_GREEK_PY), out.path()});
+    ASSERT_TRUE(py.waitForFinished(120000));
+    const QByteArray err = py.readAllStandardError();
+    if (py.exitCode() != 0 && err.contains("No module named 'ezdxf'"))
+        GTEST_SKIP() << "python3-ezdxf missing";
+    ASSERT_EQ(py.exitCode(), 0) << err.toStdString();
+    const QJsonObject fixtures = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+    const QJsonObject files = fixtures["files"].toObject();
+    ASSERT_EQ(files.size(), 2);
+    const float insX = 100, insY = 200;
+    const double dx = insX - fixtures["extmin"].toArray()[0].toDouble();
+    const double dy = insY - fixtures["extmin"].toArray()[1].toDouble();
+    const std::string filter = fixtures["filter"].toString().toStdString();
+    for (const QString& name : files.keys()) {
+        for (const std::string& layers : {std::string(), filter}) {
+            SCOPED_TRACE(name.toStdString() + " " + layers);
+            DxfInstance t;
+            t.in.Parts().Settings->currentLcid = 1032;
+            t.layers = layers;
+            ASSERT_TRUE(t.ImportFile(files[name].toString().toStdString(), insX, insY));
+            const QJsonArray items = fixtures[layers.empty() ? "all" : "filtered"].toArray();
+            ASSERT_EQ(t.Items().size(), static_cast<size_t>(items.size()));
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const QJsonObject want = items[i].toObject();
+                const DxfItem& got = t.Items()[static_cast<size_t>(i)];
+                const QJsonArray points = want["points"].toArray();
+                SCOPED_TRACE(i);
+                ASSERT_EQ(QString::fromStdString(got.kind), want["kind"].toString());
+                EXPECT_EQ(got.colour, want["colour"].toInt());
+                if (got.kind == "text") {
+                    EXPECT_EQ(QString::fromStdString(got.text), want["text"].toString());
+                }
+                ASSERT_EQ(got.pts.size(), static_cast<size_t>(points.size()));
+                for (qsizetype k = 0; k < points.size(); ++k) {
+                    const QJsonArray w = points[k].toArray();
+                    EXPECT_TRUE(EzdxfClose(got.pts[static_cast<size_t>(k)][0], w[0].toDouble() + dx));
+                    EXPECT_TRUE(EzdxfClose(got.pts[static_cast<size_t>(k)][1], w[1].toDouble() + dy));
+                }
             }
         }
     }

@@ -2,9 +2,12 @@
 // faults decided for its only road on this platform.
 #include "DxfInstance.h"
 
+#include "platform/runtime/CodePage.h"
 #include "platform/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -388,6 +391,117 @@ TEST(DxfRead, ReadingAloneFillsTheListsAndTables)
     EXPECT_FLOAT_EQ(reader.MainEntities()[0].points[0].z, 16);
     EXPECT_THROW(reader.ReadDXFBytes(DxfLines({"99999", "LINE"})), rt::Error);
     EXPECT_THROW(reader.ReadDXFBytes(DxfLines({"0", "POINT", "10", "1e39"})), rt::Error);
+}
+
+// Files of version AC1021 and later hold their strings in UTF-8, whatever
+// code page their header names; older ones (and files without a version) in
+// the control's code page. A Greek text, layer and block name read alike in
+// both, with and without a Greek layer filter; a "\U+" escape stays as it is.
+TEST(DxfRead, Utf8FromVersionAC1021OnCodePageBefore)
+{
+    const std::string layer = "\u03A4\u03BF\u03AF\u03C7\u03BF\u03B9"; // Τοίχοι
+    const std::string block = "\u03A0\u03AF\u03BD\u03B1\u03BA\u03B1\u03C2_1"; // Πίνακας_1
+    const std::string text = "\u0393\u03C9\u03BD\u03AF\u03B1 45%%d \\U+03A9"; // Γωνία 45%%d \U+03A9
+    const std::string shown = "\u0393\u03C9\u03BD\u03AF\u03B1 45\u00B0 \\U+03A9";
+    const std::string inBlock = "\u0391\u03C3\u03C6\u03AC\u03BB\u03B5\u03B9\u03B1"; // Ασφάλεια
+    const rt::CodePage& greek = rt::CodePage::Get(1253);
+    auto file = [&](const char* version, bool utf8) {
+        auto s = [&](const std::string& u) { return utf8 ? u : greek.Utf8ToBytes(u); };
+        Lines header{"0", "SECTION", "2", "HEADER"};
+        if (*version)
+            header = header + Lines{"9", "$ACADVER", "1", version};
+        header = header + Lines{"9", "$DWGCODEPAGE", "3", "ANSI_1253", "0", "ENDSEC"};
+        // No header extents: the drawing is placed by the measured ones, a
+        // text as wide as its characters.
+        return header + ReadLayers(ReadLayer(s(layer), 3) + ReadLayer("OTHER", 5)) +
+            DxfBlocks(DxfBlock(s(block), 0, 0,
+                               DxfLine(0, 0, 1, 0) +
+                                   Lines{"0", "TEXT", "8", "0", "10", "0", "20", "1", "30", "0", "40", "0.25", "1",
+                                         s(inBlock)})) +
+            DxfEntities(Lines{"0", "TEXT", "8", s(layer), "62", "256", "10", "1", "20", "8", "30", "0", "40", "0.5",
+                              "1", s(text)} +
+                        Lines{"0", "INSERT", "8", s(layer), "2", s(block), "10", "10", "20", "5", "30", "0"} +
+                        DxfLine(0, 0, 10, 5, "OTHER"));
+    };
+    using Seen = std::vector<std::tuple<std::string, int16_t, std::string, float, float>>;
+    auto seen = [](const DxfInstance& t) {
+        Seen out;
+        for (const DxfItem& it : t.Items())
+            out.emplace_back(it.kind, it.colour, it.text, it.pts[0][0], it.pts[0][1]);
+        return out;
+    };
+    struct Case {
+        const char* version;
+        bool utf8; // the names and texts written in UTF-8, else in 1253
+        bool read; // what the reader makes of them is Greek
+    };
+    const Case cases[] = {
+        {"", false, true},     {"AC1009", false, true}, {"AC1015", false, true},
+        {"AC1018", false, true}, {"AC1021", true, true},  {"AC1024", true, true},
+        {"AC1032", true, true},  {"AC1018", true, false}, {"", true, false},
+    };
+    // The Greek layer alone (the block's entities come with their
+    // reference), in lower case; the drawing is then placed by what it
+    // reads.
+    const std::string filter = "[\u03C4\u03BF\u03AF\u03C7\u03BF\u03B9]";
+    auto reference = [&](const std::string& layers) {
+        DxfInstance t;
+        t.in.Parts().Settings->currentLcid = 1032;
+        t.layers = layers;
+        EXPECT_TRUE(t.Import(file("", false)));
+        return seen(t);
+    };
+    const Seen all = reference(""), greekOnly = reference(filter);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(std::get<2>(all[0]), shown);
+    EXPECT_EQ(std::get<1>(all[0]), 3);
+    EXPECT_EQ(std::get<2>(all[2]), inBlock);
+    ASSERT_EQ(greekOnly.size(), 3u);
+    EXPECT_EQ(std::get<2>(greekOnly[0]), shown);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.version) + (k.utf8 ? " utf-8" : " 1253"));
+        for (const std::string& layers : {std::string(), filter}) {
+            DxfInstance t;
+            t.in.Parts().Settings->currentLcid = 1032;
+            t.layers = layers;
+            const bool done = t.Import(file(k.version, k.utf8));
+            if (k.read) {
+                EXPECT_TRUE(done) << layers;
+                EXPECT_EQ(seen(t), layers.empty() ? all : greekOnly) << layers;
+            } else if (layers.empty()) {
+                // The UTF-8 bytes of an older file are code-page characters.
+                EXPECT_TRUE(done);
+                ASSERT_EQ(t.Items().size(), 4u);
+                const std::string bytes = shown.substr(0, shown.find(' ')) + " 45\xB0 \\U+03A9";
+                EXPECT_EQ(t.Items()[0].text, greek.BytesToUtf8(bytes));
+            } else {
+                EXPECT_FALSE(done);
+                EXPECT_TRUE(t.Items().empty());
+            }
+        }
+    }
+}
+
+// A UTF-8 file keeps the characters the code page lacks (a diameter sign);
+// bytes that are no UTF-8 read as U+FFFD.
+TEST(DxfRead, Utf8TextsKeepCharactersBeyondTheCodePage)
+{
+    struct Case {
+        std::string value, shown;
+    };
+    const Case cases[] = {
+        {"\u00D8 16 %%p0.5", "\u00D8 16 \u00B1" "0.5"},
+        {"A\xFF" "B", "A\uFFFD" "B"},
+    };
+    for (const Case& k : cases) {
+        DxfInstance t;
+        t.in.Parts().Settings->currentLcid = 1032;
+        const Lines header{"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1027", "0", "ENDSEC"};
+        ASSERT_TRUE(t.Import(header + DxfEntities({"0", "TEXT", "8", "0", "10", "1", "20", "1", "30", "0", "40", "1",
+                                                   "1", k.value})));
+        ASSERT_EQ(t.Items().size(), 1u);
+        EXPECT_EQ(t.Items()[0].text, k.shown);
+    }
 }
 
 } // namespace
