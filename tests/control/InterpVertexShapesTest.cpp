@@ -1,0 +1,329 @@
+// The vertex commands over outlines as users draw them, handed over by the
+// control to the real vertex library and read back as the items it made:
+// a room of 12 corners with four reflex corners in both windings, with a
+// collinear, a repeated and a closing vertex, two vertices, a crossing
+// outline, a site plan in millimetres far from the origin and a detail a
+// thousand times smaller. Every expected value is worked out by hand.
+#include "InterpControl.h"
+#include "InterpVertex.h"
+
+#include "control/common/VertexFiles.h"
+#include "control/common/prgNew1.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+using RoomPoints = std::vector<std::pair<float, float>>;
+
+// 8 x 9 less two 2 x 2 notches, counter-clockwise; reflex corners at (6,3),
+// (6,5), (3,7) and (1,7). Area 64, perimeter 42, centroid
+// ((72·4 - 4·7 - 4·2) / 64, (72·4.5 - 4·4 - 4·8) / 64) = (3.9375, 4.3125).
+const RoomPoints kRoom{{0, 0}, {8, 0}, {8, 3}, {6, 3}, {6, 5}, {8, 5},
+                       {8, 9}, {3, 9}, {3, 7}, {1, 7}, {1, 9}, {0, 9}};
+
+RoomPoints Reversed(RoomPoints p)
+{
+    std::reverse(p.begin(), p.end());
+    return p;
+}
+
+RoomPoints Scaled(const RoomPoints& p, float k, float dx = 0, float dy = 0)
+{
+    RoomPoints out;
+    for (const auto& [x, y] : p)
+        out.emplace_back(x * k + dx, y * k + dy);
+    return out;
+}
+
+// The items of the drawing: type, then the numbers of its geometry.
+struct ShapeItem {
+    int32_t type = 0;
+    std::vector<double> v;
+    std::string text;
+};
+
+std::vector<ShapeItem> ShapeItems(cKelo& k)
+{
+    cKelo::LongArr all, types;
+    k.GetAllHandlesArr(all);
+    std::vector<ShapeItem> out;
+    if (all.size() < 2)
+        return out;
+    cKelo::VariantArr props, data;
+    EXPECT_TRUE(k.GetProperties(all, types, props, data));
+    for (size_t i = 1; i < all.size(); ++i) {
+        ShapeItem item;
+        item.type = types[i];
+        for (const rt::Variant& v : data[i].arrayItems())
+            item.v.push_back(v.toDouble());
+        if (item.type == 6)
+            item.text = k.GetText(all[i]);
+        out.push_back(item);
+    }
+    return out;
+}
+
+// The points a polyline item runs through: its first start, then every end.
+RoomPoints PathOf(const ShapeItem& item)
+{
+    RoomPoints out;
+    for (size_t at = 0; at + 6 <= item.v.size(); at += 6) {
+        if (at == 0)
+            out.emplace_back(static_cast<float>(item.v[0]), static_cast<float>(item.v[1]));
+        out.emplace_back(static_cast<float>(item.v[at + 3]), static_cast<float>(item.v[at + 4]));
+    }
+    return out;
+}
+
+void ExpectPoints(const RoomPoints& got, const RoomPoints& want, const std::string& what, float tol = 1e-4f)
+{
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got[i].first, want[i].first, tol) << what << " point " << i;
+        EXPECT_NEAR(got[i].second, want[i].second, tol) << what << " point " << i;
+    }
+}
+
+// One command through the control's hand-over; the parameter line after it.
+std::string RunVertex(VertexFixture& f, int16_t command, const RoomPoints& points, std::string line = "")
+{
+    f.kelo.VertexEnergeia(command, line, f.Selection(points), 8, 1, {});
+    return line;
+}
+
+struct Room {
+    const char* what;
+    RoomPoints points;
+    float area, length; // area 0: no area (status 0)
+    float cx, cy;
+};
+
+std::vector<Room> Rooms()
+{
+    RoomPoints closed = kRoom;
+    closed.push_back(kRoom.front());
+    // A corner on a straight wall and a corner clicked twice.
+    RoomPoints extra = kRoom;
+    extra.insert(extra.begin() + 1, {4, 0});
+    extra.insert(extra.begin() + 8, {8, 9});
+    return {
+        {"room", kRoom, 64, 42, 3.9375f, 4.3125f},
+        {"room clockwise", Reversed(kRoom), 64, 42, 3.9375f, 4.3125f},
+        {"room closed", closed, 64, 42, 3.9375f, 4.3125f},
+        {"room with a collinear and a repeated corner", extra, 64, 42, 3.9375f, 4.3125f},
+        {"site plan in mm", Scaled(kRoom, 1000, 500000, 4000000), 64e6f, 42000, 503937.5f, 4004312.5f},
+        {"detail", Scaled(kRoom, 0.001f), 64e-6f, 0.042f, 0.0039375f, 0.0043125f},
+        {"two vertices", {{0, 0}, {3, 4}}, 0, 5, 0, 0},
+        {"bow tie", {{0, 0}, {4, 4}, {4, 0}, {0, 4}}, 0, 8 + 8 * std::sqrt(2.0f), 0, 0},
+    };
+}
+
+} // namespace
+
+TEST(InterpVertexShapes, AreaLengthAndCentroidOfRooms)
+{
+    for (const Room& r : Rooms()) {
+        VertexFixture f;
+        const float tol = std::max(std::fabs(r.area), std::fabs(r.length)) * 1e-6f;
+        const std::string area = RunVertex(f, 512, r.points);
+        if (r.area == 0) {
+            EXPECT_TRUE(area.empty()) << r.what;
+        } else {
+            ASSERT_EQ(area.size(), 4u) << r.what;
+            EXPECT_NEAR(LibMath::Bin4ToSingle(f.conv, area), r.area, tol) << r.what;
+        }
+        const std::string length = RunVertex(f, 513, r.points);
+        ASSERT_EQ(length.size(), 4u) << r.what;
+        EXPECT_NEAR(LibMath::Bin4ToSingle(f.conv, length), r.length, tol) << r.what;
+
+        EXPECT_EQ(RunVertex(f, 504, r.points), r.area == 0 ? "" : "XYZ") << r.what;
+        const std::vector<ShapeItem> items = ShapeItems(f.c.k);
+        if (r.area == 0) {
+            EXPECT_TRUE(items.empty()) << r.what;
+            continue;
+        }
+        ASSERT_EQ(items.size(), 1u) << r.what;
+        ASSERT_EQ(items[0].v.size(), 3u) << r.what << ": a point";
+        EXPECT_NEAR(items[0].v[0], r.cx, std::fabs(r.cx) * 1e-6) << r.what;
+        EXPECT_NEAR(items[0].v[1], r.cy, std::fabs(r.cy) * 1e-6) << r.what;
+    }
+}
+
+// Every corner moves along its bisector so that both walls stay half a
+// unit away: the four reflex corners too. The path starts at the moved
+// second vertex and is closed.
+TEST(InterpVertexShapes, OffsetCopiesOfARoomInsideAndOutside)
+{
+    const RoomPoints inner{{0.5f, 0.5f}, {7.5f, 0.5f}, {7.5f, 2.5f}, {5.5f, 2.5f}, {5.5f, 5.5f}, {7.5f, 5.5f},
+                           {7.5f, 8.5f}, {3.5f, 8.5f}, {3.5f, 6.5f}, {0.5f, 6.5f}, {0.5f, 8.5f}, {0.5f, 8.5f}};
+    const RoomPoints outer{{-0.5f, -0.5f}, {8.5f, -0.5f}, {8.5f, 3.5f}, {6.5f, 3.5f}, {6.5f, 4.5f}, {8.5f, 4.5f},
+                           {8.5f, 9.5f}, {2.5f, 9.5f}, {2.5f, 7.5f}, {1.5f, 7.5f}, {1.5f, 9.5f}, {-0.5f, 9.5f}};
+    struct Case {
+        const char* what;
+        RoomPoints points;
+        int16_t command;
+        RoomPoints moved; // where each vertex goes, in the order given
+    };
+    for (const Case& k : std::vector<Case>{
+             {"inside", kRoom, 501, inner},
+             {"outside", kRoom, 502, outer},
+             {"inside, clockwise", Reversed(kRoom), 501, Reversed(inner)},
+             {"outside, clockwise", Reversed(kRoom), 502, Reversed(outer)},
+             {"outside, in mm", Scaled(kRoom, 1000), 502, Scaled(outer, 1000)},
+         }) {
+        VertexFixture f;
+        const float d = k.what == std::string("outside, in mm") ? 500.f : 0.5f;
+        const std::string line = std::string(1, static_cast<char>(k.command - 500)) +
+                                 prgNew1::VarToText(rt::Variant(d));
+        RunVertex(f, k.command, k.points, line);
+        const std::vector<ShapeItem> items = ShapeItems(f.c.k);
+        ASSERT_EQ(items.size(), 1u) << k.what << ": one polyline";
+        RoomPoints want(k.moved.begin() + 1, k.moved.end());
+        want.push_back(k.moved[0]);
+        want.push_back(k.moved[1]);
+        ExpectPoints(PathOf(items[0]), want, k.what, d * 1e-4f);
+    }
+}
+
+TEST(InterpVertexShapes, BorderAndRadiateOfARoom)
+{
+    for (const RoomPoints& room : {kRoom, Reversed(kRoom)}) {
+        VertexFixture f;
+        RunVertex(f, 503, room);
+        RunVertex(f, 505, room);
+        const std::vector<ShapeItem> items = ShapeItems(f.c.k);
+        ASSERT_EQ(items.size(), 2u);
+        ExpectPoints(PathOf(items[0]), {{0, 0}, {0, 9}, {8, 9}, {8, 0}, {0, 0}}, "border", 0);
+        // One ray from the centroid to each corner, in the order given.
+        ASSERT_EQ(items[1].v.size(), 6 * room.size());
+        for (size_t i = 0; i < room.size(); ++i) {
+            const std::vector<double> ray(items[1].v.begin() + static_cast<std::ptrdiff_t>(6 * i),
+                                          items[1].v.begin() + static_cast<std::ptrdiff_t>(6 * i + 6));
+            EXPECT_EQ(ray, (std::vector<double>{3.9375, 4.3125, 0, room[i].first, room[i].second, 0})) << i;
+        }
+    }
+}
+
+// Hatch lines along the walls and through the reflex corners: a line that
+// runs along a wall meets it nowhere, a corner on the line counts once,
+// and the even-odd rule gives the pieces.
+TEST(InterpVertexShapes, HatchOfARoom)
+{
+    using Piece = std::array<float, 4>;
+    const std::vector<Piece> vertical{{0, 0, 0, 9}, {1, 0, 1, 7}, {2, 0, 2, 7}, {3, 0, 3, 7},
+                                      {4, 0, 4, 9}, {5, 0, 5, 9}, {6, 0, 6, 3}, {6, 5, 6, 9},
+                                      {7, 0, 7, 3}, {7, 5, 7, 9}, {8, 0, 8, 3}, {8, 5, 8, 9}};
+    const std::vector<Piece> horizontal{{0, 0, 8, 0}, {0, 1, 8, 1}, {0, 2, 8, 2}, {0, 3, 6, 3}, {0, 4, 6, 4},
+                                        {0, 5, 6, 5}, {0, 6, 8, 6}, {0, 7, 1, 7}, {3, 7, 8, 7}, {0, 8, 1, 8},
+                                        {3, 8, 8, 8}, {0, 9, 1, 9}, {3, 9, 8, 9}};
+    const std::vector<Piece> outside{{1, 7, 1, 9}, {2, 7, 2, 9}, {3, 7, 3, 9}, {6, 3, 6, 5}, {7, 3, 7, 5}, {8, 3, 8, 5}};
+    struct Case {
+        const char* what;
+        RoomPoints points;
+        float theta;
+        int16_t in;
+        std::vector<Piece> pieces;
+    };
+    RoomPoints closed = kRoom;
+    closed.push_back(kRoom.front());
+    for (const Case& k : std::vector<Case>{
+             {"vertical", kRoom, 90, 1, vertical},
+             {"vertical, clockwise", Reversed(kRoom), 90, 1, vertical},
+             {"vertical, closed", closed, 90, 1, vertical},
+             {"horizontal", kRoom, 0, 1, horizontal},
+             {"horizontal at 180", Reversed(kRoom), 180, 1, horizontal},
+             {"vertical, outside", kRoom, 270, 0, outside},
+         }) {
+        VertexFixture f;
+        std::string line, mask;
+        f.kelo.MakeHatchAsciiFile(1, k.theta, k.in, 0, line, mask);
+        RunVertex(f, 511, k.points, line);
+        const std::vector<ShapeItem> items = ShapeItems(f.c.k);
+        ASSERT_EQ(items.size(), k.pieces.size()) << k.what;
+        for (size_t i = 0; i < items.size(); ++i)
+            EXPECT_EQ(items[i].v, (std::vector<double>{k.pieces[i][0], k.pieces[i][1], 0, k.pieces[i][2],
+                                                       k.pieces[i][3], 0}))
+                << k.what << " piece " << i;
+    }
+}
+
+// Labels outside the room, also at its reflex corners: the first of the
+// candidates up-right, up-left and down-right that lies outside.
+TEST(InterpVertexShapes, NumbersAndLettersOfARoom)
+{
+    const RoomPoints at{{-0.2f, 0.2f}, {8.2f, 0.2f}, {8.2f, 3.2f}, {6.2f, 3.2f}, {6.2f, 4.8f}, {8.2f, 5.2f},
+                        {8.2f, 9.2f}, {3.2f, 9.2f}, {2.8f, 7.2f}, {1.2f, 7.2f}, {1.2f, 9.2f}, {0.2f, 9.2f}};
+    // No letter files in the current folder: the Greek ones shipped beside
+    // the library (the capitals of code page 737 from byte 128 on).
+    const std::filesystem::path kept = std::filesystem::current_path();
+    for (const int16_t command : {518, 519}) {
+        VertexFixture f;
+        std::filesystem::current_path(f.c.Dim().sWorkDir());
+        RunVertex(f, command, kRoom);
+        std::filesystem::current_path(kept);
+        const std::vector<ShapeItem> items = ShapeItems(f.c.k);
+        ASSERT_EQ(items.size(), at.size()) << command;
+        for (size_t i = 0; i < at.size(); ++i) {
+            const std::string label = command == 518 ? std::to_string(i + 1) : std::string(1, static_cast<char>(128 + i));
+            EXPECT_EQ(items[i].text, label) << command << " " << i;
+            ASSERT_GE(items[i].v.size(), 9u);
+            EXPECT_FLOAT_EQ(static_cast<float>(items[i].v[6]), at[i].first) << command << " " << i;
+            EXPECT_FLOAT_EQ(static_cast<float>(items[i].v[7]), at[i].second) << command << " " << i;
+        }
+    }
+}
+
+// A room drawn in millimetres, dimensioned in metres with the Greek
+// decimal comma and in millimetres with grouped thousands; a triangle's
+// area in Greek with the shipped letters.
+TEST(InterpVertexShapes, DimensionsAndTriangleAreaInUnitsAndLocales)
+{
+    const std::vector<std::string> metres{"8,00", "3,00", "2,00", "2,00", "2,00", "4,00",
+                                          "5,00", "2,00", "2,00", "2,00", "1,00", "9,00"};
+    struct Case {
+        int32_t lcid;
+        float factor;
+        int32_t unit;
+        std::vector<std::string> texts;
+    };
+    for (const Case& k : std::vector<Case>{
+             {1032, 0.001f, 0, metres},
+             {1033, 1, 0, {"8,000.00", "3,000.00", "2,000.00", "2,000.00", "2,000.00", "4,000.00", "5,000.00",
+                           "2,000.00", "2,000.00", "2,000.00", "1,000.00", "9,000.00"}},
+             {1032, 0.1f, 3, {"8,00E+02", "3,00E+02", "2,00E+02", "2,00E+02", "2,00E+02", "4,00E+02", "5,00E+02",
+                              "2,00E+02", "2,00E+02", "2,00E+02", "1,00E+02", "9,00E+02"}},
+         }) {
+        VertexFixture f;
+        f.c.In().Parts().Settings->currentLcid = k.lcid;
+        f.c.Prop().DimFactor(k.factor);
+        f.c.Prop().DimUnitFormat(k.unit);
+        const std::string path = f.c.Dim().sWorkDir() + VertexFiles::kDimFile;
+        f.kelo.MakeDimDedomena(path, 0, 0, 500);
+        RunVertex(f, 514, Scaled(kRoom, 1000), path);
+        std::vector<std::string> texts;
+        for (const ShapeItem& item : ShapeItems(f.c.k))
+            if (item.type == 6)
+                texts.push_back(item.text);
+        EXPECT_EQ(texts, k.texts) << k.lcid << " " << k.factor;
+    }
+
+    VertexFixture f;
+    f.c.In().Parts().Settings->currentLcid = 1032;
+    const std::filesystem::path kept = std::filesystem::current_path();
+    std::filesystem::current_path(f.c.Dim().sWorkDir());
+    RunVertex(f, 520, {{0, 0}, {3000, 0}, {3000, 4000}});
+    std::filesystem::current_path(kept);
+    std::vector<std::string> texts;
+    for (const ShapeItem& item : ShapeItems(f.c.k))
+        texts.push_back(item.text);
+    const std::string A = "\x80", B = "\x81", C = "\x82", word = "\x84\xA3\x99\x98\x9B\xE6";
+    EXPECT_EQ(texts, (std::vector<std::string>{A, B, C, A + "=3.000,000, " + B + "=4.000,000, " + C + "=5.000,000",
+                                               "T=(" + A + "+" + B + "+" + C + ")/2=6.000,000",
+                                               word + "=\xFB(T*(T-" + A + ")*(T-" + B + ")*(T-" + C +
+                                                   "))=6.000.000,000"}));
+}
