@@ -327,3 +327,85 @@ TEST(InterpVertexShapes, DimensionsAndTriangleAreaInUnitsAndLocales)
                                                word + "=\xFB(T*(T-" + A + ")*(T-" + B + ")*(T-" + C +
                                                    "))=6.000.000,000"}));
 }
+
+// The roof of an L-shaped room in either winding: six hips, the first from
+// the corner nearest to its bisectors' meeting; the next pass drops the
+// corners that lie on a line with their neighbours and writes the ridge of
+// the first one it meets. Taxis and P_Break over the walls of the room.
+TEST(InterpVertexShapes, RoofOrderAndBreakOfWalls)
+{
+    using Lines = std::vector<std::array<float, 4>>;
+    const RoomPoints L{{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}};
+    struct RoofCase {
+        RoomPoints points;
+        Lines lines;
+    };
+    for (const RoofCase& k : std::vector<RoofCase>{
+             {L,
+              {{10, 0, 8, 2}, {10, 4, 8, 2}, {4, 4, 2, 2}, {4, 10, 2, 8}, {0, 10, 2, 8}, {0, 0, 2, 2}, {8, 2, 8, 2},
+               {2, 2, 2, 8}}},
+             {{{0, 10}, {4, 10}, {4, 4}, {10, 4}, {10, 0}, {0, 0}},
+              {{0, 10, 2, 8}, {4, 10, 2, 8}, {4, 4, 2, 2}, {10, 4, 8, 2}, {10, 0, 8, 2}, {0, 0, 2, 2}, {2, 8, 2, 8},
+               {2, 2, 8, 2}}},
+         }) {
+        VertexFixture f;
+        RunVertex(f, 515, k.points);
+        const std::vector<ShapeItem> items = ShapeItems(f.c.k);
+        ASSERT_EQ(items.size(), k.lines.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            // A line of no length reads back as a point.
+            const std::vector<double>& v = items[i].v;
+            ASSERT_TRUE(v.size() == 6 || v.size() == 3) << i;
+            const size_t end = v.size() == 6 ? 3 : 0;
+            const std::array<float, 4> got{static_cast<float>(v[0]), static_cast<float>(v[1]),
+                                           static_cast<float>(v[end]), static_cast<float>(v[end + 1])};
+            for (size_t c = 0; c < 4; ++c)
+                EXPECT_NEAR(got[c], k.lines[i][c], 1e-4) << "line " << i;
+        }
+    }
+
+    // Walls given out of order, one twice (turned round) and a click of no
+    // length: the repeat and the dot go, the third wall moves up behind the
+    // first; the one pass examines no record that already follows.
+    VertexFixture f;
+    const LibMath::Settings& s = f.conv;
+    auto wall = [&](float x1, float y1, float x2, float y2) { return LibMath::PackSingles6(s, x1, y1, 0, x2, y2, 0); };
+    std::string info;
+    int16_t command = 516;
+    f.kelo.VertexEnergeia(command, info,
+                          wall(0, 0, 8, 0) + wall(6, 3, 8, 3) + wall(8, 0, 0, 0) + wall(8, 0, 8, 3) + wall(5, 5, 5, 5) +
+                              wall(6, 3, 6, 5),
+                          8, 1, {});
+    std::vector<ShapeItem> items = ShapeItems(f.c.k);
+    ASSERT_EQ(items.size(), 1u);
+    ExpectPoints(PathOf(items[0]), {{0, 0}, {8, 0}, {8, 3}, {8, 3}, {6, 5}}, "taxis", 0);
+    EXPECT_EQ(items[0].v, (std::vector<double>{0, 0, 0, 8, 0, 0, 8, 0, 0, 8, 3, 0, 6, 3, 0, 8, 3, 0, 6, 3, 0, 6, 5, 0}));
+
+    // The walls of the room and a line across it at y 4: the two walls it
+    // crosses and the line are cut, the pieces appended in the order cut.
+    VertexFixture g;
+    std::string walls;
+    for (size_t i = 0; i < kRoom.size(); ++i) {
+        const auto& a = kRoom[i];
+        const auto& b = kRoom[(i + 1) % kRoom.size()];
+        walls += wall(a.first, a.second, b.first, b.second);
+    }
+    walls += wall(-1, 4, 9, 4);
+    command = 517;
+    info.clear();
+    g.kelo.VertexEnergeia(command, info, walls, 8, 1, {});
+    Lines want;
+    for (size_t i = 0; i < kRoom.size(); ++i) {
+        const auto& a = kRoom[i];
+        const auto& b = kRoom[(i + 1) % kRoom.size()];
+        want.push_back({a.first, a.second, b.first, b.second});
+    }
+    want[3] = {6, 3, 6, 4};
+    want[11] = {0, 9, 0, 4};
+    for (const auto& l : Lines{{-1, 4, 0, 4}, {6, 4, 6, 5}, {6, 4, 9, 4}, {0, 4, 0, 0}, {0, 4, 6, 4}})
+        want.push_back(l);
+    items = ShapeItems(g.c.k);
+    ASSERT_EQ(items.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(items[i].v, (std::vector<double>{want[i][0], want[i][1], 0, want[i][2], want[i][3], 0})) << i;
+}
