@@ -409,3 +409,61 @@ TEST(InterpVertexShapes, RoofOrderAndBreakOfWalls)
     for (size_t i = 0; i < want.size(); ++i)
         EXPECT_EQ(items[i].v, (std::vector<double>{want[i][0], want[i][1], 0, want[i][2], want[i][3], 0})) << i;
 }
+
+// The curve items of a cable route over the room's corners, made by the
+// vertex library: the record counts, where each curve starts and ends, the
+// cubic splines through every corner, and z 0 throughout.
+TEST(InterpVertexShapes, CurvesOverTheRoomsCorners)
+{
+    struct Case {
+        int32_t kind;
+        RoomPoints points;
+        size_t records;
+        std::pair<float, float> first, last;
+        bool throughCorners;
+    };
+    RoomPoints twice = kRoom; // a corner clicked twice: a chord of 0.001
+    twice.insert(twice.begin() + 4, kRoom[3]);
+    for (const Case& k : std::vector<Case>{
+             {506, kRoom, 15 * 11, {0, 0}, {0, 9}, true},
+             {507, kRoom, 15 * 11, {0, 0}, {0, 9}, true},
+             {507, Reversed(kRoom), 15 * 11, {0, 9}, {0, 0}, true},
+             {506, twice, 15 * 12, {0, 0}, {0, 9}, true},
+             {508, kRoom, 19, {0, 0}, {0, 9}, false},
+             {509, kRoom, 119, {0, 0}, {0, 9}, false},
+             {509, {{0, 0}, {19, 0}}, 19, {0, 0}, {19, 0}, false},
+             {510, kRoom, 240, {4, 0}, {4, 0}, false}, // from the midpoint of the first wall, closed
+             {510, Scaled(kRoom, 1000, 500000, 4000000), 240, {504000, 4000000}, {504000, 4000000}, false},
+         }) {
+        VertexFixture f;
+        cKeloNav::Floats x, y, z;
+        for (const auto& [px, py] : k.points) {
+            x.Add(px);
+            y.Add(py);
+            z.Add(7);
+        }
+        ASSERT_NE(f.c.Nav().Add_Curve(x, y, z, 1, 1, 0, 0, {}, k.kind), 0) << k.kind;
+        const std::vector<ShapeItem> items = ShapeItems(f.c.k);
+        ASSERT_EQ(items.size(), 1u) << k.kind;
+        const std::vector<double>& v = items[0].v;
+        ASSERT_EQ(v.size(), 6 * k.records) << k.kind;
+        const float tol = std::fabs(k.first.second) > 1000 ? 0.5f : 1e-4f;
+        EXPECT_NEAR(v[0], k.first.first, tol) << k.kind;
+        EXPECT_NEAR(v[1], k.first.second, tol) << k.kind;
+        EXPECT_NEAR(v[v.size() - 3], k.last.first, tol) << k.kind;
+        EXPECT_NEAR(v[v.size() - 2], k.last.second, tol) << k.kind;
+        for (size_t r = 0; r < k.records; ++r) {
+            EXPECT_EQ(v[6 * r + 2], 0) << k.kind << " record " << r;
+            EXPECT_EQ(v[6 * r + 5], 0) << k.kind << " record " << r;
+        }
+        if (k.throughCorners)
+            for (size_t c = 1; c < k.points.size(); ++c) {
+                EXPECT_NEAR(v[6 * (15 * c - 1) + 3], k.points[c].first, 1e-3) << k.kind << " corner " << c;
+                EXPECT_NEAR(v[6 * (15 * c - 1) + 4], k.points[c].second, 1e-3) << k.kind << " corner " << c;
+            }
+        if (k.points.size() == 2) { // evenly along the segment
+            for (size_t r = 0; r < k.records; ++r)
+                EXPECT_NEAR(v[6 * r], static_cast<double>(r), 1e-4) << r;
+        }
+    }
+}
