@@ -6,9 +6,11 @@
 // thousand times smaller. Every expected value is worked out by hand.
 #include "InterpControl.h"
 #include "InterpVertex.h"
+#include "ScriptedInputBox.h"
 
 #include "control/common/VertexFiles.h"
 #include "control/common/prgNew1.h"
+#include "control/store/cModSxd1.h"
 
 #include <gtest/gtest.h>
 
@@ -464,6 +466,55 @@ TEST(InterpVertexShapes, CurvesOverTheRoomsCorners)
         if (k.points.size() == 2) { // evenly along the segment
             for (size_t r = 0; r < k.records; ++r)
                 EXPECT_NEAR(v[6 * r], static_cast<double>(r), 1e-4) << r;
+        }
+    }
+}
+
+// The room drawn as a closed polyline and selected, the command given with
+// its dialog answered as a user would: the vertex selection made from the
+// polyline drops the closing point, so the commands see the 12 corners.
+TEST(InterpVertexShapes, CommandsOnASelectedClosedRoom)
+{
+    struct Case {
+        int16_t command;
+        std::vector<std::string> typed; // the dialog's answers
+        size_t items;                    // made by the command
+        RoomPoints path;                 // of the first item made, when it is a polyline
+    };
+    for (const Case& k : std::vector<Case>{
+             {501, {"0.5"}, 1, {{7.5f, 0.5f}, {7.5f, 2.5f}, {5.5f, 2.5f}, {5.5f, 5.5f}, {7.5f, 5.5f}, {7.5f, 8.5f},
+                                {3.5f, 8.5f}, {3.5f, 6.5f}, {0.5f, 6.5f}, {0.5f, 8.5f}, {0.5f, 8.5f}, {0.5f, 0.5f},
+                                {7.5f, 0.5f}}},
+             {503, {}, 1, {{0, 0}, {0, 9}, {8, 9}, {8, 0}, {0, 0}}},
+             {511, {"1", "90", "1", "0", ""}, 12, {}},
+             {505, {}, 1, {}},
+         }) {
+        VertexFixture f;
+        ScriptedInputBox& box = AttachScriptedBox(f.c.In().Store1());
+        f.c.Prop().DialogEnabled(-1);
+        cModSxd& sxd = f.c.Store();
+        cKeloNav::Floats x, y, z;
+        for (size_t i = 0; i <= kRoom.size(); ++i) {
+            x.Add(kRoom[i % kRoom.size()].first);
+            y.Add(kRoom[i % kRoom.size()].second);
+            z.Add(0);
+        }
+        ASSERT_NE(f.c.Nav().Add_PolyLine(x, y, z, 1, 0, 0, 0, {}), 0);
+        const std::string address = sxd.GetLastRecStr();
+        sxd.SelectStr = address;
+        sxd.sxdarr[(static_cast<uint8_t>(address[1]) | (static_cast<uint8_t>(address[2]) << 8)) + 4] = 1;
+        f.c.Dim().KindSelected = 3;
+        if (!k.typed.empty())
+            box.Ok(k.typed);
+        f.c.State().energbuf = Queue({k.command});
+        int16_t mode = 1;
+        f.Interp().KeloAction(mode);
+        const std::vector<ShapeItem> items = ShapeItems(f.c.k);
+        ASSERT_EQ(items.size(), 1 + k.items) << k.command;
+        if (!k.path.empty())
+            ExpectPoints(PathOf(items[1]), k.path, std::to_string(k.command));
+        if (k.command == 505) {
+            EXPECT_EQ(items[1].v.size(), 6 * kRoom.size()) << "one ray a corner, none to the closing point";
         }
     }
 }
