@@ -518,3 +518,32 @@ TEST(InterpVertexShapes, CommandsOnASelectedClosedRoom)
         }
     }
 }
+
+// The Triangle command's last step hands the clicked point, the chosen
+// base and the two side lengths to the vertex library, which draws the two
+// new sides: a base of 5 m drawn in millimetres with sides of 3 m and 4 m.
+TEST(InterpVertexShapes, TriangleOnABaseThroughTheControl)
+{
+    struct Case {
+        const char* what;
+        float px, py, ax, ay, bx, by, b, a;
+        std::vector<std::array<float, 4>> lines;
+    };
+    for (const Case& k : std::vector<Case>{
+             {"above", 2500, 1000, 0, 0, 5000, 0, 3000, 4000, {{0, 0, 1800, 2400}, {1800, 2400, 5000, 0}}},
+             {"below", 2500, -1000, 0, 0, 5000, 0, 3000, 4000, {{0, 0, 1800, -2400}, {1800, -2400, 5000, 0}}},
+             {"no triangle", 2500, 1000, 0, 0, 5000, 0, 3000, 9000, {}},
+         }) {
+        VertexFixture f;
+        f.kelo.Maketriangle(k.px, k.py, k.ax, k.ay, k.bx, k.by, k.b, k.a, 1, {});
+        const std::vector<ShapeItem> items = ShapeItems(f.c.k);
+        ASSERT_EQ(items.size(), k.lines.size()) << k.what;
+        for (size_t i = 0; i < items.size(); ++i) {
+            ASSERT_EQ(items[i].v.size(), 6u) << k.what;
+            EXPECT_NEAR(items[i].v[0], k.lines[i][0], 0.01) << k.what << " " << i;
+            EXPECT_NEAR(items[i].v[1], k.lines[i][1], 0.01) << k.what << " " << i;
+            EXPECT_NEAR(items[i].v[3], k.lines[i][2], 0.01) << k.what << " " << i;
+            EXPECT_NEAR(items[i].v[4], k.lines[i][3], 0.01) << k.what << " " << i;
+        }
+    }
+}
