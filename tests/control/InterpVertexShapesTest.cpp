@@ -98,6 +98,13 @@ std::string RunVertex(VertexFixture& f, int16_t command, const RoomPoints& point
     return line;
 }
 
+// A corner on the first wall, at x 4 (moved up by y when offset).
+RoomPoints WithWallCorner(RoomPoints p, float y = 0)
+{
+    p.insert(p.begin() + 1, {4.f, y});
+    return p;
+}
+
 struct Room {
     const char* what;
     RoomPoints points;
@@ -177,6 +184,7 @@ TEST(InterpVertexShapes, OffsetCopiesOfARoomInsideAndOutside)
              {"inside, clockwise", Reversed(kRoom), 501, Reversed(inner)},
              {"outside, clockwise", Reversed(kRoom), 502, Reversed(outer)},
              {"outside, in mm", Scaled(kRoom, 1000), 502, Scaled(outer, 1000)},
+             {"inside, a corner on a wall", WithWallCorner(kRoom), 501, WithWallCorner(inner, 0.5f)},
          }) {
         VertexFixture f;
         const float d = k.what == std::string("outside, in mm") ? 500.f : 0.5f;
@@ -224,12 +232,21 @@ TEST(InterpVertexShapes, HatchOfARoom)
                                         {0, 5, 6, 5}, {0, 6, 8, 6}, {0, 7, 1, 7}, {3, 7, 8, 7}, {0, 8, 1, 8},
                                         {3, 8, 8, 8}, {0, 9, 1, 9}, {3, 9, 8, 9}};
     const std::vector<Piece> outside{{1, 7, 1, 9}, {2, 7, 2, 9}, {3, 7, 3, 9}, {6, 3, 6, 5}, {7, 3, 7, 5}, {8, 3, 8, 5}};
+    // Border 3: the box sides, then the walls, then the lines.
+    std::vector<Piece> bordered{{0, 0, 0, 9}, {0, 9, 8, 9}, {8, 9, 8, 0}, {8, 0, 0, 0}};
+    for (size_t i = 0; i < kRoom.size(); ++i) {
+        const auto& a = kRoom[i];
+        const auto& b = kRoom[(i + 1) % kRoom.size()];
+        bordered.push_back({a.first, a.second, b.first, b.second});
+    }
+    bordered.insert(bordered.end(), vertical.begin(), vertical.end());
     struct Case {
         const char* what;
         RoomPoints points;
         float theta;
         int16_t in;
         std::vector<Piece> pieces;
+        int16_t border = 0;
     };
     RoomPoints closed = kRoom;
     closed.push_back(kRoom.front());
@@ -240,10 +257,11 @@ TEST(InterpVertexShapes, HatchOfARoom)
              {"horizontal", kRoom, 0, 1, horizontal},
              {"horizontal at 180", Reversed(kRoom), 180, 1, horizontal},
              {"vertical, outside", kRoom, 270, 0, outside},
+             {"vertical, bordered", kRoom, 90, 1, bordered, 3},
          }) {
         VertexFixture f;
         std::string line, mask;
-        f.kelo.MakeHatchAsciiFile(1, k.theta, k.in, 0, line, mask);
+        f.kelo.MakeHatchAsciiFile(1, k.theta, k.in, k.border, line, mask);
         RunVertex(f, 511, k.points, line);
         const std::vector<ShapeItem> items = ShapeItems(f.c.k);
         ASSERT_EQ(items.size(), k.pieces.size()) << k.what;
