@@ -506,6 +506,9 @@ TEST(InterpVertexShapes, CommandsOnASelectedClosedRoom)
              {503, {}, 1, {{0, 0}, {0, 9}, {8, 9}, {8, 0}, {0, 0}}},
              {511, {"1", "90", "1", "0", ""}, 12, {}},
              {505, {}, 1, {}},
+             {504, {}, 1, {}},
+             {75, {}, 0, {}},
+             {67, {}, 0, {}},
          }) {
         VertexFixture f;
         ScriptedInputBox& box = AttachScriptedBox(f.c.In().Store1());
@@ -525,12 +528,21 @@ TEST(InterpVertexShapes, CommandsOnASelectedClosedRoom)
         if (!k.typed.empty())
             box.Ok(k.typed);
         f.c.State().energbuf = Queue({k.command});
-        int16_t mode = 1;
-        f.Interp().KeloAction(mode);
+        for (int step = 0; step < 4 && !f.c.State().energbuf.empty(); ++step) {
+            int16_t mode = 1;
+            f.Interp().KeloAction(mode);
+        }
+        f.c.Store().ShowObjects(0); // the redraw that ends a measure
         const std::vector<ShapeItem> items = ShapeItems(f.c.k);
         ASSERT_EQ(items.size(), 1 + k.items) << k.command;
         if (!k.path.empty())
             ExpectPoints(PathOf(items[1]), k.path, std::to_string(k.command));
+        if (k.command == 504) {
+            EXPECT_EQ(items[1].v, (std::vector<double>{3.9375, 4.3125, 0})) << "the centroid";
+        }
+        if (k.command == 75 || k.command == 67) {
+            EXPECT_EQ(f.Boxes(), std::vector<std::string>{k.command == 75 ? "Area = 64" : "Distance = 42"});
+        }
         if (k.command == 505) {
             EXPECT_EQ(items[1].v.size(), 6 * kRoom.size()) << "one ray a corner, none to the closing point";
         }
