@@ -577,3 +577,34 @@ TEST(InterpVertexShapes, TriangleOnABaseThroughTheControl)
         }
     }
 }
+
+// The items of one side with the control's default dimension style: the
+// bottom wall of the room, 8 long, one unit below it. Text "8.00" in the
+// line (4 characters of width 0.2: 0.8 long, half of it 0.4 as the gap),
+// arrow size 0.2 around it, ticks of 0.1 at 45 degrees, the outer
+// extension 0.1 away from the wall, the inner one 0.2 toward it and its end
+// 0.3 toward it as a point.
+TEST(InterpVertexShapes, OneSideOfADimensionedRoom)
+{
+    VertexFixture f;
+    const std::string path = f.c.Dim().sWorkDir() + VertexFiles::kDimFile;
+    f.kelo.MakeDimDedomena(path, 0, 0, 1);
+    RunVertex(f, 514, kRoom, path);
+    const std::vector<ShapeItem> items = ShapeItems(f.c.k);
+    ASSERT_EQ(items.size(), 11 * kRoom.size());
+    const float t = 0.1f * std::sqrt(0.5f);
+    const std::vector<std::vector<float>> want{
+        {0, -1, 0, 3.6f, -1, 0},   {4.4f, -1, 0, 8, -1, 0},     {t, -1 + t, 0, -t, -1 - t, 0},
+        {8 + t, -1 + t, 0, 8 - t, -1 - t, 0},                   {0, -1.1f, 0, 0, -1, 0},
+        {8, -1.1f, 0, 8, -1, 0},   {0, -0.8f, 0, 0, -1, 0},     {8, -0.8f, 0, 8, -1, 0},
+        {0, -0.7f, 0},             {8, -0.7f, 0}};
+    for (size_t i = 0; i < want.size(); ++i) {
+        ASSERT_EQ(items[i].v.size(), want[i].size()) << i;
+        for (size_t c = 0; c < want[i].size(); ++c)
+            EXPECT_NEAR(items[i].v[c], want[i][c], 1e-5) << i << " " << c;
+    }
+    EXPECT_EQ(items[10].type, 6);
+    EXPECT_EQ(items[10].text, "8.00");
+    EXPECT_NEAR(items[10].v[6], 3.8, 1e-5) << "the text starts one arrow size after the gap's start";
+    EXPECT_NEAR(items[10].v[7], -1, 1e-5);
+}
