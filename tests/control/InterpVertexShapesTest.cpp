@@ -608,3 +608,25 @@ TEST(InterpVertexShapes, OneSideOfADimensionedRoom)
     EXPECT_NEAR(items[10].v[6], 3.8, 1e-5) << "the text starts one arrow size after the gap's start";
     EXPECT_NEAR(items[10].v[7], -1, 1e-5);
 }
+
+// A drawing of the first version keeps its reals in the old binary format:
+// the selection goes over in it, the library is told so, and the offset
+// room, its area and its length come back the same.
+TEST(InterpVertexShapes, AnOldDrawingsRealsGoBothWays)
+{
+    VertexFixture f;
+    f.c.In().Parts().Settings->mbfMode = true;
+    const std::string area = RunVertex(f, 512, kRoom);
+    ASSERT_EQ(area.size(), 4u);
+    EXPECT_EQ(LibMath::Bin4ToSingle(f.conv, area), 64);
+    EXPECT_EQ(LibMath::SingleToBin4(f.conv, 64), area);
+    const std::string length = RunVertex(f, 513, kRoom);
+    EXPECT_EQ(LibMath::Bin4ToSingle(f.conv, length), 42);
+    RunVertex(f, 502, kRoom, std::string(1, '\2') + " .5");
+    const std::vector<ShapeItem> items = ShapeItems(f.c.k);
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items[0].v.size(), 6 * kRoom.size());
+    EXPECT_NEAR(items[0].v[0], 8.5, 1e-5);
+    EXPECT_NEAR(items[0].v[1], -0.5, 1e-5);
+    f.c.In().Parts().Settings->mbfMode = false;
+}
