@@ -630,3 +630,42 @@ TEST(InterpVertexShapes, AnOldDrawingsRealsGoBothWays)
     EXPECT_NEAR(items[0].v[1], -0.5, 1e-5);
     f.c.In().Parts().Settings->mbfMode = false;
 }
+
+// Hatch lines at an angle: every piece runs from wall to wall through the
+// room's inside, and the room drawn either way round gets the same pieces.
+TEST(InterpVertexShapes, SlopedHatchStaysInsideTheRoom)
+{
+    const auto inside = [](double x, double y) {
+        const bool notch1 = x > 6 && y > 3 && y < 5, notch2 = x > 1 && x < 3 && y > 7;
+        return x > 0 && x < 8 && y > 0 && y < 9 && !notch1 && !notch2;
+    };
+    const auto onWall = [](double x, double y) {
+        for (size_t i = 0; i < kRoom.size(); ++i) {
+            const auto& a = kRoom[i];
+            const auto& b = kRoom[(i + 1) % kRoom.size()];
+            const double lo = std::min(a.first, b.first), hi = std::max(a.first, b.first);
+            const double bottom = std::min(a.second, b.second), top = std::max(a.second, b.second);
+            if (x > lo - 1e-3 && x < hi + 1e-3 && y > bottom - 1e-3 && y < top + 1e-3)
+                return true;
+        }
+        return false;
+    };
+    for (const float theta : {30.f, 45.f, 135.f, 160.f}) {
+        std::vector<std::vector<double>> pieces[2];
+        for (int way = 0; way < 2; ++way) {
+            VertexFixture f;
+            std::string line, mask;
+            f.kelo.MakeHatchAsciiFile(0.45f, theta, 1, 0, line, mask);
+            RunVertex(f, 511, way == 0 ? kRoom : Reversed(kRoom), line);
+            for (const ShapeItem& item : ShapeItems(f.c.k)) {
+                ASSERT_EQ(item.v.size(), 6u);
+                pieces[way].push_back(item.v);
+                EXPECT_TRUE(inside((item.v[0] + item.v[3]) / 2, (item.v[1] + item.v[4]) / 2)) << theta;
+                EXPECT_TRUE(onWall(item.v[0], item.v[1])) << theta << " " << item.v[0] << "," << item.v[1];
+                EXPECT_TRUE(onWall(item.v[3], item.v[4])) << theta << " " << item.v[3] << "," << item.v[4];
+            }
+        }
+        EXPECT_GT(pieces[0].size(), 20u) << theta;
+        EXPECT_EQ(pieces[0], pieces[1]) << theta;
+    }
+}
