@@ -669,3 +669,25 @@ TEST(InterpVertexShapes, SlopedHatchStaysInsideTheRoom)
         EXPECT_EQ(pieces[0], pieces[1]) << theta;
     }
 }
+
+// The Triangle command's click on the side of the chosen line, through the
+// point step: the two sides are drawn as one undo step.
+TEST(InterpVertexShapes, TheTriangleClickDrawsTwoSides)
+{
+    VertexFixture f;
+    cModSxd& sxd = f.c.Store();
+    KeloActionState& a = f.c.State();
+    sxd.StartPointInput();
+    a.TriangleOn = 1;
+    sxd.TmpX1 = 0, sxd.TmpY1 = 0, sxd.TmpX2 = 5000, sxd.TmpY2 = 0;
+    a.TriA1 = 3000, a.TriA2 = 4000;
+    f.Click(2500, 1000);
+    const std::vector<ShapeItem> items = ShapeItems(f.c.k);
+    ASSERT_EQ(items.size(), 2u);
+    const std::vector<std::vector<double>> want{{0, 0, 0, 1800, 2400, 0}, {1800, 2400, 0, 5000, 0, 0}};
+    for (size_t i = 0; i < 2; ++i)
+        for (size_t c = 0; c < 6; ++c)
+            EXPECT_NEAR(items[i].v[c], want[i][c], 0.01) << i << " " << c;
+    const std::vector<int16_t> undo = f.UndoKinds();
+    EXPECT_EQ(undo.size(), 1u) << "one undo step";
+}
