@@ -296,6 +296,20 @@ TEST(InterpVertexShapes, NumbersAndLettersOfARoom)
             EXPECT_FLOAT_EQ(static_cast<float>(items[i].v[7]), at[i].second) << command << " " << i;
         }
     }
+    // 24 Greek letters: the 25th corner of a long outline gets two Alphas,
+    // the 48th Alpha and Omega.
+    RoomPoints zigzag;
+    for (int i = 0; i < 48; ++i)
+        zigzag.emplace_back(static_cast<float>(i), static_cast<float>(i % 2));
+    VertexFixture f;
+    std::filesystem::current_path(f.c.Dim().sWorkDir());
+    RunVertex(f, 519, zigzag);
+    std::filesystem::current_path(kept);
+    const std::vector<ShapeItem> items = ShapeItems(f.c.k);
+    ASSERT_EQ(items.size(), 48u);
+    EXPECT_EQ(items[23].text, "\x97");
+    EXPECT_EQ(items[24].text, "\x80\x80");
+    EXPECT_EQ(items[47].text, "\x80\x97");
 }
 
 // A room drawn in millimetres, dimensioned in metres with the Greek
