@@ -58,12 +58,16 @@ void cModKelo::Maketriangle(float FirstX, float FirstY, float TmpX1, float TmpY1
                             float TriA2, int16_t GrClr, const std::vector<std::string>& sProperties)
 {
     const LibMath::Settings& s = parts_.Conversion();
-    const std::string param =
+    // The library reads the eight reals from the selection file: handed as
+    // the parameter line, with no selection, the request had a byte count
+    // of 0, which the library refuses, and no triangle was ever drawn. The
+    // parameter line stays empty, so the output goes to ~vertex.tmp.
+    const std::string reals =
         LibMath::PackSingles6(s, FirstX, FirstY, TmpX1, TmpY1, TmpX2, TmpY2) + LibMath::PackSingles2(s, TriA1, TriA2);
     rt::OneBased<std::string> props;
     for (size_t i = 1; i < sProperties.size(); ++i)
         props.Add(sProperties[i]);
-    NeedPart(parts_.KeloNav).Interpreter().VertexEnergeia(ShapesTriangle_c, param, std::string(), 0, GrClr, props);
+    NeedPart(parts_.KeloNav).Interpreter().VertexEnergeia(ShapesTriangle_c, std::string(), reals, 0, GrClr, props);
 }
 
 void cModKelo::NearAngle2Lines(std::string& polyStr, int16_t& okadd1, float flx21, float fly21, float FirstZ,

@@ -238,10 +238,10 @@ TEST(InterpShapes, TheTriangleGoesToTheVertexLibrary)
     const ShapesSteps::Vertex& v = f.steps.vertex[0];
     const LibMath::Settings& s = f.c.In().Parts().Conversion();
     EXPECT_EQ(v.energty, 521);
-    EXPECT_TRUE(v.VertexSel.empty());
+    EXPECT_TRUE(v.VertInfo.empty()) << "the output goes to the work folder's ~vertex.tmp";
     EXPECT_EQ(v.VertRec, 0);
     EXPECT_EQ(v.atr, 7);
-    EXPECT_EQ(v.VertInfo, LibMath::PackSingles6(s, 9, 8, 1, 2, 3, 4) + LibMath::PackSingles2(s, 5, 6));
+    EXPECT_EQ(v.VertexSel, LibMath::PackSingles6(s, 9, 8, 1, 2, 3, 4) + LibMath::PackSingles2(s, 5, 6));
     EXPECT_EQ(f.sxd.lineon, 0);
     EXPECT_EQ(f.a.NoCross, 0) << "the point step's end took the request back";
 }
