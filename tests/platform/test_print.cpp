@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -496,6 +497,52 @@ TEST(PrintLayout, AppendedRowsTakeTheHeaderOntoEveryPage)
     }
     EXPECT_GE(withHeader, 2);
     EXPECT_EQ(next, 90);
+}
+
+// Rows appended to a report's table after texts that ran onto a new page (a
+// category's title, a memo), or after the report's own new page and title,
+// still have the header set above them there, below those texts; a table
+// without a header gets none.
+TEST(PrintLayout, AppendedRowsAfterTextsOnANewPageTakeTheHeaderBelowThem)
+{
+    testsupport::App();
+    const struct {
+        const char* name;
+        QString header;
+        std::function<void(print::Layout&)> between;
+    } cases[] = {
+        {"texts run over", QStringLiteral("Ημερομηνία|Ποσό"),
+         [](print::Layout& d) { for (int i = 0; i < 70; ++i) d.Paragraph(QStringLiteral("γραμμή %1").arg(i)); }},
+        {"own new page", QStringLiteral("Ημερομηνία|Ποσό"),
+         [](print::Layout& d) { d.NewPage(); d.Paragraph(QStringLiteral("Τίτλος")); }},
+        {"no header", QString(),
+         [](print::Layout& d) { for (int i = 0; i < 70; ++i) d.Paragraph(QStringLiteral("γραμμή %1").arg(i)); }},
+    };
+    for (const auto& c : cases) {
+        print::Layout doc;
+        doc.StartDoc();
+        doc.AddTable("30mm|>30mm", c.header, QStringLiteral("|"), 65235, 0);
+        for (int i = 0; i < 5; ++i) doc.AddTable("30mm|>30mm", QString(), QStringLiteral("a%1|1").arg(i), 0, 0, true);
+        c.between(doc);
+        for (int i = 0; i < 3; ++i) doc.AddTable("30mm|>30mm", QString(), QStringLiteral("b%1|2").arg(i), 0, 0, true);
+        doc.EndDoc();
+        ASSERT_GE(doc.PageCount(), 2) << c.name;
+        const print::Page& last = doc.Pages().back();
+        const std::vector<Item> texts = ItemsOf(last, Item::Text);
+        double below = doc.MarginTop();
+        for (const Item& t : texts)
+            if (t.text.startsWith(QStringLiteral("γραμμή")) || t.text == QStringLiteral("Τίτλος")) below = t.rect.bottom();
+        QStringList shown;
+        for (const Item& it : ItemsOf(last, Item::Cell)) {
+            EXPECT_GE(it.rect.top(), below - 0.5) << c.name;
+            if (it.text == QStringLiteral("Ημερομηνία")) {
+                EXPECT_EQ(it.shade, 65235) << c.name;
+            }
+            if (it.col == 0) shown << it.text;
+        }
+        const QString expected = c.header.isEmpty() ? QStringLiteral("b0|b1|b2") : QStringLiteral("Ημερομηνία|b0|b1|b2");
+        EXPECT_EQ(shown.join(u'|'), expected) << c.name;
+    }
 }
 
 TEST(PrintLayout, ParagraphsWrapAndTextStaysOnItsLine)
