@@ -869,8 +869,14 @@ void Layout::DrawPicture(const QImage& picture, Length x, Length y, Length width
     const double ownW = TwipsOf(picture.width(), picture.dotsPerMeterX());
     const double ownH = TwipsOf(picture.height(), picture.dotsPerMeterY());
     if (w == 0 && h == 0) {
-        w = ownW;
-        h = ownH;
+        // Its own size, but never beyond the margins (the paper's edges with
+        // the page edge on): a large drawing is drawn as large as fits from
+        // its place, in its own proportions.
+        const double roomW = PageWidth() - (pageEdge_ ? 0 : right_) - x.Twips();
+        const double roomH = PageHeight() - (pageEdge_ ? 0 : bottom_) - y.Twips();
+        const double scale = std::min({1.0, roomW / ownW, roomH / ownH});
+        w = scale > 0 ? ownW * scale : ownW;
+        h = scale > 0 ? ownH * scale : ownH;
     } else if (w == 0) {
         w = h * ownW / ownH;
     } else if (h == 0) {

@@ -226,8 +226,10 @@ public:
     double PictureWidth() const;
     double PictureHeight() const;
     // Draws the picture scaled into the rectangle; the current position
-    // does not move. A width and height of 0 draw it at its own size, one
-    // of them 0 keeps its proportions.
+    // does not move. A width and height of 0 draw it at its own size, made
+    // smaller (in proportion) where that would run beyond the right or
+    // bottom margin (the paper's edge with the page edge on); one of them 0
+    // keeps its proportions.
     void DrawPicture(const QImage& picture, Length x, Length y, Length width, Length height);
     // The same with the placing mode and the shade flag the print forms
     // pass: mode 10 fills the box (the picture stretched to it) and no

@@ -899,6 +899,44 @@ TEST(PrintLayout, APictureOfSizeZeroTakesItsOwn)
     }
 }
 
+// A picture of size 0 larger than the room from its place to the margins
+// (a large drawing's snapshot) is drawn as large as fits there, in its own
+// proportions; with the page edge on, as large as fits on the paper. One
+// that fits keeps its own size.
+TEST(PrintLayout, APictureOfSizeZeroStaysOnThePage)
+{
+    testsupport::App();
+    QImage sheet(2000, 1000, QImage::Format_RGB32);      // 30,000 by 15,000 twips at 96 dpi
+    sheet.fill(Qt::green);
+    sheet.setDotsPerMeterX(3780);
+    sheet.setDotsPerMeterY(3780);
+    const double ownW = 2000 * 1440 / (3780 * 0.0254), ownH = ownW / 2;
+    print::Layout doc;
+    doc.StartDoc();
+    const double pageW = doc.PageWidth(), pageH = doc.PageHeight(), margin = doc.MarginRight();
+    const struct {
+        bool edge;
+        double x, y;
+        QSizeF twips;
+    } cases[] = {
+        {false, 400, 200, {pageW - margin - 400, (pageW - margin - 400) / 2}},
+        {true, 400, 200, {pageW - 400, (pageW - 400) / 2}},
+        {false, 400, pageH - margin - 1000, {2000, 1000}},      // the room below is the smaller
+        {false, -ownW, 0, {ownW, ownH}},                         // room enough on the right: its own size
+    };
+    for (const auto& c : cases) {
+        doc.SetPageEdge(c.edge);
+        doc.DrawPicture(sheet, c.x, c.y, 0, 0);
+    }
+    doc.EndDoc();
+    const std::vector<Item> pictures = ItemsOf(doc.Pages()[0], Item::Picture);
+    ASSERT_EQ(pictures.size(), std::size(cases));
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_NEAR(pictures[i].rect.width(), cases[i].twips.width(), 0.1) << i;
+        EXPECT_NEAR(pictures[i].rect.height(), cases[i].twips.height(), 0.1) << i;
+    }
+}
+
 TEST(PrintLayout, PictureModeLinesUnderlineAndPhysicalPage)
 {
     testsupport::App();
