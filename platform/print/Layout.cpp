@@ -131,6 +131,7 @@ void Layout::StartDoc()
     tableBodySize_ = 0;
     tableHeaderRow_ = -1;
     tableHeaderCells_.clear();
+    tablePage_ = -1;
     tableBodyFlow_.clear();
     def_.reset();
     started_ = true;
@@ -637,7 +638,8 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
         append = false;
         tableBodySize_ = 0;
         tableHeaderRow_ = -1;
-    tableHeaderCells_.clear();
+        tableHeaderCells_.clear();
+        tablePage_ = -1;
         tableBodyFlow_.clear();
     }
     if (!append && !header.isEmpty()) {
@@ -646,6 +648,7 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
         tableHeaderRow_ = tableRows_;
         PlaceRow(cells, tableRows_++, nullptr);
         tableHeaderCells_ = cells;
+        tablePage_ = int(pages_.size()) - 1;
         FlowRow(cells, false);
         append = true;
     }
@@ -654,7 +657,16 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
         const double size = SetOneSize(cells, tableBodySize_);
         if (tableBodySize_ > 0 && size < tableBodySize_) ShrinkTableBody(size);
         tableBodySize_ = size;
-        PlaceRow(cells, tableRows_++, tableHeaderCells_.empty() ? nullptr : &tableHeaderCells_);
+        const std::vector<CellSpec>* header = tableHeaderCells_.empty() ? nullptr : &tableHeaderCells_;
+        // Texts laid out between two rows (a caption, a memo) or the
+        // caller's own new page may have taken the table onto a page that
+        // has no header yet: it goes there first, below those texts.
+        if (header && append && tablePage_ >= 0 && tablePage_ != int(pages_.size()) - 1) {
+            if (y_ + RowHeight(*header) + RowHeight(cells) > Bottom() && y_ > top_) BreakPage();
+            PlaceRow(*header, -1, nullptr);
+        }
+        PlaceRow(cells, tableRows_++, header);
+        tablePage_ = int(pages_.size()) - 1;
         FlowRow(cells, append);
         if (auto* t = std::get_if<rtf::Table>(&flow_.blocks.back()))
             tableBodyFlow_.emplace_back(flow_.blocks.size() - 1, t->rows.size() - 1);
@@ -801,6 +813,7 @@ void Layout::RenderGrid(const forms::FlexGrid& grid)
     tableBodySize_ = 0;
     tableHeaderRow_ = -1;
     tableHeaderCells_.clear();
+    tablePage_ = -1;
     tableBodyFlow_.clear();
     // One size for the fixed rows and one for the others: the largest at
     // which every cell of each fits.
@@ -856,8 +869,14 @@ void Layout::DrawPicture(const QImage& picture, Length x, Length y, Length width
     const double ownW = TwipsOf(picture.width(), picture.dotsPerMeterX());
     const double ownH = TwipsOf(picture.height(), picture.dotsPerMeterY());
     if (w == 0 && h == 0) {
-        w = ownW;
-        h = ownH;
+        // Its own size, but never beyond the margins (the paper's edges with
+        // the page edge on): a large drawing is drawn as large as fits from
+        // its place, in its own proportions.
+        const double roomW = PageWidth() - (pageEdge_ ? 0 : right_) - x.Twips();
+        const double roomH = PageHeight() - (pageEdge_ ? 0 : bottom_) - y.Twips();
+        const double scale = std::min({1.0, roomW / ownW, roomH / ownH});
+        w = scale > 0 ? ownW * scale : ownW;
+        h = scale > 0 ? ownH * scale : ownH;
     } else if (w == 0) {
         w = h * ownW / ownH;
     } else if (h == 0) {

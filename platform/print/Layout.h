@@ -21,7 +21,8 @@
 //    never split: one that does not fit goes whole to the next page. With
 //    the append flag only the body row is added, below the table before;
 //    the header is not repeated in line, but a body row that goes to the
-//    next page has the table's header set above it there, so that every
+//    next page has the table's header set above it there (below what was
+//    laid out on that page before it, a title or a caption), so that every
 //    page of a long report shows what its columns hold. Cells have 60 twips of room left and right
 //    and 30 above and below the text, unless the document sets its own. A cell's text wraps at the blanks
 //    between words and never inside a word (CellLines, PagePainter.h); when
@@ -225,8 +226,10 @@ public:
     double PictureWidth() const;
     double PictureHeight() const;
     // Draws the picture scaled into the rectangle; the current position
-    // does not move. A width and height of 0 draw it at its own size, one
-    // of them 0 keeps its proportions.
+    // does not move. A width and height of 0 draw it at its own size, made
+    // smaller (in proportion) where that would run beyond the right or
+    // bottom margin (the paper's edge with the page edge on); one of them 0
+    // keeps its proportions.
     void DrawPicture(const QImage& picture, Length x, Length y, Length width, Length height);
     // The same with the placing mode and the shade flag the print forms
     // pass: mode 10 fills the box (the picture stretched to it) and no
@@ -343,6 +346,7 @@ private:
     // The last table's header row, set again at the top of each page its
     // body runs onto (none when the table has no header).
     std::vector<CellSpec> tableHeaderCells_;
+    int tablePage_ = -1;                   // the page its last row stands on
     std::vector<std::pair<size_t, size_t>> tableBodyFlow_;   // its body rows in the rich text: block, row
     void ShrinkTableBody(double size);
     // Sets every cell of the row in the smallest of their fitted sizes (and

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -498,6 +499,52 @@ TEST(PrintLayout, AppendedRowsTakeTheHeaderOntoEveryPage)
     EXPECT_EQ(next, 90);
 }
 
+// Rows appended to a report's table after texts that ran onto a new page (a
+// category's title, a memo), or after the report's own new page and title,
+// still have the header set above them there, below those texts; a table
+// without a header gets none.
+TEST(PrintLayout, AppendedRowsAfterTextsOnANewPageTakeTheHeaderBelowThem)
+{
+    testsupport::App();
+    const struct {
+        const char* name;
+        QString header;
+        std::function<void(print::Layout&)> between;
+    } cases[] = {
+        {"texts run over", QStringLiteral("Ημερομηνία|Ποσό"),
+         [](print::Layout& d) { for (int i = 0; i < 70; ++i) d.Paragraph(QStringLiteral("γραμμή %1").arg(i)); }},
+        {"own new page", QStringLiteral("Ημερομηνία|Ποσό"),
+         [](print::Layout& d) { d.NewPage(); d.Paragraph(QStringLiteral("Τίτλος")); }},
+        {"no header", QString(),
+         [](print::Layout& d) { for (int i = 0; i < 70; ++i) d.Paragraph(QStringLiteral("γραμμή %1").arg(i)); }},
+    };
+    for (const auto& c : cases) {
+        print::Layout doc;
+        doc.StartDoc();
+        doc.AddTable("30mm|>30mm", c.header, QStringLiteral("|"), 65235, 0);
+        for (int i = 0; i < 5; ++i) doc.AddTable("30mm|>30mm", QString(), QStringLiteral("a%1|1").arg(i), 0, 0, true);
+        c.between(doc);
+        for (int i = 0; i < 3; ++i) doc.AddTable("30mm|>30mm", QString(), QStringLiteral("b%1|2").arg(i), 0, 0, true);
+        doc.EndDoc();
+        ASSERT_GE(doc.PageCount(), 2) << c.name;
+        const print::Page& last = doc.Pages().back();
+        const std::vector<Item> texts = ItemsOf(last, Item::Text);
+        double below = doc.MarginTop();
+        for (const Item& t : texts)
+            if (t.text.startsWith(QStringLiteral("γραμμή")) || t.text == QStringLiteral("Τίτλος")) below = t.rect.bottom();
+        QStringList shown;
+        for (const Item& it : ItemsOf(last, Item::Cell)) {
+            EXPECT_GE(it.rect.top(), below - 0.5) << c.name;
+            if (it.text == QStringLiteral("Ημερομηνία")) {
+                EXPECT_EQ(it.shade, 65235) << c.name;
+            }
+            if (it.col == 0) shown << it.text;
+        }
+        const QString expected = c.header.isEmpty() ? QStringLiteral("b0|b1|b2") : QStringLiteral("Ημερομηνία|b0|b1|b2");
+        EXPECT_EQ(shown.join(u'|'), expected) << c.name;
+    }
+}
+
 TEST(PrintLayout, ParagraphsWrapAndTextStaysOnItsLine)
 {
     testsupport::App();
@@ -843,6 +890,44 @@ TEST(PrintLayout, APictureOfSizeZeroTakesItsOwn)
     print::Layout doc;
     doc.StartDoc();
     for (const Case& c : cases) doc.DrawPicture(sheet, 0, 0, c.w, c.h);
+    doc.EndDoc();
+    const std::vector<Item> pictures = ItemsOf(doc.Pages()[0], Item::Picture);
+    ASSERT_EQ(pictures.size(), std::size(cases));
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_NEAR(pictures[i].rect.width(), cases[i].twips.width(), 0.1) << i;
+        EXPECT_NEAR(pictures[i].rect.height(), cases[i].twips.height(), 0.1) << i;
+    }
+}
+
+// A picture of size 0 larger than the room from its place to the margins
+// (a large drawing's snapshot) is drawn as large as fits there, in its own
+// proportions; with the page edge on, as large as fits on the paper. One
+// that fits keeps its own size.
+TEST(PrintLayout, APictureOfSizeZeroStaysOnThePage)
+{
+    testsupport::App();
+    QImage sheet(2000, 1000, QImage::Format_RGB32);      // 30,000 by 15,000 twips at 96 dpi
+    sheet.fill(Qt::green);
+    sheet.setDotsPerMeterX(3780);
+    sheet.setDotsPerMeterY(3780);
+    const double ownW = 2000 * 1440 / (3780 * 0.0254), ownH = ownW / 2;
+    print::Layout doc;
+    doc.StartDoc();
+    const double pageW = doc.PageWidth(), pageH = doc.PageHeight(), margin = doc.MarginRight();
+    const struct {
+        bool edge;
+        double x, y;
+        QSizeF twips;
+    } cases[] = {
+        {false, 400, 200, {pageW - margin - 400, (pageW - margin - 400) / 2}},
+        {true, 400, 200, {pageW - 400, (pageW - 400) / 2}},
+        {false, 400, pageH - margin - 1000, {2000, 1000}},      // the room below is the smaller
+        {false, -ownW, 0, {ownW, ownH}},                         // room enough on the right: its own size
+    };
+    for (const auto& c : cases) {
+        doc.SetPageEdge(c.edge);
+        doc.DrawPicture(sheet, c.x, c.y, 0, 0);
+    }
     doc.EndDoc();
     const std::vector<Item> pictures = ItemsOf(doc.Pages()[0], Item::Picture);
     ASSERT_EQ(pictures.size(), std::size(cases));

@@ -380,6 +380,40 @@ TEST_F(DeclarationPrintTest, FixedSizeAndShiftsPlaceThePlan)
     EXPECT_NEAR(pics[0].rect.height(), 80 * 1440 / 25.4, 0.01);
 }
 
+// A new job's fixed sizes are 0: a plan is drawn at its own size where it
+// fits, and a larger one as large as fits on its page, in its proportions.
+TEST_F(DeclarationPrintTest, FixedSizeOfZeroDrawsThePlanAtItsOwnSizeOnThePage)
+{
+    const struct {
+        int width, height;
+        bool own;
+    } cases[] = {{5000, 4000, true}, {24000, 12000, false}};
+    for (const auto& c : cases) {
+        Snapshot(2, c.width, c.height);
+        Ektypvsh_dhlvshs& w = Run(0, [](Pr_dioruosh_ektypvshs& d) {
+            d.Check1[0]->SetValue(0);
+            d.dEdit1[1]->SetValue(1);
+            d.Text1[2]->SetText(QStringLiteral("0"));
+            d.Text1[3]->SetText(QStringLiteral("0"));
+            d.Text2[2]->SetText(QStringLiteral("0"));
+            d.Text2[3]->SetText(QStringLiteral("0"));
+        });
+        ASSERT_EQ(w.Tg->PageCount(), 10);
+        const std::vector<Item> pics = Pictures(w.Tg->Pages()[2]);
+        ASSERT_EQ(pics.size(), 1u);
+        const QRectF r = pics[0].rect;
+        EXPECT_DOUBLE_EQ(r.left(), 400);
+        EXPECT_DOUBLE_EQ(r.top(), 200);
+        EXPECT_LE(r.right(), w.Tg->PageWidth() - w.Tg->MarginRight() + 0.01) << c.width;
+        EXPECT_LE(r.bottom(), w.Tg->PageHeight() - w.Tg->MarginBottom() + 0.01) << c.width;
+        EXPECT_NEAR(r.width() / r.height(), double(c.width) / c.height, 0.02) << c.width;
+        if (c.own) {
+            EXPECT_NEAR(r.width(), c.width, 16) << c.width;   // within a pixel at 96 dpi
+        }
+        window.reset();
+    }
+}
+
 TEST_F(DeclarationPrintTest, MillimetrePaperCarriesEachPlanAndThePanelGoesOnPageOne)
 {
     for (int n = 1; n <= 9; ++n) Snapshot(n, 5000, 4000);
