@@ -913,6 +913,8 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
     // run with a fault gives the whole records before it, with cut set.
     bool cut = false;
     std::string_view all;
+    // The records' handles are listed only for a drawing with rows to place.
+    const bool rowsToPlace = handles && (keysRead || picturesRead || extraRead);
     std::vector<int32_t> recordHandles(1, 0);
     for (size_t pos = plan.runsAt; !cut && NextRun(read, pos, all, cut);) {
         const int64_t room = PageRoom();
@@ -936,9 +938,10 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
             handles->Handle(highest);
         if (!WriteCheckedRun(std::span(reinterpret_cast<const uint8_t*>(run.data()), run.size()), pageCut))
             return fault(readToFault);
-        prgSxd4::AppendRunHandles(run, run.size(), recordHandles);
+        if (rowsToPlace)
+            prgSxd4::AppendRunHandles(run, run.size(), recordHandles);
     }
-    if (handles) {
+    if (rowsToPlace) {
         if (keysRead)
             RecordOrderRowsToHandles(handles->oKeys, recordHandles);
         if (picturesRead)
