@@ -24,21 +24,47 @@ bool EzdxfClose(float ours, double theirs)
     return std::fabs(ours - theirs) <= 1e-4 * std::max(1.0, std::fabs(theirs));
 }
 
-TEST(DxfEzdxf, ItemsLieWhereEzdxfPutsTheEntities)
+// Runs a script that writes its drawings with ezdxf into the folder and
+// answers what it wrote as JSON. Debian's own interpreter, whatever another
+// on the PATH holds; skip names what is missing, error a failed script.
+struct EzdxfRun {
+    QString skip;
+    std::string error;
+    QJsonObject fixtures;
+};
+
+EzdxfRun RunEzdxf(const char* script, const QString& folder)
 {
-    // Debian's own interpreter, whatever another on the PATH holds.
+    EzdxfRun r;
     const QString python = QStringLiteral("/usr/bin/python3");
-    if (!QFile::exists(python))
-        GTEST_SKIP() << "python3 missing";
-    QTemporaryDir out;
+    if (!QFile::exists(python)) {
+        r.skip = QStringLiteral("python3 missing");
+        return r;
+    }
     QProcess py;
-    py.start(python, {QStringLiteral(DXF_FIXTURES_PY), out.path()});
-    ASSERT_TRUE(py.waitForFinished(120000));
+    py.start(python, {QString::fromUtf8(script), folder});
+    if (!py.waitForFinished(120000)) {
+        r.error = "the script did not end";
+        return r;
+    }
     const QByteArray err = py.readAllStandardError();
     if (py.exitCode() != 0 && err.contains("No module named 'ezdxf'"))
-        GTEST_SKIP() << "python3-ezdxf missing";
-    ASSERT_EQ(py.exitCode(), 0) << err.toStdString();
-    const QJsonObject fixtures = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+        r.skip = QStringLiteral("python3-ezdxf missing");
+    else if (py.exitCode() != 0)
+        r.error = err.toStdString();
+    else
+        r.fixtures = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+    return r;
+}
+
+TEST(DxfEzdxf, ItemsLieWhereEzdxfPutsTheEntities)
+{
+    QTemporaryDir out;
+    const EzdxfRun run = RunEzdxf(DXF_FIXTURES_PY, out.path());
+    if (!run.skip.isEmpty())
+        GTEST_SKIP() << run.skip.toStdString();
+    ASSERT_TRUE(run.error.empty()) << run.error;
+    const QJsonObject& fixtures = run.fixtures;
     const QJsonArray items = fixtures["items"].toArray();
     const QJsonObject files = fixtures["files"].toObject();
     ASSERT_EQ(files.size(), 4);
@@ -103,18 +129,12 @@ TEST(DxfEzdxf, ItemsLieWhereEzdxfPutsTheEntities)
 // range, a line of no length) end as the reader's rules say.
 TEST(DxfEzdxf, DrawingsOfACadProgramAndFilesAtTheEdges)
 {
-    const QString python = QStringLiteral("/usr/bin/python3");
-    if (!QFile::exists(python))
-        GTEST_SKIP() << "python3 missing";
     QTemporaryDir out;
-    QProcess py;
-    py.start(python, {QStringLiteral(DXF_DRAWINGS_PY), out.path()});
-    ASSERT_TRUE(py.waitForFinished(120000));
-    const QByteArray err = py.readAllStandardError();
-    if (py.exitCode() != 0 && err.contains("No module named 'ezdxf'"))
-        GTEST_SKIP() << "python3-ezdxf missing";
-    ASSERT_EQ(py.exitCode(), 0) << err.toStdString();
-    const QJsonObject fixtures = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+    const EzdxfRun run = RunEzdxf(DXF_DRAWINGS_PY, out.path());
+    if (!run.skip.isEmpty())
+        GTEST_SKIP() << run.skip.toStdString();
+    ASSERT_TRUE(run.error.empty()) << run.error;
+    const QJsonObject& fixtures = run.fixtures;
     const QJsonObject files = fixtures["files"].toObject();
     ASSERT_EQ(files.size(), 3);
     // The edge cases, placed by their $EXTMIN (0, 0) on (100, 200): whether
@@ -204,18 +224,12 @@ TEST(DxfEzdxf, DrawingsOfACadProgramAndFilesAtTheEdges)
 // with every layer and with the Greek layer alone in the filter.
 TEST(DxfEzdxf, GreekNamesAndTextsOfUtf8AndCodePageFiles)
 {
-    const QString python = QStringLiteral("/usr/bin/python3");
-    if (!QFile::exists(python))
-        GTEST_SKIP() << "python3 missing";
     QTemporaryDir out;
-    QProcess py;
-    py.start(python, {QStringLiteral(DXF_GREEK_PY), out.path()});
-    ASSERT_TRUE(py.waitForFinished(120000));
-    const QByteArray err = py.readAllStandardError();
-    if (py.exitCode() != 0 && err.contains("No module named 'ezdxf'"))
-        GTEST_SKIP() << "python3-ezdxf missing";
-    ASSERT_EQ(py.exitCode(), 0) << err.toStdString();
-    const QJsonObject fixtures = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+    const EzdxfRun run = RunEzdxf(DXF_GREEK_PY, out.path());
+    if (!run.skip.isEmpty())
+        GTEST_SKIP() << run.skip.toStdString();
+    ASSERT_TRUE(run.error.empty()) << run.error;
+    const QJsonObject& fixtures = run.fixtures;
     const QJsonObject files = fixtures["files"].toObject();
     ASSERT_EQ(files.size(), 2);
     const float insX = 100, insY = 200;
