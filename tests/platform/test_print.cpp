@@ -871,15 +871,37 @@ TEST(PrintLayout, ParagraphFromCurrentXBreaksAndWrapsToTheLeftMargin)
     EXPECT_NEAR(ItemsOf(doc.Pages()[0], Item::Text).back().rect.left(), doc.MarginLeft(), 0.5);
 }
 
+namespace {
+
+// A green picture of that many pixels at 96 dots an inch (3780 a metre).
+QImage GreenSheet96(int width, int height)
+{
+    QImage sheet(width, height, QImage::Format_RGB32);
+    sheet.fill(Qt::green);
+    sheet.setDotsPerMeterX(3780);
+    sheet.setDotsPerMeterY(3780);
+    return sheet;
+}
+
+// The pictures of the document's first page are of these sizes in twips.
+void ExpectPictureSizes(const print::Layout& doc, const std::vector<QSizeF>& sizes)
+{
+    const std::vector<Item> pictures = ItemsOf(doc.Pages()[0], Item::Picture);
+    ASSERT_EQ(pictures.size(), sizes.size());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        EXPECT_NEAR(pictures[i].rect.width(), sizes[i].width(), 0.1) << i;
+        EXPECT_NEAR(pictures[i].rect.height(), sizes[i].height(), 0.1) << i;
+    }
+}
+
+} // namespace
+
 // A picture given no size (a new job's sheets ask for 0 mm) is drawn at its
 // own size, and given one side only keeps its proportions.
 TEST(PrintLayout, APictureOfSizeZeroTakesItsOwn)
 {
     testsupport::App();
-    QImage sheet(300, 150, QImage::Format_RGB32);
-    sheet.fill(Qt::green);
-    sheet.setDotsPerMeterX(3780);
-    sheet.setDotsPerMeterY(3780);
+    const QImage sheet = GreenSheet96(300, 150);
     const double own = 300 * 1440 / (3780 * 0.0254);       // twips across at its resolution
     struct Case {
         print::Length w, h;
@@ -889,14 +911,13 @@ TEST(PrintLayout, APictureOfSizeZeroTakesItsOwn)
                           {0, "1000twip", {2000, 1000}},      {600, 700, {600, 700}}};
     print::Layout doc;
     doc.StartDoc();
-    for (const Case& c : cases) doc.DrawPicture(sheet, 0, 0, c.w, c.h);
-    doc.EndDoc();
-    const std::vector<Item> pictures = ItemsOf(doc.Pages()[0], Item::Picture);
-    ASSERT_EQ(pictures.size(), std::size(cases));
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        EXPECT_NEAR(pictures[i].rect.width(), cases[i].twips.width(), 0.1) << i;
-        EXPECT_NEAR(pictures[i].rect.height(), cases[i].twips.height(), 0.1) << i;
+    std::vector<QSizeF> sizes;
+    for (const Case& c : cases) {
+        doc.DrawPicture(sheet, 0, 0, c.w, c.h);
+        sizes.push_back(c.twips);
     }
+    doc.EndDoc();
+    ExpectPictureSizes(doc, sizes);
 }
 
 // A picture of size 0 larger than the room from its place to the margins
@@ -906,10 +927,7 @@ TEST(PrintLayout, APictureOfSizeZeroTakesItsOwn)
 TEST(PrintLayout, APictureOfSizeZeroStaysOnThePage)
 {
     testsupport::App();
-    QImage sheet(2000, 1000, QImage::Format_RGB32);      // 30,000 by 15,000 twips at 96 dpi
-    sheet.fill(Qt::green);
-    sheet.setDotsPerMeterX(3780);
-    sheet.setDotsPerMeterY(3780);
+    const QImage sheet = GreenSheet96(2000, 1000);      // 30,000 by 15,000 twips
     const double ownW = 2000 * 1440 / (3780 * 0.0254), ownH = ownW / 2;
     print::Layout doc;
     doc.StartDoc();
@@ -924,17 +942,14 @@ TEST(PrintLayout, APictureOfSizeZeroStaysOnThePage)
         {false, 400, pageH - margin - 1000, {2000, 1000}},      // the room below is the smaller
         {false, -ownW, 0, {ownW, ownH}},                         // room enough on the right: its own size
     };
+    std::vector<QSizeF> sizes;
     for (const auto& c : cases) {
         doc.SetPageEdge(c.edge);
         doc.DrawPicture(sheet, c.x, c.y, 0, 0);
+        sizes.push_back(c.twips);
     }
     doc.EndDoc();
-    const std::vector<Item> pictures = ItemsOf(doc.Pages()[0], Item::Picture);
-    ASSERT_EQ(pictures.size(), std::size(cases));
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        EXPECT_NEAR(pictures[i].rect.width(), cases[i].twips.width(), 0.1) << i;
-        EXPECT_NEAR(pictures[i].rect.height(), cases[i].twips.height(), 0.1) << i;
-    }
+    ExpectPictureSizes(doc, sizes);
 }
 
 TEST(PrintLayout, PictureModeLinesUnderlineAndPhysicalPage)
