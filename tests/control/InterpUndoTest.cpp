@@ -1341,6 +1341,23 @@ std::string ReadWhole(const std::string& path)
     return std::string(b.constData(), static_cast<size_t>(b.size()));
 }
 
+// The bytes of a drawing file of t's drawing with its key, picture and
+// extra-data rows in record order, as drawings were written before the rows
+// went by handle number.
+std::string RowsInRecordOrder(RoundTrip& t, const std::string& byNumber)
+{
+    std::vector<int32_t> order;
+    t.sxd.GetAllHandles(order, 0, false);
+    std::string sections;
+    EXPECT_TRUE(prgSxd4::DrawingSectionsBytes(order, {std::string()}, 0, t.c.In().Parts().klIndex, sections));
+    const int32_t from = prgSxd4::FindStartHeader(byNumber) - 2, to = prgSxd4::FindEndHeader(byNumber);
+    if (from <= 0) {
+        ADD_FAILURE() << "no header in the file";
+        return byNumber;
+    }
+    return byNumber.substr(0, static_cast<size_t>(from)) + sections + byNumber.substr(static_cast<size_t>(to));
+}
+
 } // namespace
 
 // An item rebuilt to keep its handle (MoveNode, ChangeProperties,
@@ -1467,14 +1484,7 @@ TEST(InterpUndo, ADrawingWithRowsInRecordOrderOpensWithItsKeys)
     ASSERT_TRUE(t.c.k.SaveAs("keys"));
     const std::string path = t.c.Dim().sDataDir() + "keys.KLO";
     const std::string byNumber = ReadWhole(path);
-    std::vector<int32_t> order;
-    t.sxd.GetAllHandles(order, 0, false);
-    std::string sections;
-    ASSERT_TRUE(prgSxd4::DrawingSectionsBytes(order, {std::string()}, 0, t.c.In().Parts().klIndex, sections));
-    const int32_t from = prgSxd4::FindStartHeader(byNumber) - 2, to = prgSxd4::FindEndHeader(byNumber);
-    ASSERT_GT(from, 0);
-    const std::string byRecord =
-        byNumber.substr(0, static_cast<size_t>(from)) + sections + byNumber.substr(static_cast<size_t>(to));
+    const std::string byRecord = RowsInRecordOrder(t, byNumber);
     EXPECT_EQ(byRecord, byNumber);
 }
 
@@ -1515,14 +1525,7 @@ TEST(InterpUndo, ADrawingWithRowsInRecordOrderAndAGapOpensWithItsKeys)
         const std::string path = t.c.Dim().sDataDir() + "gaps.KLO";
         if (k.byRecord) {
             const std::string byNumber = ReadWhole(path);
-            std::vector<int32_t> order;
-            t.sxd.GetAllHandles(order, 0, false);
-            std::string sections;
-            ASSERT_TRUE(prgSxd4::DrawingSectionsBytes(order, {std::string()}, 0, t.c.In().Parts().klIndex, sections));
-            const int32_t from = prgSxd4::FindStartHeader(byNumber) - 2, to = prgSxd4::FindEndHeader(byNumber);
-            ASSERT_GT(from, 0);
-            const std::string byRecord =
-                byNumber.substr(0, static_cast<size_t>(from)) + sections + byNumber.substr(static_cast<size_t>(to));
+            const std::string byRecord = RowsInRecordOrder(t, byNumber);
             // With the last item erased the two layouts are one.
             EXPECT_EQ(byRecord == byNumber, k.erase == std::vector<int32_t>{4});
             QFile out(QString::fromStdString(path));
