@@ -1162,7 +1162,16 @@ int TextEditor::FrameMeasure(int rtf::Border::*measure) const
     QTextBlock block = document()->findBlock(sel.selectionStart());
     const QTextBlock last = document()->findBlock(sel.selectionEnd());
     for (; block.isValid(); block = block.next()) {
-        const int v = BordersOf(block.blockFormat()).left.*measure;
+        // A file keeps the measures of the sides that have a line only: the
+        // first such side tells them; a paragraph without lines, its left.
+        const rtf::Borders b = BordersOf(block.blockFormat());
+        const rtf::Border* side = &b.left;
+        for (const rtf::Border* s : {&b.left, &b.right, &b.top, &b.bottom})
+            if (s->style != rtf::Border::None) {
+                side = s;
+                break;
+            }
+        const int v = side->*measure;
         value = value == -2 || value == v ? v : -1;
         if (block == last) break;
     }
