@@ -243,6 +243,7 @@ void TextEditor::SetDocument(const rtf::Document& d)
 namespace {
 
 constexpr double kPageGap = 16;             // grey between two pages in page view, 1/96 inch
+const QColor kDesk(128, 128, 128);          // the grey around the sheets in page view
 
 } // namespace
 
@@ -440,7 +441,7 @@ void TextEditor::PaintPages(bool sheets)
     QPainter p(viewport());
     const int pages = ViewPages();
     const QRect visible = viewport()->rect();
-    if (sheets) p.fillRect(visible, QColor(128, 128, 128));
+    if (sheets) p.fillRect(visible, kDesk);
     rtf::Document areas;
     if (!sheets) {
         areas.page = page_;
@@ -1927,6 +1928,19 @@ void PaintTableGridLines(QTextEdit& edit, QPainter& p)
 }
 
 } // namespace
+
+// The room the centred page view leaves beside the text's window is the
+// control's own: it gets the desk's grey, as the window has on the other side.
+bool TextEditor::event(QEvent* e)
+{
+    const bool done = QTextEdit::event(e);
+    if (e->type() == QEvent::Paint && PageView() && viewportMargins().left() > 0) {
+        QPainter p(this);
+        const QRect room = viewport()->geometry();
+        p.fillRect(QRect(frameWidth(), room.top(), room.left() - frameWidth(), room.height()), kDesk);
+    }
+    return done;
+}
 
 // The grid of the tables and the frame lines of the paragraphs, over the
 // text as QTextEdit draws it.
