@@ -32,6 +32,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextList>
@@ -1557,6 +1558,22 @@ void TextEditor::ObjectInsertAsChar(int kind, const rt::Variant& source, int pos
     });
 }
 
+namespace {
+
+// An undo step that puts a fixed picture on its page (redo) or takes it
+// off (undo).
+class FixedPictureStep : public QAbstractUndoItem {
+public:
+    explicit FixedPictureStep(std::function<void(bool)> place) : place_(std::move(place)) {}
+    void undo() override { place_(false); }
+    void redo() override { place_(true); }
+
+private:
+    std::function<void(bool)> place_;
+};
+
+} // namespace
+
 void TextEditor::ObjectInsertFixed(int kind, const rt::Variant& source, int x, int y, int scaleX, int scaleY, int,
                                    int, int, int, int, int, int, int)
 {
@@ -1574,10 +1591,20 @@ void TextEditor::ObjectInsertFixed(int kind, const rt::Variant& source, int x, i
     // Kept with the body's paragraph at the caret.
     f.anchor = active_ == 16 ? TopBlockAt(textCursor().position()) : -1;
     fixed_ = Anchored();
-    fixed_.push_back(std::move(f));
-    PlaceAnchors();
-    Changed();
-    viewport()->update();
+    const size_t at = fixed_.size();
+    const auto place = [this, at, f](bool there) {
+        fixed_ = Anchored();
+        if (there) fixed_.insert(fixed_.begin() + std::ptrdiff_t(std::min(at, fixed_.size())), f);
+        else if (at < fixed_.size()) fixed_.erase(fixed_.begin() + std::ptrdiff_t(at));
+        PlaceAnchors();
+        Changed();
+        viewport()->update();
+    };
+    place(true);
+    // The picture lies outside the text: its own step on the text's undo list.
+    Action(kInsertImages);
+    document()->appendUndoItem(new FixedPictureStep(place));
+    nextKind_ = 0;
 }
 
 // --- header and footer areas -------------------------------------------------------------------
