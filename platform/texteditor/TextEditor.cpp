@@ -157,7 +157,16 @@ TextEditor::TextEditor(QWidget* parent) : QTextEdit(parent), model_(EditorFont()
             [this] { ApplyPageSize(); });
     // A picture's sides set after a move of the caret are a step of their own.
     connect(this, &QTextEdit::selectionChanged, this, [this] { attributeStep_ = -1; Changed(); });
-    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { attributeStep_ = -1; Changed(); });
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        attributeStep_ = -1;
+        // What is typed after a page number is text, not more of the field.
+        if (!textCursor().hasSelection() && currentCharFormat().hasProperty(kPageNumber)) {
+            QTextCharFormat f = currentCharFormat();
+            f.clearProperty(kPageNumber);
+            setCurrentCharFormat(f);
+        }
+        Changed();
+    });
 }
 
 TextEditor::~TextEditor() = default;
