@@ -2129,9 +2129,43 @@ bool TextEditor::TableKey(QKeyEvent* e)
     return true;
 }
 
+// The picture whose room in the text holds the point, in the window's
+// pixels: its position, or -1 beside every picture.
+int TextEditor::PictureAt(const QPoint& point) const
+{
+    const int near = cursorForPosition(point).position();
+    for (const int at : {near - 1, near}) {
+        if (at < 0 || document()->characterAt(at) != QChar::ObjectReplacementCharacter) continue;
+        QTextCursor before(document()), after(document());
+        before.setPosition(at);
+        after.setPosition(at + 1);
+        if (!after.charFormat().isImageFormat()) continue;
+        const QRect from = cursorRect(before), to = cursorRect(after);
+        if (from.top() == to.top() && point.x() >= from.left() && point.x() < to.left() && point.y() >= from.top()
+            && point.y() <= from.bottom())
+            return at;
+    }
+    return -1;
+}
+
+void TextEditor::SelectPicture(int at)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(at);
+    c.setPosition(at + 1, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
 void TextEditor::mousePressEvent(QMouseEvent* e)
 {
     QTextEdit::mousePressEvent(e);
+    // A click on a picture selects it, with either button, as the picture
+    // dialog and the right button's menu go by the picture selected.
+    pressedPicture_ = -1;
+    if ((e->button() == Qt::LeftButton || e->button() == Qt::RightButton) && !(e->modifiers() & Qt::ShiftModifier)) {
+        pressedPicture_ = PictureAt(e->position().toPoint());
+        if (pressedPicture_ >= 0) SelectPicture(pressedPicture_);
+    }
     if (!MouseDown) return;
     const int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2 : 4;
     int shift = 0;
@@ -2140,6 +2174,16 @@ void TextEditor::mousePressEvent(QMouseEvent* e)
     if (e->modifiers() & Qt::AltModifier) shift |= 4;
     const int x = int(e->position().x() * kTwipsPerUnit), y = int(e->position().y() * kTwipsPerUnit);
     Dispatch(EventName(this, "MouseDown").c_str(), [&] { MouseDown(button, shift, x, y); });
+}
+
+// The release of a click on a picture leaves it selected (a click on a
+// selection would otherwise place the caret there).
+void TextEditor::mouseReleaseEvent(QMouseEvent* e)
+{
+    QTextEdit::mouseReleaseEvent(e);
+    if (pressedPicture_ >= 0 && PictureAt(e->position().toPoint()) == pressedPicture_ && !textCursor().hasSelection())
+        SelectPicture(pressedPicture_);
+    pressedPicture_ = -1;
 }
 
 void TextEditor::focusInEvent(QFocusEvent* e)
