@@ -32,6 +32,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextList>
@@ -156,7 +157,16 @@ TextEditor::TextEditor(QWidget* parent) : QTextEdit(parent), model_(EditorFont()
             [this] { ApplyPageSize(); });
     // A picture's sides set after a move of the caret are a step of their own.
     connect(this, &QTextEdit::selectionChanged, this, [this] { attributeStep_ = -1; Changed(); });
-    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { attributeStep_ = -1; Changed(); });
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        attributeStep_ = -1;
+        // What is typed after a page number is text, not more of the field.
+        if (!textCursor().hasSelection() && currentCharFormat().hasProperty(kPageNumber)) {
+            QTextCharFormat f = currentCharFormat();
+            f.clearProperty(kPageNumber);
+            setCurrentCharFormat(f);
+        }
+        Changed();
+    });
 }
 
 TextEditor::~TextEditor() = default;
@@ -243,6 +253,7 @@ void TextEditor::SetDocument(const rtf::Document& d)
 namespace {
 
 constexpr double kPageGap = 16;             // grey between two pages in page view, 1/96 inch
+const QColor kDesk(128, 128, 128);          // the grey around the sheets in page view
 
 } // namespace
 
@@ -440,7 +451,7 @@ void TextEditor::PaintPages(bool sheets)
     QPainter p(viewport());
     const int pages = ViewPages();
     const QRect visible = viewport()->rect();
-    if (sheets) p.fillRect(visible, QColor(128, 128, 128));
+    if (sheets) p.fillRect(visible, kDesk);
     rtf::Document areas;
     if (!sheets) {
         areas.page = page_;
@@ -1162,7 +1173,16 @@ int TextEditor::FrameMeasure(int rtf::Border::*measure) const
     QTextBlock block = document()->findBlock(sel.selectionStart());
     const QTextBlock last = document()->findBlock(sel.selectionEnd());
     for (; block.isValid(); block = block.next()) {
-        const int v = BordersOf(block.blockFormat()).left.*measure;
+        // A file keeps the measures of the sides that have a line only: the
+        // first such side tells them; a paragraph without lines, its left.
+        const rtf::Borders b = BordersOf(block.blockFormat());
+        const rtf::Border* side = &b.left;
+        for (const rtf::Border* s : {&b.left, &b.right, &b.top, &b.bottom})
+            if (s->style != rtf::Border::None) {
+                side = s;
+                break;
+            }
+        const int v = side->*measure;
         value = value == -2 || value == v ? v : -1;
         if (block == last) break;
     }
@@ -1547,6 +1567,22 @@ void TextEditor::ObjectInsertAsChar(int kind, const rt::Variant& source, int pos
     });
 }
 
+namespace {
+
+// An undo step that puts a fixed picture on its page (redo) or takes it
+// off (undo).
+class FixedPictureStep : public QAbstractUndoItem {
+public:
+    explicit FixedPictureStep(std::function<void(bool)> place) : place_(std::move(place)) {}
+    void undo() override { place_(false); }
+    void redo() override { place_(true); }
+
+private:
+    std::function<void(bool)> place_;
+};
+
+} // namespace
+
 void TextEditor::ObjectInsertFixed(int kind, const rt::Variant& source, int x, int y, int scaleX, int scaleY, int,
                                    int, int, int, int, int, int, int)
 {
@@ -1564,10 +1600,20 @@ void TextEditor::ObjectInsertFixed(int kind, const rt::Variant& source, int x, i
     // Kept with the body's paragraph at the caret.
     f.anchor = active_ == 16 ? TopBlockAt(textCursor().position()) : -1;
     fixed_ = Anchored();
-    fixed_.push_back(std::move(f));
-    PlaceAnchors();
-    Changed();
-    viewport()->update();
+    const size_t at = fixed_.size();
+    const auto place = [this, at, f](bool there) {
+        fixed_ = Anchored();
+        if (there) fixed_.insert(fixed_.begin() + std::ptrdiff_t(std::min(at, fixed_.size())), f);
+        else if (at < fixed_.size()) fixed_.erase(fixed_.begin() + std::ptrdiff_t(at));
+        PlaceAnchors();
+        Changed();
+        viewport()->update();
+    };
+    place(true);
+    // The picture lies outside the text: its own step on the text's undo list.
+    Action(kInsertImages);
+    document()->appendUndoItem(new FixedPictureStep(place));
+    nextKind_ = 0;
 }
 
 // --- header and footer areas -------------------------------------------------------------------
@@ -1919,6 +1965,19 @@ void PaintTableGridLines(QTextEdit& edit, QPainter& p)
 
 } // namespace
 
+// The room the centred page view leaves beside the text's window is the
+// control's own: it gets the desk's grey, as the window has on the other side.
+bool TextEditor::event(QEvent* e)
+{
+    const bool done = QTextEdit::event(e);
+    if (e->type() == QEvent::Paint && PageView() && viewportMargins().left() > 0) {
+        QPainter p(this);
+        const QRect room = viewport()->geometry();
+        p.fillRect(QRect(frameWidth(), room.top(), room.left() - frameWidth(), room.height()), kDesk);
+    }
+    return done;
+}
+
 // The grid of the tables and the frame lines of the paragraphs, over the
 // text as QTextEdit draws it.
 void TextEditor::paintEvent(QPaintEvent* e)
@@ -2070,9 +2129,43 @@ bool TextEditor::TableKey(QKeyEvent* e)
     return true;
 }
 
+// The picture whose room in the text holds the point, in the window's
+// pixels: its position, or -1 beside every picture.
+int TextEditor::PictureAt(const QPoint& point) const
+{
+    const int near = cursorForPosition(point).position();
+    for (const int at : {near - 1, near}) {
+        if (at < 0 || document()->characterAt(at) != QChar::ObjectReplacementCharacter) continue;
+        QTextCursor before(document()), after(document());
+        before.setPosition(at);
+        after.setPosition(at + 1);
+        if (!after.charFormat().isImageFormat()) continue;
+        const QRect from = cursorRect(before), to = cursorRect(after);
+        if (from.top() == to.top() && point.x() >= from.left() && point.x() < to.left() && point.y() >= from.top()
+            && point.y() <= from.bottom())
+            return at;
+    }
+    return -1;
+}
+
+void TextEditor::SelectPicture(int at)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(at);
+    c.setPosition(at + 1, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
 void TextEditor::mousePressEvent(QMouseEvent* e)
 {
     QTextEdit::mousePressEvent(e);
+    // A click on a picture selects it, with either button, as the picture
+    // dialog and the right button's menu go by the picture selected.
+    pressedPicture_ = -1;
+    if ((e->button() == Qt::LeftButton || e->button() == Qt::RightButton) && !(e->modifiers() & Qt::ShiftModifier)) {
+        pressedPicture_ = PictureAt(e->position().toPoint());
+        if (pressedPicture_ >= 0) SelectPicture(pressedPicture_);
+    }
     if (!MouseDown) return;
     const int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2 : 4;
     int shift = 0;
@@ -2081,6 +2174,16 @@ void TextEditor::mousePressEvent(QMouseEvent* e)
     if (e->modifiers() & Qt::AltModifier) shift |= 4;
     const int x = int(e->position().x() * kTwipsPerUnit), y = int(e->position().y() * kTwipsPerUnit);
     Dispatch(EventName(this, "MouseDown").c_str(), [&] { MouseDown(button, shift, x, y); });
+}
+
+// The release of a click on a picture leaves it selected (a click on a
+// selection would otherwise place the caret there).
+void TextEditor::mouseReleaseEvent(QMouseEvent* e)
+{
+    QTextEdit::mouseReleaseEvent(e);
+    if (pressedPicture_ >= 0 && PictureAt(e->position().toPoint()) == pressedPicture_ && !textCursor().hasSelection())
+        SelectPicture(pressedPicture_);
+    pressedPicture_ = -1;
 }
 
 void TextEditor::focusInEvent(QFocusEvent* e)

@@ -278,9 +278,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -315,6 +317,8 @@ private:
     rtf::Picture PictureFromFile(const rt::Variant& source, int scaleX, int scaleY) const;
     const rtf::Picture* SelectedPicture() const;
     QTextImageFormat SelectedImage() const;
+    int PictureAt(const QPoint& point) const;          // the picture's position under the point, or -1
+    void SelectPicture(int at);
     int DeletionKind(int direction) const;
     void SaveHtml(const QString& path, int format, const rtf::Document& d) const;
     static void WriteWhole(const QString& path, const QByteArray& bytes);
@@ -342,6 +346,7 @@ private:
     double zoom_ = 100;
     QImage zoomDevice_;                                 // the layout's device while zoomed
     int mousePointer_ = 0;
+    int pressedPicture_ = -1;                           // the picture a mouse button went down on
     bool gridLines_ = true;
     bool cutShort_ = false;
     bool controlChars_ = false;

@@ -2,12 +2,15 @@
 // footer item, keys, list levels, dialog lengths and text colours.
 #include "LexorFixture.h"
 #include "docedit/TX.h"
+#include "docedit/frmImageDlg.h"
 #include "platform/runtime/Runtime.h"
 #include "tests/support/ErrorOf.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -268,6 +271,50 @@ TEST_F(LexorTest, ARightClickOutsideAPicturePopsTheEditMenuUp)
     EXPECT_EQ(popups[0].text, "&Επεξεργασία");
     // Its refresh ran.
     EXPECT_EQ(Active()->Item("mnuEditUndo")->Caption(), "Nothing to undo");
+}
+
+// A click on a picture selects it: a right click opens the picture's
+// dialog, a left one lets the Format menu offer "Εικόνες".
+TEST_F(LexorTest, AClickOnAPictureSelectsIt)
+{
+    Start();
+    Active()->resize(800, 600);
+    QImage img(120, 80, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(Path("b.png")));
+    Text().SetSelText(QStringLiteral("Κείμενο"));
+    Text().SetSelStart(0);
+    Text().ObjectInsertAsChar(0, rt::Variant(Path("b.png")), -1, 100, 100, 0, 0);
+    Text().SetSelStart(3);
+    QTextCursor before(Text().document());
+    before.setPosition(0);
+    const QRect caret = Text().cursorRect(before);
+    // A quarter and three quarters into the picture, halfway down.
+    for (const int x : {caret.left() + 30, caret.left() + 90}) {
+        SCOPED_TRACE(x);
+        const QPoint at(x, caret.top() + caret.height() / 2);
+        Text().SetSelStart(3);
+        QTest::mouseClick(Text().viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(Text().SelStart(), 0);
+        EXPECT_EQ(Text().SelLength(), 1);
+        EXPECT_EQ(Text().ImageSelected(), 1);
+        Active()->mnuFormat->Click();
+        EXPECT_TRUE(Active()->Item("mnuFormatImages")->Enabled());
+
+        Text().SetSelStart(3);
+        bool shown = false;
+        forms::Script::OnModal([&](QWidget* w) {
+            shown = dynamic_cast<frmImageDlg*>(w) != nullptr;
+            w->hide();
+        });
+        QTest::mouseClick(Text().viewport(), Qt::RightButton, Qt::NoModifier, at);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(Prompts(forms::Prompt::Popup).empty());
+    }
+    // Beside the picture the click places the caret.
+    QTest::mouseClick(Text().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(caret.left() + 200, caret.top() + caret.height() - 5));
+    EXPECT_EQ(Text().SelLength(), 0);
+    EXPECT_EQ(Text().ImageSelected(), 0);
 }
 
 } // namespace

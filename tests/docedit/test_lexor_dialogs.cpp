@@ -1,6 +1,7 @@
 // lexor's dialogs on a small document: page set-up, table, paragraph
 // frames, pictures, header and footer, About; their controls pressed.
 #include "LexorFixture.h"
+#include "docedit/FILE.h"
 #include "docedit/ShowWithText.h"
 #include "docedit/frmAboutDlg.h"
 #include "docedit/frmFramesDlg.h"
@@ -284,6 +285,37 @@ TEST_F(LexorDialogTest, AMixedSelectionLeavesItsBoxEmptyAndUnwritten)
     Text().SetSelStart(0);
     EXPECT_EQ(Text().FrameLineWidth(), 40);
     EXPECT_EQ(Text().FrameDistance(), 60);
+}
+
+// A frame of some sides only, saved and opened again, shows the width and
+// distance of its lines, and OK leaves them as they were.
+TEST_F(LexorDialogTest, AReopenedFrameShowsTheWidthAndDistanceOfItsLines)
+{
+    Start();
+    Text().SetSelText(QStringLiteral("Προσφορά"));
+    Open<frmFramesDlg>("mnuFormatFrames", [](frmFramesDlg& d) {
+        d.chkTop->click();
+        d.chkBottom->click();
+        d.cboLineWidth->SetText("3 pt");
+        d.cboTextDistance->SetText("4 pt");
+        d.cmdOK->click();
+    });
+    for (const char* name : {"framed.rtf", "framed.txm"}) {
+        SCOPED_TRACE(name);
+        lexor::FILE::SaveDocumentTo(Path(name));
+        ASSERT_NE(lexor::FILE::OpenDocument(Path(name)), nullptr);
+        Text().SetSelStart(2);
+        EXPECT_EQ(Text().FrameStyle(), 4 + 8);
+        EXPECT_EQ(Text().FrameLineWidth(), 60);
+        EXPECT_EQ(Text().FrameDistance(), 80);
+        Open<frmFramesDlg>("mnuFormatFrames", [](frmFramesDlg& d) {
+            EXPECT_EQ(d.cboLineWidth->Text(), "3 pt");
+            EXPECT_EQ(d.cboTextDistance->Text(), "4 pt");
+            d.cmdOK->click();
+        });
+        EXPECT_EQ(Text().FrameLineWidth(), 60);
+        EXPECT_EQ(Text().FrameDistance(), 80);
+    }
 }
 
 // --- pictures ---------------------------------------------------------------------

@@ -857,6 +857,33 @@ TEST_F(TextEditorTest, DeletingAPictureIsOneStepOfItsOwn)
     }
 }
 
+// A picture fixed on the page is an undo step of its own: undone it leaves
+// the page, redone it comes back where it stood; the typing before it
+// stays a step of its own.
+TEST_F(TextEditorTest, AFixedPictureIsOneStepOfItsOwn)
+{
+    WriteFile(Path("red.png"), SmallPng());
+    TextEditor ed;
+    ed.SetSelText("ab");
+    ed.ObjectInsertFixed(0, rt::Variant(Path("red.png")), 1000, 2000, 100, 100, 0, 0, 3, 3, 0, 0, 0, 0);
+    ASSERT_EQ(ed.Document().fixedPictures.size(), 1u);
+    EXPECT_EQ(ed.UndoActionNumber(), 19);
+    ed.Undo();
+    EXPECT_TRUE(ed.Document().fixedPictures.empty());
+    EXPECT_EQ(ed.Text(), "ab");
+    EXPECT_EQ(ed.UndoActionNumber(), 1);
+    EXPECT_EQ(ed.RedoActionNumber(), 19);
+    ed.Redo();
+    const rtf::Document d = ed.Document();
+    ASSERT_EQ(d.fixedPictures.size(), 1u);
+    EXPECT_EQ(d.fixedPictures[0].x, 1000);
+    EXPECT_EQ(d.fixedPictures[0].y, 2000);
+    ed.Undo();
+    ed.Undo();
+    EXPECT_EQ(ed.Text(), "");
+    EXPECT_TRUE(ed.Document().fixedPictures.empty());
+}
+
 // The document has one style sheet: a header edited shows it, the changes
 // made there reach the body's paragraphs and the saved document.
 TEST_F(TextEditorTest, HeaderAndBodyShareOneStyleSheet)

@@ -142,6 +142,24 @@ TEST_F(TextLayoutTest, PageViewShowsTheSheetsWithHeadersAndFootersNormalViewOneS
     EXPECT_EQ(kept.ViewMode(), 2);
 }
 
+// The centred page view has the same grey desk on both sides of the sheet.
+TEST_F(TextLayoutTest, TheCentredSheetLiesOnOneDesk)
+{
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("background: rgb(192, 192, 192)"));
+    TextEditor ed(&window);
+    ed.resize(1000, 500);
+    ed.SetSelText(QStringLiteral("Αγαπητέ κύριε,"));
+    ed.SetViewMode(2);
+    const QImage img = ed.grab().toImage();
+    const QRect sheet = ed.ViewPageRect(1).translated(ed.viewport()->pos());
+    ASSERT_GT(sheet.left(), 20);
+    ASSERT_LT(sheet.right(), img.width() - 40);
+    const int y = sheet.top() + 50;
+    EXPECT_TRUE(IsDesk(img.pixel(sheet.left() - 10, y))) << std::hex << img.pixel(sheet.left() - 10, y);
+    EXPECT_TRUE(IsDesk(img.pixel(sheet.right() + 10, y))) << std::hex << img.pixel(sheet.right() + 10, y);
+}
+
 // Typing in page view goes on to the next sheet, and a page break typed
 // begins one; undo takes the break back.
 TEST_F(TextLayoutTest, PageViewBreaksPagesWhileTyping)

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -184,4 +185,32 @@ TEST_F(TextEditorOutsideTest, APageNumberFieldPrintsEachPagesNumber)
     ASSERT_GE(pages.size(), 2);
     EXPECT_TRUE(pages[0].simplified().contains(QStringLiteral("Σελίδα 1"))) << pages[0].toStdString();
     EXPECT_TRUE(pages[1].simplified().contains(QStringLiteral("Σελίδα 2"))) << pages[1].toStdString();
+}
+
+// Text typed right after a page number is text of its own, typed by keys
+// or put in by the caller: it is saved after the field and printed.
+TEST_F(TextEditorOutsideTest, TextTypedAfterAPageNumberIsNoPartOfIt)
+{
+    for (const bool keys : {true, false}) {
+        SCOPED_TRACE(keys);
+        TextEditor ed;
+        ed.SetDocument(rtf::ReadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
+                                    "\\pard Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"));
+        ed.SetSelStart(6);
+        if (keys) QTest::keyClicks(&ed, QStringLiteral(" of 3"));
+        else ed.SetSelText(QStringLiteral(" of 3"));
+        const auto& runs = std::get<rtf::Paragraph>(ed.Document().blocks.at(0)).runs;
+        ASSERT_EQ(runs.size(), 3u);
+        EXPECT_EQ(runs[1].kind, rtf::Run::PageNumber);
+        EXPECT_EQ(runs[1].text, "1");
+        EXPECT_EQ(runs[2].kind, rtf::Run::Text);
+        EXPECT_EQ(runs[2].text, " of 3");
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) continue;
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        ed.Save(pdf, 0, 12);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Page 1 of 3")));
+    }
 }
