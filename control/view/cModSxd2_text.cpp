@@ -164,7 +164,9 @@ void SxdTextCall::StrokeLine(const std::string& line)
         penY = Y;
     }
     int lastCode = -1;
-    std::string codes = line;
+    // A host's text is UTF-8: its characters are looked up by their codes
+    // in the instance's code page.
+    std::string codes = LibMath::RecordBytes(s2.Parts().Conversion(), line);
     if (prop.Language() == 30)
         LibGen::WinToDosGreek(codes);
     const bool topLeft = prop.OriginTopLeft() != 0;
@@ -456,7 +458,8 @@ void cModSxd2::GetTextGeometry(std::string& sText, int16_t& iFontNumber, float& 
     if (TextWidth == 0) {
         const float hs = ScaleX > 0 ? ScaleX : 1.0f;
         const auto [wx, wy] = image(cw * hs, 0);
-        TextWidth = static_cast<float>(std::hypot(double(wx) - ox, double(wy) - oy)) * static_cast<float>(text.size());
+        const size_t characters = LibMath::RecordBytes(parts_.Conversion(), text).size();
+        TextWidth = static_cast<float>(std::hypot(double(wx) - ox, double(wy) - oy)) * static_cast<float>(characters);
     }
     TextX = X;
     TextY = Y;

@@ -93,6 +93,11 @@ private:
         return p == 0 ? 1 : p;
     }
     bool TopLeft() const { return c_.prop.OriginTopLeft() != 0; }
+    // A line's characters: a host's UTF-8 text counts each letter once.
+    size_t Characters(const std::string& line) const
+    {
+        return LibMath::RecordBytes(c_.s2.Parts().Conversion(), line).size();
+    }
 
     cModSxd2& s2_;
     SxdTextCall& c_;
@@ -263,7 +268,7 @@ bool WinTextStep::DeviceLine(const std::string& line, double x, double y, bool f
         if (Extent(line, Pixels(h, true), Pixels(w / 2, false), dx, dy)) {
             haveExtents = true;
             if (measuring) {
-                W = static_cast<double>(line.size()) * w;
+                W = static_cast<double>(Characters(line)) * w;
                 H = h;
             } else {
                 W = in_.Store().DrawUnitsX(dx);
@@ -387,7 +392,7 @@ void WinTextStep::Placeholder(const std::string& line, double x, double y, doubl
             p[i].x += shift;
         }
     } else {
-        const double n = static_cast<double>(std::max<size_t>(line.size(), 1));
+        const double n = static_cast<double>(std::max<size_t>(Characters(line), 1));
         const double lx = x - x0_ + shift, ly = y - y0_, h = c_.h, wide = n * c_.w;
         const WinPoint cell[4] = {{lx, ly}, {lx, ly + h}, {lx + wide, ly + h}, {lx + wide, ly}};
         for (int i = 0; i < 4; ++i)

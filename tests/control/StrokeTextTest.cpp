@@ -389,12 +389,18 @@ TEST_F(StrokeText, ExportsGetTheStrokesWithZeroZOrThePaletteColourAndWidth)
 
 TEST_F(StrokeText, GreekTextLooksUpTheDosCodePage)
 {
-    prop->Language(30);
-    ASSERT_EQ(Drawn("\xC1\r"), 1u); // the Windows Greek capital alpha
-    EXPECT_FLOAT_EQ(painter.lines[0].x2, 10.15f);
-    prop->Language(1);
-    ASSERT_EQ(Drawn("\xC1\r"), 2u); // code 193: a box-drawing character
-    EXPECT_NE(painter.lines[0].x2, 10.15f);
+    // The capital alpha as the engine's own boxes keep it (code page 1253)
+    // and as a host hands it over (UTF-8): the same character either way.
+    in->Settings().currentLcid = 1032;
+    for (const char* alpha : {"\xC1\r", "\xCE\x91\r"}) {
+        SCOPED_TRACE(alpha);
+        prop->Language(30);
+        ASSERT_EQ(Drawn(alpha), 1u); // code 128 of the DOS page
+        EXPECT_FLOAT_EQ(painter.lines[0].x2, 10.15f);
+        prop->Language(1);
+        ASSERT_EQ(Drawn(alpha), 2u); // code 193: a box-drawing character
+        EXPECT_NE(painter.lines[0].x2, 10.15f);
+    }
 }
 
 // ---- Fonts ----------------------------------------------------------------------------------------
