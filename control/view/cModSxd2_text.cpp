@@ -345,8 +345,11 @@ void SxdTextCall::ReadFileLines(const std::string& name)
     std::ifstream in;
     if (!path.empty())
         in.open(path, std::ios::binary);
+    // The file and the message are in the instance's code page; the lines
+    // go on as the program's own text (UTF-8), which both routes read.
+    const LibMath::Settings& conv = s2.Parts().Conversion();
     if (!in.is_open()) {
-        LineStep(name + TextMessage(s2.klIndex(), prop, 8));
+        LineStep(name + LibMath::StrConvLCID(conv, TextMessage(s2.klIndex(), prop, 8), 64));
         return;
     }
     if (MeasureOn != 0)
@@ -356,7 +359,7 @@ void SxdTextCall::ReadFileLines(const std::string& name)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         line.erase(line.find_last_not_of(' ') == std::string::npos ? 0 : line.find_last_not_of(' ') + 1);
-        LineStep(line + '\r');
+        LineStep(LibMath::StrConvLCID(conv, line, 64) + '\r');
         ++fileLines;
     }
 }

@@ -416,6 +416,38 @@ TEST_F(WinText, ExportsWriteTextElementsOrOutlineLines)
     EXPECT_FLOAT_EQ(painter.texts[1].y, 17.4f);
 }
 
+// A text file's lines are in the instance's code page (1253 here) and the
+// "not found" line is the message's text: a Windows font gets both as the
+// program's own text (UTF-8), Greek letters as Greek letters.
+TEST_F(WinText, AFileTextReachesTheWindowsFontAsTheProgramsText)
+{
+    in->Settings().currentLcid = 1032;
+    dim->sDataDir(options.path().toStdString());
+    std::ofstream(options.filePath("greek.txt").toStdString(), std::ios::binary) << "\xCA\xE1\r\n\xE3\xE5\xE9\xE1\r\n";
+    dim->WriteToSVG = true;
+    prop->PltTextQuality(0);
+    prop->VectorTextExportOn(0);
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"@F:greek.txt\r", {"Κα", "γεια"}},
+        {"@F:none.txt\r", {"none.txt δεν βρέθηκε ..."}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        Clear();
+        Call c;
+        c.text = k.text;
+        Draw(c);
+        std::vector<std::string> got;
+        for (const auto& t : painter.texts)
+            got.push_back(t.text);
+        EXPECT_EQ(got, k.lines);
+    }
+    dim->WriteToSVG = false;
+}
+
 // ---- Outline route --------------------------------------------------------------------------------------
 
 TEST_F(WinText, OutlinesArePlottedLabelledOrStrokedAndMeasuredWider)
