@@ -314,6 +314,10 @@ void SxdTextCall::Run(const std::string& TextStr)
         if (text.empty())
             return;
     }
+    // A text typed into the engine's boxes or kept by an older drawing is in
+    // the code page, a host's is UTF-8: from here on it is the program's
+    // own text, which the Windows fonts take and the strokes look up.
+    text = LibMath::RecordText(s2.Parts().Conversion(), text);
     if (iClr == -1 && (winFont != -1 || TransformOn == 0)) {
         float bx1 = s2.selx1m, by1 = s2.sely1m, bx2 = s2.selx2m, by2 = s2.sely2m;
         if (prgSxd4::SelectBoxTouchesBox(BoxX1, BoxY1, BoxX2, BoxY2, bx1, by1, bx2, by2, s2.klIndex()) == -1)
@@ -437,6 +441,7 @@ void cModSxd2::GetTextGeometry(std::string& sText, int16_t& iFontNumber, float& 
         if (start > 0)
             text = static_cast<size_t>(start) <= text.size() ? text.substr(static_cast<size_t>(start) - 1)
                                                              : std::string();
+        text = LibMath::RecordText(parts_.Conversion(), text); // the outlines take the program's text
         // The outlines are measured at quality 0, whatever the output's is.
         const int16_t quality = prop.PltTextQuality();
         prop.PltTextQuality(0);
