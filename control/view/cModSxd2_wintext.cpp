@@ -503,7 +503,8 @@ void WinTextStep::Outline(const std::string& text, double x0, double y0)
                        c_.charSet, colour_, selected_, 0, 0, 0, 0, 0);
         } else if (c_.pass == 1 && c_.prop.PltVectorTextOn() == 0) {
             const auto F = static_cast<float>(Hm_);
-            p.SetPLTText(line, static_cast<float>(mx), static_cast<float>(my), 0.6f * F, F, static_cast<float>(A0_),
+            // The plot file holds the label in the code page's bytes.
+            p.SetPLTText(LibMath::StrConvLCID(c_.s2.Parts().Conversion(), line, 128), static_cast<float>(mx), static_cast<float>(my), 0.6f * F, F, static_cast<float>(A0_),
                          static_cast<int16_t>(std::abs(c_.iClr)));
         } else {
             std::vector<float> x1, y1, x2, y2;

@@ -439,6 +439,17 @@ TEST_F(WinText, EveryRecordTextReachesTheWindowsFontAsTheProgramsText)
         Draw(c);
         ASSERT_EQ(painter.texts.size(), 1u);
         EXPECT_EQ(painter.texts[0].text, "Κα");
+        // A plotter label goes into the plot file in the code page.
+        dim->WriteToSVG = false;
+        painter.pass = 1;
+        prop->PltVectorTextOn(0);
+        Clear();
+        Draw(c);
+        ASSERT_EQ(painter.texts.size(), 1u);
+        EXPECT_EQ(painter.texts[0].kind, 'P');
+        EXPECT_EQ(painter.texts[0].text, "\xCA\xE1");
+        painter.pass = 0;
+        dim->WriteToSVG = true;
     }
     prop->Language(1);
     dim->WriteToSVG = false;
