@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -80,6 +81,16 @@ std::string RecordText(const Settings& s, std::string_view bytes)
     if (!text.contains(QChar::ReplacementCharacter) && text.toUtf8() == QByteArrayView(bytes.data(), bytes.size()))
         return std::string(bytes);
     return StrConvLCID(s, bytes, 64);
+}
+
+std::string RecordBytes(const Settings& s, std::string_view bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
+        return std::string(bytes);
+    const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (!text.contains(QChar::ReplacementCharacter) && text.toUtf8() == QByteArrayView(bytes.data(), bytes.size()))
+        return StrConvLCID(s, bytes, 128);
+    return std::string(bytes);
 }
 
 std::string ChrCP(int32_t code)

@@ -38,6 +38,9 @@ std::string StrConvLCID(const Settings& s, std::string_view value, int32_t mode)
 // code page. Bytes that are valid UTF-8 are taken as they stand (pure ASCII
 // reads the same either way), any other as the code page's.
 std::string RecordText(const Settings& s, std::string_view bytes);
+// The same text as bytes of the code page, one per character: what a glyph
+// is looked up by and what a text's length counts.
+std::string RecordBytes(const Settings& s, std::string_view bytes);
 std::string ChrCP(int32_t code); // std::overflow_error outside 0..255
 int AscCP(std::string_view text); // first byte; 0 for an empty text
 

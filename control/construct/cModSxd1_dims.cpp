@@ -147,10 +147,11 @@ void cModSxd1::MakeAngleText(float Angle, std::string& Text, int16_t& TStyle, fl
 {
     const DimensionState& d = DimState;
     const int32_t format = NeedPart(parts_.KeloProp).DimAngularUnitFormat();
-    // The settings hold Unicode; a record's text is in the instance's code page.
-    const std::string angleText =
-        rt::CodePage::Get(LibMath::CodePageOf(parts_.Conversion())).Utf8ToBytes(d.AngleDefText);
-    Text = DimAngleToText(d.AngleFactor * Angle, d.DimDecimal, format) + angleText + "\r";
+    // A text item holds the program's own text (UTF-8), as a host's texts
+    // are: the degree sign and a Greek angle text then reach the Windows
+    // fonts as what they are. The settings hold Unicode already.
+    Text = LibMath::StrConvLCID(parts_.Conversion(), DimAngleToText(d.AngleFactor * Angle, d.DimDecimal, format), 64) +
+           d.AngleDefText + "\r";
     TStyle = d.DimTextFont;
     TextScaleX = d.DimTextScale;
     TextScaleY = d.DimTextScale;

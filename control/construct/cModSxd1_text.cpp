@@ -81,7 +81,9 @@ void cModSxd1::GetTextBorder(const std::string& h, float x, float y, float z, fl
                              float& tdmaxx, float& tdmaxy, float& tdmaxz)
 {
     const auto lines = std::max<int64_t>(std::count(h.begin(), h.end(), '\r'), 1);
-    const auto n = static_cast<int64_t>(h.size());
+    // A host's UTF-8 text counts its letters, not their bytes (any code page
+    // gives one byte a character).
+    const auto n = static_cast<int64_t>(LibMath::RecordBytes(LibMath::Settings{}, h).size());
     const float width = scalX * TextWX * static_cast<float>(n - 1);
     const float height = scalY * TextHY * static_cast<float>(lines);
     float x1 = x, y1 = y, x2 = x + width, y2 = y + height, x3 = x, y3 = y + height, x4 = x + width, y4 = y;

@@ -164,7 +164,9 @@ void SxdTextCall::StrokeLine(const std::string& line)
         penY = Y;
     }
     int lastCode = -1;
-    std::string codes = line;
+    // A host's text is UTF-8: its characters are looked up by their codes
+    // in the instance's code page.
+    std::string codes = LibMath::RecordBytes(s2.Parts().Conversion(), line);
     if (prop.Language() == 30)
         LibGen::WinToDosGreek(codes);
     const bool topLeft = prop.OriginTopLeft() != 0;
@@ -312,6 +314,10 @@ void SxdTextCall::Run(const std::string& TextStr)
         if (text.empty())
             return;
     }
+    // A text typed into the engine's boxes or kept by an older drawing is in
+    // the code page, a host's is UTF-8: from here on it is the program's
+    // own text, which the Windows fonts take and the strokes look up.
+    text = LibMath::RecordText(s2.Parts().Conversion(), text);
     if (iClr == -1 && (winFont != -1 || TransformOn == 0)) {
         float bx1 = s2.selx1m, by1 = s2.sely1m, bx2 = s2.selx2m, by2 = s2.sely2m;
         if (prgSxd4::SelectBoxTouchesBox(BoxX1, BoxY1, BoxX2, BoxY2, bx1, by1, bx2, by2, s2.klIndex()) == -1)
@@ -343,8 +349,11 @@ void SxdTextCall::ReadFileLines(const std::string& name)
     std::ifstream in;
     if (!path.empty())
         in.open(path, std::ios::binary);
+    // The file and the message are in the instance's code page; the lines
+    // go on as the program's own text (UTF-8), which both routes read.
+    const LibMath::Settings& conv = s2.Parts().Conversion();
     if (!in.is_open()) {
-        LineStep(name + TextMessage(s2.klIndex(), prop, 8));
+        LineStep(name + LibMath::StrConvLCID(conv, TextMessage(s2.klIndex(), prop, 8), 64));
         return;
     }
     if (MeasureOn != 0)
@@ -354,7 +363,7 @@ void SxdTextCall::ReadFileLines(const std::string& name)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         line.erase(line.find_last_not_of(' ') == std::string::npos ? 0 : line.find_last_not_of(' ') + 1);
-        LineStep(line + '\r');
+        LineStep(LibMath::StrConvLCID(conv, line, 64) + '\r');
         ++fileLines;
     }
 }
@@ -432,6 +441,7 @@ void cModSxd2::GetTextGeometry(std::string& sText, int16_t& iFontNumber, float& 
         if (start > 0)
             text = static_cast<size_t>(start) <= text.size() ? text.substr(static_cast<size_t>(start) - 1)
                                                              : std::string();
+        text = LibMath::RecordText(parts_.Conversion(), text); // the outlines take the program's text
         // The outlines are measured at quality 0, whatever the output's is.
         const int16_t quality = prop.PltTextQuality();
         prop.PltTextQuality(0);
@@ -456,7 +466,8 @@ void cModSxd2::GetTextGeometry(std::string& sText, int16_t& iFontNumber, float& 
     if (TextWidth == 0) {
         const float hs = ScaleX > 0 ? ScaleX : 1.0f;
         const auto [wx, wy] = image(cw * hs, 0);
-        TextWidth = static_cast<float>(std::hypot(double(wx) - ox, double(wy) - oy)) * static_cast<float>(text.size());
+        const size_t characters = LibMath::RecordBytes(parts_.Conversion(), text).size();
+        TextWidth = static_cast<float>(std::hypot(double(wx) - ox, double(wy) - oy)) * static_cast<float>(characters);
     }
     TextX = X;
     TextY = Y;

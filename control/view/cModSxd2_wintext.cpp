@@ -93,6 +93,11 @@ private:
         return p == 0 ? 1 : p;
     }
     bool TopLeft() const { return c_.prop.OriginTopLeft() != 0; }
+    // A line's characters: a host's UTF-8 text counts each letter once.
+    size_t Characters(const std::string& line) const
+    {
+        return LibMath::RecordBytes(c_.s2.Parts().Conversion(), line).size();
+    }
 
     cModSxd2& s2_;
     SxdTextCall& c_;
@@ -263,7 +268,7 @@ bool WinTextStep::DeviceLine(const std::string& line, double x, double y, bool f
         if (Extent(line, Pixels(h, true), Pixels(w / 2, false), dx, dy)) {
             haveExtents = true;
             if (measuring) {
-                W = static_cast<double>(line.size()) * w;
+                W = static_cast<double>(Characters(line)) * w;
                 H = h;
             } else {
                 W = in_.Store().DrawUnitsX(dx);
@@ -387,7 +392,7 @@ void WinTextStep::Placeholder(const std::string& line, double x, double y, doubl
             p[i].x += shift;
         }
     } else {
-        const double n = static_cast<double>(std::max<size_t>(line.size(), 1));
+        const double n = static_cast<double>(std::max<size_t>(Characters(line), 1));
         const double lx = x - x0_ + shift, ly = y - y0_, h = c_.h, wide = n * c_.w;
         const WinPoint cell[4] = {{lx, ly}, {lx, ly + h}, {lx + wide, ly + h}, {lx + wide, ly}};
         for (int i = 0; i < 4; ++i)
@@ -498,7 +503,8 @@ void WinTextStep::Outline(const std::string& text, double x0, double y0)
                        c_.charSet, colour_, selected_, 0, 0, 0, 0, 0);
         } else if (c_.pass == 1 && c_.prop.PltVectorTextOn() == 0) {
             const auto F = static_cast<float>(Hm_);
-            p.SetPLTText(line, static_cast<float>(mx), static_cast<float>(my), 0.6f * F, F, static_cast<float>(A0_),
+            // The plot file holds the label in the code page's bytes.
+            p.SetPLTText(LibMath::StrConvLCID(c_.s2.Parts().Conversion(), line, 128), static_cast<float>(mx), static_cast<float>(my), 0.6f * F, F, static_cast<float>(A0_),
                          static_cast<int16_t>(std::abs(c_.iClr)));
         } else {
             std::vector<float> x1, y1, x2, y2;

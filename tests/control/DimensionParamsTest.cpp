@@ -69,7 +69,7 @@ TEST_F(DimensionParams, TheAngleTextOfADimensionTakesTheSettings)
     int16_t style = 0;
     float sx = 0, sy = 0;
     s1.MakeAngleText(22.5f, text, style, sx, sy);
-    EXPECT_EQ(text, Number(1, 45) + "\xB0 deg\r");
+    EXPECT_EQ(text, Number(1, 45) + "° deg\r"); // UTF-8, as a text item holds it
     EXPECT_EQ(style, 3);
     EXPECT_EQ(sx, 1.5f);
     EXPECT_EQ(sy, 1.5f);

@@ -62,7 +62,31 @@ TEST(DimensionTexts, AnglesInTheFiveFormats)
     c.Prop().AngleFactor(2);
     s.SetDimensionProperties();
     s.MakeAngleText(22.5f, text, style, sx, sy);
-    EXPECT_EQ(text, "45" + Deg + " 0' 0\"<\r");
+    EXPECT_EQ(text, "45° 0' 0\"<\r"); // UTF-8, as a text item holds it
+
+    // On a Greek system, with a Greek angle text, in each format: the
+    // program's own text, the decimal comma of the locale.
+    c.In().Settings().currentLcid = 1032;
+    c.Prop().AngleDefText(" μοίρες");
+    c.Prop().AngleFactor(1);
+    c.Prop().DimDecimal(2);
+    const struct {
+        int32_t format;
+        float angle;
+        std::string text;
+    } greek[] = {
+        {Decimal_Degrees, 1234.5f, "1.234,50° μοίρες\r"},
+        {Decimal_Degrees_Minutes_Seconds, -45.25f, "-46°  45' 0\" μοίρες\r"},
+        {Gradians, 100, "111,11g μοίρες\r"},
+        {Gradians_Minutes_Seconds, 0.5f, "0g  55'  55\" μοίρες\r"},
+        {Radians, 90, "1,57r μοίρες\r"},
+    };
+    for (const auto& k : greek) {
+        c.Prop().DimAngularUnitFormat(k.format);
+        s.SetDimensionProperties();
+        s.MakeAngleText(k.angle, text, style, sx, sy);
+        EXPECT_EQ(text, k.text) << k.format;
+    }
 }
 
 TEST(DimensionTexts, TheParameterFileHas22Lines)

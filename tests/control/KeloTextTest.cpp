@@ -7,6 +7,7 @@
 
 #include "control/common/LibMath.h"
 #include "control/common/cGeomLib.h"
+#include "control/construct/PrgRest_options.h"
 
 #include <QFile>
 
@@ -278,4 +279,51 @@ TEST(KeloText, TextMembersAnswerThroughTheDispatchTable)
     int32_t id = 0;
     for (const char* name : {"Add_Text", "Add_TextFile", "Add_AllDimensions"})
         EXPECT_TRUE(t.k.Dispatch().GetIDOfName(name, id).Ok()) << name;
+}
+
+// A Greek text the host hands over (UTF-8) is measured by its characters in
+// the instance's code page (1253): in the stroke fonts, laid out in the DOS
+// page, without the Greek language "ΑΒ" are the box characters 193 and 194
+// of the cell; in a Windows font with quality -1 each character is one
+// advance wide. At scale 2 the advance is 0.4 and the line step 0.6.
+TEST(KeloText, AGreekTextIsMeasuredByItsCharactersInTheCodePage)
+{
+    struct Case {
+        const char* text;
+        int16_t winFonts;
+        float box[4]; // the text's stored extents
+        float width;  // as the geometry reports it
+    };
+    // Stroke: 193 is (0.1, 0.3)-(0.1, 0.15) and (0, 0.15)-(0.2, 0.15), 194
+    // (0.1, 0)-(0.1, 0.15) and (0, 0.15)-(0.2, 0.15), both times 2. Windows
+    // font: the cell top 0.82 x 0.6 above the baseline, the box 0.6 high.
+    const Case cases[] = {
+        {"ΑΒ", 0, {10, 20, 10.8f, 20.6f}, 1.2f},
+        {"Άλφα ς", -1, {10, 19.892f, 12.4f, 20.492f}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextControl t;
+        QTemporaryDir options;
+        ASSERT_TRUE(PrgRest::ExtractOptionFiles(options.path().toStdString()));
+        t.In().Dim().sDirOpt(options.path().toStdString());
+        t.In().Settings().currentLcid = 1032;
+        t.In().Prop().PltTextQuality(-1);
+        t.In().Prop().WinFontsEnabled(c.winFonts);
+        std::string text = c.text;
+        const int32_t h = t.Add(text, 2);
+        ASSERT_NE(h, 0);
+        const std::vector<float> g = t.Geometry(h);
+        ASSERT_GE(g.size(), 5u);
+        EXPECT_NEAR(g[0], c.box[0], 1e-4);
+        EXPECT_NEAR(g[1], c.box[1], 1e-4);
+        EXPECT_NEAR(g[3], c.box[2], 1e-4);
+        EXPECT_NEAR(g[4], c.box[3], 1e-4);
+        if (c.width != 0) {
+            float x = 0, y = 0, w = 0, ht = 0, a = 0;
+            int32_t lines = 0;
+            ASSERT_TRUE(t.k.GetTextGeometry(h, x, y, w, ht, a, lines));
+            EXPECT_NEAR(w, c.width, 1e-4); // two letters and the closing CR
+        }
+    }
 }

@@ -389,12 +389,18 @@ TEST_F(StrokeText, ExportsGetTheStrokesWithZeroZOrThePaletteColourAndWidth)
 
 TEST_F(StrokeText, GreekTextLooksUpTheDosCodePage)
 {
-    prop->Language(30);
-    ASSERT_EQ(Drawn("\xC1\r"), 1u); // the Windows Greek capital alpha
-    EXPECT_FLOAT_EQ(painter.lines[0].x2, 10.15f);
-    prop->Language(1);
-    ASSERT_EQ(Drawn("\xC1\r"), 2u); // code 193: a box-drawing character
-    EXPECT_NE(painter.lines[0].x2, 10.15f);
+    // The capital alpha as the engine's own boxes keep it (code page 1253)
+    // and as a host hands it over (UTF-8): the same character either way.
+    in->Settings().currentLcid = 1032;
+    for (const char* alpha : {"\xC1\r", "\xCE\x91\r"}) {
+        SCOPED_TRACE(alpha);
+        prop->Language(30);
+        ASSERT_EQ(Drawn(alpha), 1u); // code 128 of the DOS page
+        EXPECT_FLOAT_EQ(painter.lines[0].x2, 10.15f);
+        prop->Language(1);
+        ASSERT_EQ(Drawn(alpha), 2u); // code 193: a box-drawing character
+        EXPECT_NE(painter.lines[0].x2, 10.15f);
+    }
 }
 
 // ---- Fonts ----------------------------------------------------------------------------------------
@@ -604,9 +610,12 @@ TEST_F(StrokeText, TextBoxesAndTheirCorners)
     EXPECT_FLOAT_EQ(y2 - y1, 0.3f);
     EXPECT_FLOAT_EQ(z1, 3);
     EXPECT_FLOAT_EQ(z2, 3);
-    cModSxd1::GetTextBorder("ABC\rD\r", 1, 2, 0, 2, 1, 0.2f, 0.3f, m, x1, y1, z1, x2, y2, z2);
-    EXPECT_FLOAT_EQ(x2 - x1, 2 * 0.2f * 5);
-    EXPECT_FLOAT_EQ(y2 - y1, 0.6f);
+    // Characters count, in the code page's bytes or in a host's UTF-8 alike.
+    for (const char* text : {"ABC\rD\r", "\xC1\xE2\xE3\rD\r", "Αβγ\rD\r"}) {
+        cModSxd1::GetTextBorder(text, 1, 2, 0, 2, 1, 0.2f, 0.3f, m, x1, y1, z1, x2, y2, z2);
+        EXPECT_FLOAT_EQ(x2 - x1, 2 * 0.2f * 5) << text;
+        EXPECT_FLOAT_EQ(y2 - y1, 0.6f) << text;
+    }
     // The corners through a rotation by 90 degrees: the extents of the turned box.
     LibMath::Matrix r(3, 3);
     int16_t ok = 0;

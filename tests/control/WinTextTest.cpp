@@ -416,6 +416,87 @@ TEST_F(WinText, ExportsWriteTextElementsOrOutlineLines)
     EXPECT_FLOAT_EQ(painter.texts[1].y, 17.4f);
 }
 
+// A record's text is UTF-8 as a host hands it over, or bytes of the code
+// page as the engine's own boxes and older drawings keep it (DOS Greek for a
+// Greek drawing's texts written without a Windows font): a Windows font gets
+// every one of them as the program's own text.
+TEST_F(WinText, EveryRecordTextReachesTheWindowsFontAsTheProgramsText)
+{
+    in->Settings().currentLcid = 1032;
+    dim->WriteToSVG = true;
+    prop->PltTextQuality(0);
+    prop->VectorTextExportOn(0);
+    const struct {
+        int32_t language;
+        const char* text;
+    } cases[] = {{1, "Κα\r"}, {1, "\xCA\xE1\r"}, {30, "\x89\x98\r"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        prop->Language(k.language);
+        Clear();
+        Call c;
+        c.text = k.text;
+        Draw(c);
+        ASSERT_EQ(painter.texts.size(), 1u);
+        EXPECT_EQ(painter.texts[0].text, "Κα");
+        // A plotter label goes into the plot file in the code page.
+        dim->WriteToSVG = false;
+        painter.pass = 1;
+        prop->PltVectorTextOn(0);
+        Clear();
+        Draw(c);
+        ASSERT_EQ(painter.texts.size(), 1u);
+        EXPECT_EQ(painter.texts[0].kind, 'P');
+        EXPECT_EQ(painter.texts[0].text, "\xCA\xE1");
+        painter.pass = 0;
+        dim->WriteToSVG = true;
+    }
+    prop->Language(1);
+    dim->WriteToSVG = false;
+    // The width the geometry reports is that of the same letters.
+    const auto width = [&](std::string text) {
+        int16_t font = 1, on = 1;
+        float b[4] = {}, x = 0, y = 0, sx = 1, sy = 1, cw = 0, ch = 0, tx, ty, th, ta, tw = 0;
+        s2->GetTextGeometry(text, font, b[0], b[1], b[2], b[3], x, y, sx, sy, cw, ch, on, Identity(), tx, ty, th, ta,
+                            tw);
+        return tw;
+    };
+    EXPECT_GT(width("Κα\r"), 0);
+    EXPECT_FLOAT_EQ(width("\xCA\xE1\r"), width("Κα\r"));
+}
+
+// A text file's lines are in the instance's code page (1253 here) and the
+// "not found" line is the message's text: a Windows font gets both as the
+// program's own text (UTF-8), Greek letters as Greek letters.
+TEST_F(WinText, AFileTextReachesTheWindowsFontAsTheProgramsText)
+{
+    in->Settings().currentLcid = 1032;
+    dim->sDataDir(options.path().toStdString());
+    std::ofstream(options.filePath("greek.txt").toStdString(), std::ios::binary) << "\xCA\xE1\r\n\xE3\xE5\xE9\xE1\r\n";
+    dim->WriteToSVG = true;
+    prop->PltTextQuality(0);
+    prop->VectorTextExportOn(0);
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"@F:greek.txt\r", {"Κα", "γεια"}},
+        {"@F:none.txt\r", {"none.txt δεν βρέθηκε ..."}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        Clear();
+        Call c;
+        c.text = k.text;
+        Draw(c);
+        std::vector<std::string> got;
+        for (const auto& t : painter.texts)
+            got.push_back(t.text);
+        EXPECT_EQ(got, k.lines);
+    }
+    dim->WriteToSVG = false;
+}
+
 // ---- Outline route --------------------------------------------------------------------------------------
 
 TEST_F(WinText, OutlinesArePlottedLabelledOrStrokedAndMeasuredWider)
