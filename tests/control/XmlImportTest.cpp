@@ -412,6 +412,21 @@ TEST_F(XmlImport, NestedDrawingsArePlacedOnceAndNeverReadInsideThemselves)
 namespace {
 
 // The attributes of an element without its handle; numbers to 1e-4.
+// The exported file read into a second control at the extents it was
+// written from, so that every item comes back where it stood; the second
+// control's own document afterwards (none when the import failed).
+std::shared_ptr<xml::Document> XmlImportAtItsExtents(PublicControl& c2, const xml::Document& first, const std::string& file)
+{
+    const xml::Node drawings = first.DocumentElement().FirstChild("Drawings");
+    float x = rt::Val(QString::fromStdString(*drawings.Attribute("xMin")));
+    float y = rt::Val(QString::fromStdString(*drawings.Attribute("yMin")));
+    float z = rt::Val(QString::fromStdString(*drawings.Attribute("zMin")));
+    rt::Variant handles;
+    std::string path = file;               // the member takes its file by reference
+    if (!c2.k.Add_XML(path, x, y, z, handles)) return nullptr;
+    return c2.k.XMLDoc();
+}
+
 void XmlRoundSame(const xml::Node& a, const xml::Node& b, const std::string& what)
 {
     auto left = a.Attributes(), right = b.Attributes();
@@ -515,13 +530,7 @@ TEST(XmlRoundTrip, ADrawingExportedImportedAndExportedAgainKeepsItsTablesAndItem
                                      placed(i, j) = rows.at(size_t(i)).arrayItems().at(size_t(j)).toSingle();
                              r = true;
                          }});
-    const xml::Node drawings = first->DocumentElement().FirstChild("Drawings");
-    float x = rt::Val(QString::fromStdString(*drawings.Attribute("xMin")));
-    float y = rt::Val(QString::fromStdString(*drawings.Attribute("yMin")));
-    float z = rt::Val(QString::fromStdString(*drawings.Attribute("zMin")));
-    rt::Variant handles;
-    ASSERT_TRUE(c2.k.Add_XML(file, x, y, z, handles));
-    const std::shared_ptr<xml::Document> second = c2.k.XMLDoc();
+    const std::shared_ptr<xml::Document> second = XmlImportAtItsExtents(c2, *first, file);
     ASSERT_TRUE(second);
 
     const xml::Node r1 = first->DocumentElement(), r2 = second->DocumentElement();
@@ -736,13 +745,7 @@ TEST(XmlRoundTrip, EveryKindWithGreekTextsAndLayerStatesComesBackItemByItem)
     PublicControl c2;
     c2.Open();
     c2.Dim().Properties_On = true;
-    const xml::Node drawings = first->DocumentElement().FirstChild("Drawings");
-    float x = rt::Val(QString::fromStdString(*drawings.Attribute("xMin")));
-    float y = rt::Val(QString::fromStdString(*drawings.Attribute("yMin")));
-    float z = rt::Val(QString::fromStdString(*drawings.Attribute("zMin")));
-    rt::Variant handles;
-    ASSERT_TRUE(c2.k.Add_XML(file, x, y, z, handles));
-    const std::shared_ptr<xml::Document> second = c2.k.XMLDoc();
+    const std::shared_ptr<xml::Document> second = XmlImportAtItsExtents(c2, *first, file);
     ASSERT_TRUE(second);
 
     // A picture comes back named after the temporary file it came through.

@@ -517,6 +517,22 @@ protected:
         QFile f(win32::FindNoCase(Editor(), QStringLiteral("J1_%1.klo").arg(QString::fromLatin1(mode))));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // The window gone and the program's instance let go, as after its end.
+    void CloseWindow()
+    {
+        window.reset();
+        State().Reset();
+        win32::ReleaseInstance(QStringLiteral("ruzadu"));
+    }
+    // A drawing of one line saved by an earlier run of the editor.
+    void SaveAFirstDrawing()
+    {
+        auto& first = StartReal();
+        ruzadu::KeloCalls::ItemPen pen;
+        ASSERT_GT(ruzadu::KeloCalls::Add_Line(*first.Kelo, 0, 0, 0, 30, 20, 0, pen), 0);
+        first.SaveDrawingAndSnapshots();
+        CloseWindow();
+    }
 };
 
 TEST_F(RuzaduCloseOnceTest, TheCloseAsksOnceAndNoKeepsTheSavedDrawing)
@@ -535,12 +551,8 @@ TEST_F(RuzaduCloseOnceTest, TheCloseAsksOnceAndNoKeepsTheSavedDrawing)
         HandOver(c.mode);
         ruzadu::KeloCalls::ItemPen pen;
         if (c.saved) {
-            auto& first = StartReal();
-            ASSERT_GT(ruzadu::KeloCalls::Add_Line(*first.Kelo, 0, 0, 0, 30, 20, 0, pen), 0);
-            first.SaveDrawingAndSnapshots();
-            window.reset();
-            State().Reset();
-            win32::ReleaseInstance(QStringLiteral("ruzadu"));
+            SaveAFirstDrawing();
+            if (HasFatalFailure()) return;
         }
         const QByteArray before = Drawing(c.mode);
         ASSERT_EQ(before.isEmpty(), !c.saved);
@@ -557,9 +569,7 @@ TEST_F(RuzaduCloseOnceTest, TheCloseAsksOnceAndNoKeepsTheSavedDrawing)
             EXPECT_EQ(Drawing(c.mode), before);
         else
             EXPECT_NE(Drawing(c.mode), before);
-        window.reset();
-        State().Reset();
-        win32::ReleaseInstance(QStringLiteral("ruzadu"));
+        CloseWindow();
     }
 }
 
@@ -577,14 +587,8 @@ TEST_F(RuzaduCloseOnceTest, OpenCancelledKeepsTheDrawingAndChangesAreOfferedForS
     JobDatabase();
     HandOver("1");
     ruzadu::KeloCalls::ItemPen pen;
-    {
-        auto& first = StartReal();
-        ASSERT_GT(ruzadu::KeloCalls::Add_Line(*first.Kelo, 0, 0, 0, 30, 20, 0, pen), 0);
-        first.SaveDrawingAndSnapshots();
-        window.reset();
-        State().Reset();
-        win32::ReleaseInstance(QStringLiteral("ruzadu"));
-    }
+    SaveAFirstDrawing();
+    if (HasFatalFailure()) return;
     const QByteArray before = Drawing("1");
     ASSERT_FALSE(before.isEmpty());
     for (const Case& c : cases) {
@@ -613,9 +617,7 @@ TEST_F(RuzaduCloseOnceTest, OpenCancelledKeepsTheDrawingAndChangesAreOfferedForS
         forms::Script::Answer(forms::vbNo);             // closed without saving
         int cancel = 1;
         w.Form_QueryUnload(cancel);
-        window.reset();
-        State().Reset();
-        win32::ReleaseInstance(QStringLiteral("ruzadu"));
+        CloseWindow();
     }
 }
 
