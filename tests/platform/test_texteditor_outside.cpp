@@ -199,7 +199,8 @@ TEST_F(TextEditorOutsideTest, TextTypedAfterAPageNumberIsNoPartOfIt)
         ed.SetSelStart(6);
         if (keys) QTest::keyClicks(&ed, QStringLiteral(" of 3"));
         else ed.SetSelText(QStringLiteral(" of 3"));
-        const auto& runs = std::get<rtf::Paragraph>(ed.Document().blocks.at(0)).runs;
+        const rtf::Document doc = ed.Document();      // a copy: the runs live in it
+        const auto& runs = std::get<rtf::Paragraph>(doc.blocks.at(0)).runs;
         ASSERT_EQ(runs.size(), 3u);
         EXPECT_EQ(runs[1].kind, rtf::Run::PageNumber);
         EXPECT_EQ(runs[1].text, "1");
