@@ -189,10 +189,16 @@ int32_t cKeloNav::Add_Text(const std::string& sText, float X, float Y, float z, 
     if (text.empty() || text == "\r")
         return 0;
     cKeloProp& prop = NeedPart(parts_.KeloProp);
-    // The stroke fonts are in the DOS Greek code page.
+    // The stroke fonts are in the DOS Greek code page. A host hands its
+    // text over as UTF-8 (an older one as Windows Greek bytes): its letters
+    // go to the Windows Greek page first, so that each becomes its DOS
+    // letter rather than each of its UTF-8 bytes a letter of its own.
     constexpr int32_t Greek = 30;
-    if (prop.Language() == Greek && prop.WinFontsEnabled() == 0)
+    if (prop.Language() == Greek && prop.WinFontsEnabled() == 0) {
+        const LibMath::Settings greekPage{1032, false};
+        text = LibMath::StrConvLCID(greekPage, LibMath::RecordText(greekPage, text), 128);
         LibGen::WinToDosGreek(text);
+    }
     if (text.back() != '\r')
         text += '\r';
     SmallCancel();

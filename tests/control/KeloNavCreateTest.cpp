@@ -140,6 +140,30 @@ TEST(KeloNavCreate, GreekTextGoesToTheStrokeFontsCodePage)
     EXPECT_EQ(t.links.texts, (std::vector<std::string>{"\x80\r", "\xC1\r"}));
 }
 
+// A host hands its text over as UTF-8: on a Greek control without Windows
+// fonts its letters are stored as the stroke fonts' DOS letters, the same
+// bytes as for the Windows Greek bytes of an older host.
+TEST(KeloNavCreate, AHostsGreekLettersReachTheStrokeFontsAsLetters)
+{
+    const struct {
+        const char* given;
+        const char* stored;
+    } cases[] = {
+        {"\xC1\xE2", "\x80\x99\r"},                 // Windows Greek
+        {"\xCE\x91\xCE\xB2", "\x80\x99\r"},       // the same letters in UTF-8
+        {"\xCF\x89 \xCE\xAC", "\xE0 \xE1\r"},     // small omega, small alpha with tonos
+        {"AB", "AB\r"},
+    };
+    for (const auto& c : cases) {
+        ItemsInstance t;
+        t.in.Prop().Language(30);
+        t.in.Prop().WinFontsEnabled(0);
+        const LibMath::Matrix m(3, 3);
+        t.nav.Add_Text(c.given, 0, 0, 0, 1, 1, 1, m, 0, 1, 1, 0, 0, t.noProps);
+        EXPECT_EQ(t.links.texts, std::vector<std::string>{c.stored}) << c.given;
+    }
+}
+
 TEST(KeloNavCreate, ShapeVertexCounts)
 {
     ItemsInstance t;
