@@ -22,7 +22,7 @@ const forms::FormDef KatametrhshWindow = {.caption = "Ανάλυση εργασ�
 const forms::ControlDef KatametrhshControls[] = {
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .rect = {60, 0, 10620, 6960}, .font = {.bold = true}},
     {.kind = Kind::FlexGrid, .name = "G1", .index = 0, .container = "Frame1(0)", .rect = {120, 330, 10380, 5250},
-     .font = {.name = "Arial", .size = 11.25}},
+     .font = {.name = "Arial", .size = 11.25, .regular = true}},
     {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "Frame1(0)", .rect = {120, 5700, 3300, 1110},
      .caption = "Αριθμομηχανή"},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 5, .container = "Frame1(1)",

@@ -21,7 +21,7 @@ const forms::ControlDef MonadesControls[] = {
      .caption = "Καταχωρημένες μονάδες", .font = {.name = "Arial", .size = 11.25, .bold = true}},
     {.kind = Kind::Data, .name = "Data1", .index = 0},
     {.kind = Kind::DBList, .name = "DBList1", .container = "Frame1(1)", .rect = {135, 405, 3435, 3960},
-     .font = {.name = "MS Sans Serif", .size = 8.25}, .rowSource = "Data1(0)", .listField = "perigrafh"},
+     .font = {.name = "MS Sans Serif", .size = 8.25, .regular = true}, .rowSource = "Data1(0)", .listField = "perigrafh"},
     {.kind = Kind::Label, .name = "Label1", .container = "Frame1(0)", .rect = {4095, 450, 1200, 285},
      .caption = "Μονάδα", .font = {.name = "Arial", .size = 11.25}},
     {.kind = Kind::TextBox, .name = "Text1", .index = 0, .container = "Frame1(0)", .rect = {4050, 765, 780, 375},

@@ -454,6 +454,9 @@ void Aithsh::Command1_Click(int Index)
             try {
                 SaveApplication();
             } catch (const rt::Error& e) {
+                // Nothing was stored: leaving still asks before the entries
+                // are dropped.
+                Unsaved = true;
                 ErrorMessage::Show(e);
                 return;
             }

@@ -300,10 +300,12 @@ void Pr_dioruosh_ektypvshs::Command1_Click(int Index)
     try {
         StoreRow(r);
     } catch (const rt::Error& e) {
-        // The row stays as it was; the dialog stays up with what was typed.
+        // The row stays as it was. A print waits with what was typed; a
+        // cancel still leaves, since the dialog has no other way out and a
+        // row that cannot be stored would keep it up for good.
         r.DropPending();
         ErrorMessage::Show(e);
-        return;
+        if (Index != 2) return;
     }
     ParamText = QString::fromLatin1(Answers[Index]);
     Hide();

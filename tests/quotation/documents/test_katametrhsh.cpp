@@ -108,6 +108,11 @@ TEST_F(BreakdownTest, InsertAddsTheFirstLineBelowTheTotalRowAndNoSecondEmptyOne)
     EXPECT_EQ(Cell(1, 2), QStringLiteral("Σύνολο"));
     EXPECT_EQ(Cell(1, 4), QStringLiteral("0,00"));
     EXPECT_TRUE(Grid().CellFontBold(1, 2));
+    // Only the total row is bold: the lines keep the regular font inside the
+    // frame's bold caption.
+    EXPECT_TRUE(k->Frame1[0]->font().bold());
+    EXPECT_FALSE(Grid().font().bold());
+    EXPECT_FALSE(Grid().CellFontBold(2, 2));
     EXPECT_EQ(Cell(2, 0), QStringLiteral("-1"));
     EXPECT_EQ(Cell(2, 1), QStringLiteral("1"));
     EXPECT_EQ(Grid().Row(), 2);

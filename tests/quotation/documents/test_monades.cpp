@@ -75,6 +75,9 @@ TEST_F(UnitsTest, InsertListsUnitsInOrderTrimmedAndTwiceWhenGivenTwice)
     EXPECT_EQ(f.Caption(), QStringLiteral("Επεξερασία του πίνακα με τις μονάδες"));
     EXPECT_EQ(f.Command1[3]->Caption(), QStringLiteral("E&ξοδος   "));
     EXPECT_EQ(f.DBList1->ListCount(), 0);
+    // The units list keeps its own regular font inside the bold frame.
+    EXPECT_TRUE(f.Frame1[1]->font().bold());
+    EXPECT_FALSE(f.DBList1->font().bold());
     QTest::mouseClick(f.DBList1->viewport(), Qt::LeftButton);   // an empty list: nothing happens
     EXPECT_TRUE(f.Text1[0]->Text().isEmpty());
 

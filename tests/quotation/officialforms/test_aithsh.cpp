@@ -413,6 +413,31 @@ TEST_F(AithshTest, ReturnAsksOnlyAfterABoxWasEntered)
     EXPECT_EQ(Rows(QStringLiteral("typosA")), 0);
 }
 
+TEST_F(AithshTest, ASaveTheDatabaseRefusesStillAsksBeforeLeaving)
+{
+    // Print and save alike: the refused row is told, nothing is stored, and
+    // Return asks before the entries are dropped.
+    for (int button : {2, 1}) {
+        Aithsh& f = Open("b");
+        f.Show();
+        Fill(f);
+        f.Text1_GotFocus(0);
+        // A value longer than its column (the agreed power holds 10).
+        f.G1[0]->SetTextMatrix(9, 1, QStringLiteral("12345678901"));
+        f.Command1_Click(button);
+        EXPECT_EQ(Prompts(Prompt::Message).size(), 1u) << button;
+        EXPECT_EQ(Rows(QStringLiteral("typosB")), 0) << button;
+        forms::Script::Answer(7);
+        f.Command1[0]->click();
+        const auto asked = Prompts(Prompt::Balloon);
+        ASSERT_EQ(asked.size(), 1u) << button;
+        EXPECT_EQ(asked[0].text, QStringLiteral("Δεν έχετε φυλάξει τα στοιχεία Να συνεχίσω;"));
+        EXPECT_FALSE(f.isHidden()) << button;
+        form.reset();
+        forms::Script::ClearLog();
+    }
+}
+
 TEST_F(AithshTest, MachineGridHeadersCentredPowerGridRowsAtLeast350)
 {
     Aithsh& f = Open("b");

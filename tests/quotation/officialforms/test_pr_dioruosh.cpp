@@ -163,6 +163,30 @@ TEST_F(CorrectionTest, CancelStoresTheDialogsColumnsOnly)
     EXPECT_EQ(ParamText, QStringLiteral("dokimh"));
 }
 
+TEST_F(CorrectionTest, ARowThatCannotBeStoredHoldsAPrintButLetsCancelLeave)
+{
+    Pr_dioruosh_ektypvshs& d = Open();
+    // The row goes from under the dialog: every store is refused.
+    {
+        dao::DatabasePtr other = dao::OpenDatabase(dir.filePath(CurrentFile));
+        other->Execute(QStringLiteral("delete from Uesh_ektypvshs"));
+        other->Close();
+    }
+    ParamText = QStringLiteral("-");
+    for (int button : {0, 1}) {
+        forms::Script::ClearLog();
+        d.Command1[button]->click();
+        EXPECT_EQ(Prompts(forms::Prompt::Message).size(), 1u) << button;
+        EXPECT_TRUE(d.isVisible()) << button;
+        EXPECT_EQ(ParamText, QStringLiteral("-")) << button;
+    }
+    forms::Script::ClearLog();
+    d.Command1[2]->click();
+    EXPECT_EQ(Prompts(forms::Prompt::Message).size(), 1u);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(ParamText, QStringLiteral("out"));
+}
+
 TEST_F(CorrectionTest, AJobWithoutTheRowGetsItsFirstValues)
 {
     JobDb->Execute(QStringLiteral("delete from Uesh_ektypvshs"));
