@@ -269,6 +269,43 @@ TEST(DrawingFile, AVersionOneFileSwitchesToMbfAndKeepsTheSettings)
     EXPECT_EQ(in.prop->PointRadius(), 0.2f); // the sections' reals read back unchanged
 }
 
+// A new drawing is written as version 2.00 with IEEE reals, whatever the
+// drawing open before it was: its records are IEEE from the first one on,
+// so that the file it is saved to reads them back as they were drawn.
+TEST(DrawingFile, ANewDrawingAfterAVersionOneFileWritesItsRecordsInIeee)
+{
+    DrawingInstance in;
+    const LibMath::Settings mbf{1033, true};
+    std::string title(40, ' ');
+    std::string h = "KLO v.1.00 " + std::string(prgSxd4::MakerSignature) + "[" + title + "]" + std::string(1, '\0');
+    for (float v : {8.0f, 2.0f, 6.0f, 1.0f, 3.0f, 1.0f, 9.0f, 1.0f, 7.0f, 0.5f, 4.0f, 2.0f})
+        h += LibMath::SingleToBin4(mbf, v);
+    WriteFile(in.Data("v1.KLO"), LibMath::IntToBin2(static_cast<int16_t>(h.size() + 2)) + h);
+    in.sxd->OpenSxdFiles();
+    ASSERT_TRUE(in.sxd->LOADsxdFile("v1"));
+    ASSERT_TRUE(in.settings.mbfMode);
+
+    // The switch to a drawing that does not exist yet: closed, opened, loaded.
+    in.sxd->CloseSxdFiles(0);
+    in.NewDrawing("fresh");
+    EXPECT_FALSE(in.settings.mbfMode);
+    EXPECT_EQ(in.dim->DrawVersion(), 2.0f);
+    const std::vector<std::string> noProps{""};
+    ASSERT_EQ(in.sxd->Direct_SxdLine(1, 2, 0, 3, 4, 0, 1, 1, 0, 0, noProps, false), 1);
+    int16_t ok = 0;
+    ASSERT_TRUE(in.sxd->SAVEsxdFile("fresh", ok));
+
+    DrawingInstance out;
+    WriteFile(out.Data("fresh.KLO"), ReadFile(in.Data("fresh.KLO")));
+    out.sxd->OpenSxdFiles();
+    ASSERT_TRUE(out.sxd->LOADsxdFile("fresh"));
+    EXPECT_FALSE(out.settings.mbfMode);
+    ASSERT_EQ(out.sxd->objpoi, 52); // one line with its empty property part
+    const LibMath::Settings ieee{};
+    EXPECT_EQ(Hex(std::string(reinterpret_cast<const char*>(out.sxd->sxdarr.data()) + 24, 24)),
+              Hex(LibMath::PackSingles6(ieee, 1, 2, 0, 3, 4, 0)));
+}
+
 TEST(DrawingFile, AFileWithoutKloOrSignatureBeepsAndLoadsNothing)
 {
     for (const std::string& head : {std::string("XLO v.2.00 "), std::string("KLO v.2.00 no signature here")}) {
