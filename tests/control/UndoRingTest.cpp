@@ -62,6 +62,24 @@ TEST(UndoRing, The3001stPushDropsTheOldest)
     EXPECT_EQ(Op(*in.sxd1, 2), "");
 }
 
+// Past two rounds of the ring, with pops and pushes between the drops:
+// every entry still in reach pops back in order, and no more than 3000.
+TEST(UndoRing, PopsAndPushesAcrossTwoRoundsKeepTheNewest3000InOrder)
+{
+    StoreInstance in;
+    for (int i = 1; i <= 6500; ++i)
+        Op(*in.sxd1, 1, Entry(1, std::to_string(i)));
+    for (int i = 6500; i >= 6400; --i)
+        ASSERT_EQ(Op(*in.sxd1, 2), Entry(1, std::to_string(i))) << i;
+    for (int i = 1; i <= 200; ++i) // 6400 .. 6599: entries 3501 .. 3599 drop
+        Op(*in.sxd1, 1, Entry(2, std::string(i % 50, 'x')));
+    for (int i = 200; i >= 1; --i)
+        ASSERT_EQ(Op(*in.sxd1, 2), Entry(2, std::string(i % 50, 'x'))) << i;
+    for (int i = 6399; i >= 3600; --i)
+        ASSERT_EQ(Op(*in.sxd1, 2), Entry(1, std::to_string(i))) << i;
+    EXPECT_EQ(Op(*in.sxd1, 2), "");
+}
+
 TEST(UndoRing, ContinueUndoNegatesThePushedKind)
 {
     StoreInstance in;
