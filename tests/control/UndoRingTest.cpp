@@ -116,6 +116,43 @@ TEST(UndoRing, TheRecorderWidensOnRecordsAndPushesItsRangeBeforeTheNextEntry)
     EXPECT_EQ(HexOf(Op(*in.sxd1, 2)), "03 00 00 FF FF 01 01 00 01 32 00");
 }
 
+// Closing the drawing's files empties the ring even while undo is paused
+// or the undo recorder runs: no entry, and no recorded range, of a drawing
+// that went reaches the next one.
+TEST(UndoRing, ClosingTheDrawingEmptiesTheRingWhilePausedOrRecording)
+{
+    struct StoreEngine : FakeEngine {
+        cModSxd* store = nullptr;
+        std::string GetLastRecStr() override { return store->GetLastRecStr(); }
+    };
+    for (const bool recording : {false, true}) {
+        SCOPED_TRACE(recording ? "recording" : "paused");
+        StoreInstance in;
+        StoreEngine engine;
+        engine.store = in.sxd.get();
+        in.parts.Engine = &engine;
+        in.sxd->OpenSxdFiles();
+        Op(*in.sxd1, 1, Entry(1, "old"));
+        if (recording) {
+            in.links.recorderOn = true;
+            in.WriteBody(45);
+            Op(*in.sxd1, 1, Entry(3, "r"));
+            ASSERT_FALSE(in.dim->UndoRec_Get().empty());
+        } else {
+            in.dim->UndoPause = true;
+        }
+        in.sxd->CloseSxdFiles(0);
+        EXPECT_EQ(in.sxd1->UndoActive, 0);
+        EXPECT_FALSE(LibFileIO::FileExists(in.Work("KLO.tmp")));
+        EXPECT_TRUE(in.dim->UndoRec_Get().empty());
+
+        in.sxd->OpenSxdFiles();
+        in.dim->UndoPause = false;
+        in.links.recorderOn = false;
+        EXPECT_EQ(Op(*in.sxd1, 2), "");
+    }
+}
+
 TEST(UndoRing, SwitchedOffItEmptiesTheRingAndStillMarksTheDrawingChanged)
 {
     StoreInstance in;
