@@ -818,8 +818,12 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
         dmaxx = dminx = dmaxy = dminy = dmaxz = dminz = 0;
         if (HasLinks())
             Links().SxdWindowSize();
-        if (dim)
-            dim->Properties_On = true; // a new drawing
+        if (dim) {
+            // A new drawing: it is saved as version 2.00, so its records are
+            // IEEE from the first one on, whatever the drawing before it was.
+            dim->DrawVersion(2.0f);
+            dim->Properties_On = true;
+        }
         return true;
     }
     // Every way out below but the last is a file that did not load whole.

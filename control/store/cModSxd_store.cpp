@@ -480,12 +480,14 @@ int32_t cModSxd::LastSelectStrHandle()
 
 void cModSxd::ClearUndo()
 {
-    if (cModSxd1* s1 = parts_.ModSxd1) {
-        if (closingAlone_)
-            s1->ClearUndoRing();
-        else
-            s1->ClearUndo();
-    }
+    // The drawing's files close: its undo entries and the undo recorder's
+    // range name its records, and none of them may be undone in the next
+    // drawing. So the ring is emptied even while undo is paused or the
+    // recorder runs (when the ring's own clear does nothing).
+    if (cModSxd1* s1 = parts_.ModSxd1)
+        s1->ClearUndoRing();
+    if (cKeloDim* dim = parts_.KeloDim)
+        dim->UndoRec_Delete();
 }
 
 // ---- Handle queries ------------------------------------------------------------------------

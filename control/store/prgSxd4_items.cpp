@@ -455,7 +455,9 @@ int32_t NearCurrentUndo(int16_t& undoType, int32_t klIndex)
     if (entry.size() < 2)
         return 0;
     undoType = MapUndoKind(LibMath::Bin2ToInt(std::string_view(entry).substr(0, 2)));
-    return op;
+    // The peek names the entry in a 16-bit argument; the ring counts on past
+    // 32,767 pushes, and the host is told the number the ring holds.
+    return s1->UndoTop;
 }
 
 int32_t NearCurrentRedo(int16_t& redoType, int32_t klIndex)

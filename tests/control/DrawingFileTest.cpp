@@ -198,6 +198,58 @@ TEST(DrawingFile, TheHeaderAndTheSectionsRoundTrip)
     EXPECT_EQ(out.sxd->objpoi, 52);
 }
 
+// A drawing with every kind of section and the records of the direct
+// writers (properties on), loaded and saved again, gives its file back byte
+// for byte.
+TEST(DrawingFile, ADrawingWithEverySectionLoadsAndSavesBackByteForByte)
+{
+    DrawingInstance in;
+    in.NewDrawing();
+    in.sxd->sTitle = "Round trip";
+    in.sxd->dmaxx = 30, in.sxd->dminx = -2, in.sxd->dmaxy = 20, in.sxd->dminy = 1, in.sxd->dmaxz = 5, in.sxd->dminz = -5;
+    in.sxd->wdmaxx = 40, in.sxd->wdminx = -5, in.sxd->wdmaxy = 25, in.sxd->wdminy = -1, in.sxd->wdmaxz = 1,
+    in.sxd->wdminz = -1;
+    const std::vector<std::string> props{"", "A", "BC"};
+    ASSERT_EQ(in.sxd->Direct_SxdLine(1, 2, 0, 3, 4, 0, 1, 1, 0, 0, props, false), 1);
+    ASSERT_EQ(in.sxd->Direct_SxdPoint(5, 5, 0, 2, 1, 3, 4, props), 2);
+    std::vector<float> x(6), y(6), z(6, 0);
+    for (size_t i = 1; i <= 5; ++i)
+        x[i] = static_cast<float>(i), y[i] = static_cast<float>(i * i);
+    ASSERT_EQ(in.sxd->Direct_SxdPolyLine(x, y, z, 3, 1, 0, 2, props), 3);
+    std::vector<float> bx(1302), by(1302), bz(1302, 0); // an extended polyline
+    for (size_t i = 0; i < bx.size(); ++i)
+        bx[i] = static_cast<float>(i), by[i] = static_cast<float>(i % 7);
+    ASSERT_EQ(in.sxd->Direct_SxdXPolyLine(bx, by, bz, 3, 1, 0, 2, props), 4);
+    ASSERT_EQ(in.sxd->Direct_SxdData(props), 5);
+    in.handle->oKeys.PushData(1, "first");
+    in.handle->oKeys.PushData(4, "xpl");
+    in.handle->oExtraData.PushData(3, "extra");
+    std::vector<uint8_t> picture{1, 2, 3, 0, 255};
+    in.handle->oMetafile.PushData(2, picture);
+    in.wmf.PushNewData("[WMF][DOOR]", rt::Variant(QByteArray("wmf bytes")));
+    in.bmp.PushNewData("[BMP][DOOR]", rt::Variant(QByteArray("bmp bytes")));
+    in.blocks.PushNewData("[BLK][DOOR]", rt::Variant(QByteArray("blk bytes")));
+    int16_t ok = 0;
+    ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+    const std::string file = ReadFile(in.Data("plan.KLO"));
+    const FileWalk walk(file);
+    ASSERT_TRUE(walk.ok);
+    std::vector<int> flags;
+    for (const FileWalk::Marker& m : walk.markers)
+        flags.push_back(m.flag);
+    EXPECT_EQ(flags, (std::vector<int>{0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
+
+    DrawingInstance out;
+    WriteFile(out.Data("plan.KLO"), file);
+    out.sxd->OpenSxdFiles();
+    ASSERT_TRUE(out.sxd->LOADsxdFile("plan"));
+    ASSERT_TRUE(out.sxd->SAVEsxdFile("again", ok));
+    const std::string again = ReadFile(out.Data("again.KLO"));
+    ASSERT_EQ(again.size(), file.size());
+    for (size_t i = 0; i < file.size(); ++i)
+        ASSERT_EQ(again[i], file[i]) << "byte " << i;
+}
+
 TEST(DrawingFile, HeaderPartsThatAreMissingOrUnusableFallBackToDefaults)
 {
     DrawingInstance in;
@@ -267,6 +319,43 @@ TEST(DrawingFile, AVersionOneFileSwitchesToMbfAndKeepsTheSettings)
     in.sxd->OpenSxdFiles();
     ASSERT_TRUE(in.sxd->LOADsxdFile("v1"));
     EXPECT_EQ(in.prop->PointRadius(), 0.2f); // the sections' reals read back unchanged
+}
+
+// A new drawing is written as version 2.00 with IEEE reals, whatever the
+// drawing open before it was: its records are IEEE from the first one on,
+// so that the file it is saved to reads them back as they were drawn.
+TEST(DrawingFile, ANewDrawingAfterAVersionOneFileWritesItsRecordsInIeee)
+{
+    DrawingInstance in;
+    const LibMath::Settings mbf{1033, true};
+    std::string title(40, ' ');
+    std::string h = "KLO v.1.00 " + std::string(prgSxd4::MakerSignature) + "[" + title + "]" + std::string(1, '\0');
+    for (float v : {8.0f, 2.0f, 6.0f, 1.0f, 3.0f, 1.0f, 9.0f, 1.0f, 7.0f, 0.5f, 4.0f, 2.0f})
+        h += LibMath::SingleToBin4(mbf, v);
+    WriteFile(in.Data("v1.KLO"), LibMath::IntToBin2(static_cast<int16_t>(h.size() + 2)) + h);
+    in.sxd->OpenSxdFiles();
+    ASSERT_TRUE(in.sxd->LOADsxdFile("v1"));
+    ASSERT_TRUE(in.settings.mbfMode);
+
+    // The switch to a drawing that does not exist yet: closed, opened, loaded.
+    in.sxd->CloseSxdFiles(0);
+    in.NewDrawing("fresh");
+    EXPECT_FALSE(in.settings.mbfMode);
+    EXPECT_EQ(in.dim->DrawVersion(), 2.0f);
+    const std::vector<std::string> noProps{""};
+    ASSERT_EQ(in.sxd->Direct_SxdLine(1, 2, 0, 3, 4, 0, 1, 1, 0, 0, noProps, false), 1);
+    int16_t ok = 0;
+    ASSERT_TRUE(in.sxd->SAVEsxdFile("fresh", ok));
+
+    DrawingInstance out;
+    WriteFile(out.Data("fresh.KLO"), ReadFile(in.Data("fresh.KLO")));
+    out.sxd->OpenSxdFiles();
+    ASSERT_TRUE(out.sxd->LOADsxdFile("fresh"));
+    EXPECT_FALSE(out.settings.mbfMode);
+    ASSERT_EQ(out.sxd->objpoi, 52); // one line with its empty property part
+    const LibMath::Settings ieee{};
+    EXPECT_EQ(Hex(std::string(reinterpret_cast<const char*>(out.sxd->sxdarr.data()) + 24, 24)),
+              Hex(LibMath::PackSingles6(ieee, 1, 2, 0, 3, 4, 0)));
 }
 
 TEST(DrawingFile, AFileWithoutKloOrSignatureBeepsAndLoadsNothing)

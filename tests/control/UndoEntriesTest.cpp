@@ -178,6 +178,18 @@ TEST(UndoEntries, CurrentUndoAndRedoKinds)
     EXPECT_EQ(type, 2); // Unerase_u
 }
 
+// The newest entry keeps its number past 32,767 pushes (the oldest ones
+// long dropped): the host is never told a negative entry number.
+TEST(UndoEntries, CurrentUndoNumbersTheNewestEntryPast32767Pushes)
+{
+    Undo in;
+    for (int i = 0; i < 32770; ++i)
+        in.sxd1->PutNowUndoString(11, std::string(8, '\0'));
+    int16_t type = 0;
+    EXPECT_EQ(prgSxd4::NearCurrentUndo(type, in.index), 32770);
+    EXPECT_EQ(type, 7); // Move_u
+}
+
 TEST(ItemRoutines, StretchMovesOrScalesAboutTheFixedCorner)
 {
     Undo in;

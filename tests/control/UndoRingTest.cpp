@@ -62,6 +62,24 @@ TEST(UndoRing, The3001stPushDropsTheOldest)
     EXPECT_EQ(Op(*in.sxd1, 2), "");
 }
 
+// Past two rounds of the ring, with pops and pushes between the drops:
+// every entry still in reach pops back in order, and no more than 3000.
+TEST(UndoRing, PopsAndPushesAcrossTwoRoundsKeepTheNewest3000InOrder)
+{
+    StoreInstance in;
+    for (int i = 1; i <= 6500; ++i)
+        Op(*in.sxd1, 1, Entry(1, std::to_string(i)));
+    for (int i = 6500; i >= 6400; --i)
+        ASSERT_EQ(Op(*in.sxd1, 2), Entry(1, std::to_string(i))) << i;
+    for (int i = 1; i <= 200; ++i) // 6400 .. 6599: entries 3501 .. 3599 drop
+        Op(*in.sxd1, 1, Entry(2, std::string(i % 50, 'x')));
+    for (int i = 200; i >= 1; --i)
+        ASSERT_EQ(Op(*in.sxd1, 2), Entry(2, std::string(i % 50, 'x'))) << i;
+    for (int i = 6399; i >= 3600; --i)
+        ASSERT_EQ(Op(*in.sxd1, 2), Entry(1, std::to_string(i))) << i;
+    EXPECT_EQ(Op(*in.sxd1, 2), "");
+}
+
 TEST(UndoRing, ContinueUndoNegatesThePushedKind)
 {
     StoreInstance in;
@@ -96,6 +114,43 @@ TEST(UndoRing, TheRecorderWidensOnRecordsAndPushesItsRangeBeforeTheNextEntry)
     EXPECT_TRUE(in.dim->UndoRec_Get().empty());
     EXPECT_EQ(Op(*in.sxd1, 2), Entry(9, "z"));
     EXPECT_EQ(HexOf(Op(*in.sxd1, 2)), "03 00 00 FF FF 01 01 00 01 32 00");
+}
+
+// Closing the drawing's files empties the ring even while undo is paused
+// or the undo recorder runs: no entry, and no recorded range, of a drawing
+// that went reaches the next one.
+TEST(UndoRing, ClosingTheDrawingEmptiesTheRingWhilePausedOrRecording)
+{
+    struct StoreEngine : FakeEngine {
+        cModSxd* store = nullptr;
+        std::string GetLastRecStr() override { return store->GetLastRecStr(); }
+    };
+    for (const bool recording : {false, true}) {
+        SCOPED_TRACE(recording ? "recording" : "paused");
+        StoreInstance in;
+        StoreEngine engine;
+        engine.store = in.sxd.get();
+        in.parts.Engine = &engine;
+        in.sxd->OpenSxdFiles();
+        Op(*in.sxd1, 1, Entry(1, "old"));
+        if (recording) {
+            in.links.recorderOn = true;
+            in.WriteBody(45);
+            Op(*in.sxd1, 1, Entry(3, "r"));
+            ASSERT_FALSE(in.dim->UndoRec_Get().empty());
+        } else {
+            in.dim->UndoPause = true;
+        }
+        in.sxd->CloseSxdFiles(0);
+        EXPECT_EQ(in.sxd1->UndoActive, 0);
+        EXPECT_FALSE(LibFileIO::FileExists(in.Work("KLO.tmp")));
+        EXPECT_TRUE(in.dim->UndoRec_Get().empty());
+
+        in.sxd->OpenSxdFiles();
+        in.dim->UndoPause = false;
+        in.links.recorderOn = false;
+        EXPECT_EQ(Op(*in.sxd1, 2), "");
+    }
 }
 
 TEST(UndoRing, SwitchedOffItEmptiesTheRingAndStillMarksTheDrawingChanged)
