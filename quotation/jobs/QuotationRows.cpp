@@ -7,7 +7,7 @@ namespace QuotationRows {
 
 namespace {
 
-bool IsNumber(const QString& text) { return rt::IsNumeric(text); }
+bool IsNumber(const QString& text) { return IsSingle(text); }
 
 // The SET list and its values for one row; only cells that hold a value.
 struct Assignments {
@@ -44,6 +44,17 @@ void AddZeroWhenEmpty(Assignments& a, const char* field, const QString& cell)
 }
 
 } // namespace
+
+bool IsSingle(const QString& text)
+{
+    if (!rt::IsNumeric(text)) return false;
+    try {
+        rt::CSng(text);
+        return true;
+    } catch (const rt::Error&) {
+        return false;   // beyond the range of a Single
+    }
+}
 
 bool ReadFlag(const QString& text)
 {

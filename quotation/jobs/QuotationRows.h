@@ -16,6 +16,10 @@ namespace QuotationRows {
 // The money format of the cells and boxes.
 inline constexpr const char* Money = "###,###,###,##0.00";
 
+// A cell text the work tables can store: a number that a Single holds. A
+// longer run of digits is a number too, but no Single field takes it.
+bool IsSingle(const QString& text);
+
 // A flag cell: "True"/"False" as a field gives it, "1"/"0" as the key
 // commands write it; any other number counts by being non-zero.
 bool ReadFlag(const QString& text);

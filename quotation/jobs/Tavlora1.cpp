@@ -545,11 +545,12 @@ void Tavlora1::AfterEditOffer(int row, int col)
     forms::FlexGrid* g = G1[0];
     PaintOfferRow(row);
     const int across = int(rt::RoundHalfEven(g->Width() / 2.0));
-    if (col == 5 && !rt::IsNumeric(Cell(row, 5))) {
+    // A number no Single holds is refused as well: no write-back could store it.
+    if (col == 5 && !QuotationRows::IsSingle(Cell(row, 5))) {
         Balloon(g, Frame1, across, 500, QStringLiteral("Η τιμή του προϊόντος είναι λάθος"));
         g->SetTextMatrix(row, 5, QStringLiteral("0"));
         g->SetCellBackColor(row, 5, Red);
-    } else if (col == 6 && !rt::IsNumeric(Cell(row, 6))) {
+    } else if (col == 6 && !QuotationRows::IsSingle(Cell(row, 6))) {
         // A discount % that is no number is refused as a bad price is, so
         // that the write-back never meets one.
         Balloon(g, Frame1, across, 500, QStringLiteral("Η ποσοστό είναι λάθος"));
@@ -600,7 +601,7 @@ void Tavlora1::G1_KeyDown(int Index, int& KeyCode, int Shift)
                                        rt::RoundHalfEven((Frame1->Top() + Top() + 700) / perPixel));
             const QString answer = bal1[0]->InputBalloon(QStringLiteral("Δώσε το ποσό της έκπτωσης"),
                                                          QStringLiteral("Μαζική έκπτωση"), QStringLiteral("0"));
-            if (!rt::IsNumeric(answer)) return;
+            if (!QuotationRows::IsSingle(answer)) return;
             setColumn(6, rt::Format(rt::CDbl(answer), QStringLiteral("###,##0.00")));
             break;
         }

@@ -43,8 +43,10 @@ const forms::ControlDef YlikaControls[] = {
      .toolTip = "Με διπλό κλικ μπαίνει στη λίστα των υλικών"},
     {.kind = Kind::Frame, .name = "Frame1", .index = 2, .container = "Frame1(0)", .rect = {90, 4860, 14730, 5370},
      .caption = "Υλικά που έχουν διατεθεί στο έργο", .font = {.bold = true}},
+    // The frame's bold is its caption's alone: the rows are regular, so that
+    // the sums rows stand out in bold.
     {.kind = Kind::FlexGrid, .name = "G1", .index = 1, .container = "Frame1(2)", .rect = {90, 405, 13770, 4380},
-     .toolTip = "Με διπλό κλικ ενεργοποιείται η διαγραφή της γραμμής"},
+     .font = {.regular = true}, .toolTip = "Με διπλό κλικ ενεργοποιείται η διαγραφή της γραμμής"},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 2, .container = "Frame1(2)",
      .rect = {13995, 360, 600, 600}, .toolTip = "Διαγραφή επιλεγμένης γραμμής", .enabled = false,
      .picture = QStyle::SP_TrashIcon},

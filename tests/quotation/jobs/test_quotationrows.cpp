@@ -25,6 +25,8 @@ TEST(QuotationRowsTest, AfterEditComputesTheRowAsTheCellsShowIt)
         {"3", "", "10", "3,00", "0,00", "10,00", "0", "0", false, false, false},
         {"3", ",,", "10", "3,00", "0,0", "10,00", "0", "0", false, true, false},
         {",,", "5", ",,", "0,00", "5,00", "0,0", "0", "0", true, false, true},
+        // A quantity no Single holds (a breakdown's sum) is refused as a bad one.
+        {"99999999999999999999999999999999999999999", "1", "0", "0,00", "1,00", "0,00", "0", "0", true, false, false},
     };
     for (const Case& c : cases) {
         const QuotationRows::RowEdit e = AfterEdit(QString::fromUtf8(c.q), QString::fromUtf8(c.p), QString::fromUtf8(c.pct));
@@ -46,6 +48,10 @@ TEST(QuotationRowsTest, FlagsAndQuantityFormats)
     EXPECT_EQ(QuotationRows::QuantityFormat(QStringLiteral("Μετρ")), QStringLiteral("###,##0.00"));
     for (const char* unit : {"μετρ", "Μετρ.", "τεμ"})
         EXPECT_EQ(QuotationRows::QuantityFormat(QString::fromUtf8(unit)), QStringLiteral("##0")) << unit;
+    for (const char* single : {"12,5", "1.234,56", "0", "-3"})
+        EXPECT_TRUE(QuotationRows::IsSingle(QString::fromUtf8(single))) << single;
+    for (const char* none : {"", ",,", "abc", "99999999999999999999999999999999999999999"})
+        EXPECT_FALSE(QuotationRows::IsSingle(QString::fromUtf8(none))) << none;
 }
 
 class QuotationDbTest : public QuotationFixture {};

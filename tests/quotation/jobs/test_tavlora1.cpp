@@ -406,6 +406,40 @@ TEST_F(Tavlora1Test, OfferKeysColoursAndWriteBack)
     EXPECT_EQ(Rows(QStringLiteral("select exei_ginei_epimetrhsh from taytothta")), QStringLiteral("False\n"));
 }
 
+// A run of digits too long for a Single used to stay in the offer's grid,
+// so that every later write-back failed with an overflow and the return
+// dropped the subcategory's edits.
+TEST_F(Tavlora1Test, AnOfferNumberNoSingleHoldsIsRefusedAndTheRowsStillGoBack)
+{
+    Open(0);
+    List("Y5");
+    const QString huge(41, u'9');
+    const QString key = Cell(1, 0);
+    forms::Script::ClearLog();
+    Grid().SetTextMatrix(1, 6, huge);
+    e->G1_AfterEdit(0, 1, 6);
+    Grid().SetTextMatrix(2, 5, huge);
+    e->G1_AfterEdit(0, 2, 5);
+    EXPECT_EQ(Balloons(), QStringList({QStringLiteral("Η ποσοστό είναι λάθος"),
+                                       QStringLiteral("Η τιμή του προϊόντος είναι λάθος")}));
+    EXPECT_EQ(Cell(1, 6), QStringLiteral("0"));
+    EXPECT_EQ(Cell(2, 5), QStringLiteral("0"));
+
+    // A mass discount of such a number changes nothing.
+    const QString percent = Cell(3, 6);
+    forms::Script::Type(huge);
+    int insert = forms::vbKeyInsert;
+    e->G1_KeyDown(0, insert, 0);
+    EXPECT_EQ(Cell(3, 6), percent);
+
+    List("Y8");
+    EXPECT_EQ(ErrorMessages(), 0);
+    EXPECT_EQ(e->SubcategoryKey, 8);
+    for (const char* t : {"ergasies", "ergasies_proyp"})
+        EXPECT_EQ(Rows(QStringLiteral("select Pososto_Ekptvshs from %1 where aa = %2").arg(QLatin1String(t), key)),
+                  QStringLiteral("0\n")) << t;
+}
+
 TEST_F(Tavlora1Test, CostBoxesDeriveStoreAndShowTheFinalCost)
 {
     Exec("update kathgories set Synolo = 1000, AjiaEkptvshs = 0 where aa = 2");

@@ -127,6 +127,12 @@ TEST_F(YlikaTest, SumsRowsAndTheArithmeticOfARow)
     EXPECT_EQ(f->G1[1]->TextMatrix(2, 3), "ΦΩΤΙΣΜΟΣ");
     EXPECT_EQ(f->G1[1]->CellForeColor(2, 3), 0x0000FF);
 
+    // The material row is drawn regular, the sums rows in bold: the frame's
+    // bold caption is not the grid's font.
+    EXPECT_FALSE(f->G1[1]->CellFontBold(3, 3));
+    EXPECT_FALSE(f->G1[1]->font().bold());
+    EXPECT_TRUE(f->Frame1[2]->font().bold());
+
     Edit(3, 6, "3");
     EXPECT_EQ(f->G1[1]->TextMatrix(3, 8), "33,75");
     EXPECT_EQ(f->G1[1]->Col(), 7);
