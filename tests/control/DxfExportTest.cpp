@@ -496,6 +496,12 @@ TEST(DxfExport, Shapes)
     flagged.lFlags = 2048;
     EXPECT_EQ(shape({0, 2, 2, 0, 9}, {0, 0, 2, 2, 9}, flagged),
               (std::vector<std::string>{"POLYLINE 0.0,0.0 2,0.0 2,2 0.0,2 0.0,0.0"}));
+    // An extended vector fill: its last vertex is the pattern's anchor, no
+    // corner of the outline.
+    KeloFill_t anchored = hollow;
+    anchored.iType = 7;
+    EXPECT_EQ(shape({0, 2, 2, 0, 9}, {0, 0, 2, 2, 9}, anchored),
+              (std::vector<std::string>{"POLYLINE 0.0,0.0 2,0.0 2,2 0.0,2 0.0,0.0"}));
     // Suppressed: nothing, the state set.
     c.Kelo().SetDxfColor(0);
     EXPECT_TRUE(shape({0, 1, 1, 0}, {0, 0, 1, 1}, solid, 1).empty());
