@@ -77,7 +77,8 @@ std::string DxfOneLine(const std::string& text)
 // A layer name is the name of a table entry, which cannot hold these
 // characters: a reader refuses the whole file over one such name (a user's
 // layer "Φωτισμός/Πρίζες"). Each is written as "_"; every other character,
-// Greek letters included, stays. All are single bytes in UTF-8.
+// Greek letters included, stays. The name is taken in the file's code
+// page, where a letter the page lacks has become "?", one of them.
 std::string DxfLayerNameText(std::string name)
 {
     for (char& ch : name)
@@ -280,7 +281,7 @@ void cModKelo::PutDXFLayerStyleColor(std::string& layerName, const std::string& 
     if (layerName.empty())
         layerName = "0";
     DxfLine("  8");
-    DxfText(DxfLayerNameText(layerName));
+    DxfLine(DxfLayerNameText(LibMath::StrConvLCID(parts_.Conversion(), layerName, 128)));
     if (!styleName.empty()) {
         DxfLine("  6");
         DxfText(styleName);

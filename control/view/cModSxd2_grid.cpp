@@ -8,6 +8,7 @@
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -26,19 +27,30 @@ bool GridDensity(cModSxd& sxd, float sx, float sy, float stepX, float stepY, flo
     sxd.SxdIntPoint(x0, y0, p0x, p0y);
     const double limitX = std::abs(double(sxd.xmaxv) - sxd.xminv) + 2;
     const double limitY = std::abs(double(sxd.ymaxv) - sxd.yminv) + 2;
-    for (int64_t k = 1;; ++k) {
-        float x = static_cast<float>(sx + double(k) * stepX), y = static_cast<float>(sy + double(k) * stepY);
+    // No k whose steps span 1 pixel or less in either direction can part
+    // two grid points by 2: the search starts past them. A window far wider
+    // than its grid steps (a plot of huge coordinates, a far zoom) would
+    // otherwise count every step up to there, which is no end in practice;
+    // such a start is walked in strides of a 65,536th of it, and a search
+    // that finds nothing in a bounded number of strides draws no grid.
+    const double perX = std::fabs(double(stepX) * sxd.Xhorind), perY = std::fabs(double(stepY) * sxd.synt);
+    double k = 1;
+    if (perX > 0 && perY > 0 && std::isfinite(perX) && std::isfinite(perY))
+        k = std::max(1.0, std::floor(1 / std::min(perX, perY)));
+    const double stride = std::max(1.0, std::floor(k / 65536));
+    for (int32_t tries = 0; tries < (1 << 20); ++tries, k += stride) {
+        float x = static_cast<float>(sx + k * stepX), y = static_cast<float>(sy + k * stepY);
         int16_t px = 0, py = 0;
         sxd.SxdIntPoint(x, y, px, py);
         if (std::abs(px - p0x) >= 2 && std::abs(py - p0y) >= 2) {
-            dx = static_cast<float>(double(k) * stepX);
-            dy = static_cast<float>(double(k) * stepY);
+            dx = static_cast<float>(k * stepX);
+            dy = static_cast<float>(k * stepY);
             return true;
         }
-        if (double(k) * std::fabs(stepX) * std::fabs(sxd.Xhorind) > limitX &&
-            double(k) * std::fabs(stepY) * std::fabs(sxd.synt) > limitY)
+        if (k * perX > limitX && k * perY > limitY)
             return false;
     }
+    return false;
 }
 
 } // namespace

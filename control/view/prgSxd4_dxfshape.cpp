@@ -44,6 +44,10 @@ void ExportShapeToDxf(int32_t n, const std::vector<float>& x, const std::vector<
     cModKelo& kelo = NeedPart(parts.Instance).Commands();
     const size_t size = std::min({x.size(), y.size(), z.size()});
     n = std::min<int32_t>(n, size > 0 ? static_cast<int32_t>(size - 1) : 0);
+    // The last vertex of an extended vector fill is its pattern's anchor,
+    // no corner of the outline.
+    if (fill.iType == ExVector_f)
+        --n;
     if (n <= 0 || !kelo.DxfIsOpen())
         return;
     if (fill.iType == 8) {

@@ -496,6 +496,12 @@ TEST(DxfExport, Shapes)
     flagged.lFlags = 2048;
     EXPECT_EQ(shape({0, 2, 2, 0, 9}, {0, 0, 2, 2, 9}, flagged),
               (std::vector<std::string>{"POLYLINE 0.0,0.0 2,0.0 2,2 0.0,2 0.0,0.0"}));
+    // An extended vector fill: its last vertex is the pattern's anchor, no
+    // corner of the outline.
+    KeloFill_t anchored = hollow;
+    anchored.iType = 7;
+    EXPECT_EQ(shape({0, 2, 2, 0, 9}, {0, 0, 2, 2, 9}, anchored),
+              (std::vector<std::string>{"POLYLINE 0.0,0.0 2,0.0 2,2 0.0,2 0.0,0.0"}));
     // Suppressed: nothing, the state set.
     c.Kelo().SetDxfColor(0);
     EXPECT_TRUE(shape({0, 1, 1, 0}, {0, 0, 1, 1}, solid, 1).empty());
@@ -670,6 +676,48 @@ TEST(DxfExport, LayerNamesAReaderRefusesAreWrittenReadably)
         expected.push_back(std::string("POLYLINE@") + r.written);
     }
     EXPECT_EQ(seen, expected);
+}
+
+// Under a Western code page the Greek letters of a layer name have no byte
+// of their own and are written as the page's "?", which no layer name may
+// hold: they stand as "_" too, and the file is read whole.
+TEST(DxfExport, LayerNamesOutsideTheCodePageAreWrittenReadably)
+{
+    const QString python = QStringLiteral("/usr/bin/python3"); // Debian's own
+    ASSERT_TRUE(QFile::exists(python)) << "python3 (scripts/install-deps.sh)";
+    DxfControl c;
+    c.In().Parts().Settings->currentLcid = 1033;
+    std::vector<std::string> layers(256);
+    std::vector<int16_t> states;
+    layers[1] = "Φωτισμός/Πρίζες";
+    layers[2] = "Café Ü";
+    ASSERT_TRUE(c.Prop().SetLayers(layers, states));
+    cModKelo& k = c.Kelo();
+    k.OpenDxf(c.file, 0, 0, 0, 0, 0, 0, 10, 10, 0);
+    int16_t colour = 1;
+    for (int16_t layer : {int16_t(1), int16_t(2)}) {
+        k.NearDXFline(layer, 0, 0, 0, 0, 1, 1, 0, colour, 1, 0);
+        DxfCollect(k, {{0, 0, 1, 0}, {1, 0, 1, 1}});
+        k.SetDxfPolyLine(0, 1, layer, colour, 1);
+    }
+    k.CloseDxf();
+
+    QProcess py;
+    py.start(python, {QStringLiteral(DXF_CHECK_PY), QString::fromStdString(c.file)});
+    ASSERT_TRUE(py.waitForFinished(120000));
+    const QByteArray out = py.readAllStandardOutput();
+    ASSERT_EQ(py.exitCode(), 0) << out.toStdString() << py.readAllStandardError().toStdString();
+    const QJsonObject f = QJsonDocument::fromJson(out).object()[QString::fromStdString(c.file)].toObject();
+    EXPECT_EQ(f["recover_errors"].toInt(), 0);
+    EXPECT_EQ(f["audit_errors"].toInt(), 0);
+    EXPECT_EQ(f["codepage"].toString(), "ANSI_1252");
+    std::vector<std::string> seen;
+    for (const QJsonValue& v : f["entities"].toArray())
+        seen.push_back(v.toObject()["type"].toString().toStdString() + "@" +
+                       v.toObject()["layer"].toString().toStdString());
+    const std::string greek(15, '_');
+    EXPECT_EQ(seen, (std::vector<std::string>{"LINE@" + greek, "POLYLINE@" + greek, "LINE@Café Ü",
+                                              "POLYLINE@Café Ü"}));
 }
 
 namespace {

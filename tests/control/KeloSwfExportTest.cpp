@@ -77,6 +77,35 @@ TEST(KeloSwfExport, ShapeFillsAndTextsTakeTheControlsSettings)
         << fill.toStdString();
 }
 
+// The last vertex of an extended vector fill is its pattern's anchor: the
+// movie's shape has the outline of the same square filled solid.
+TEST(KeloSwfExport, AnExtendedVectorFillLeavesItsAnchorOutOfTheOutline)
+{
+    PublicControl c;
+    c.Open();
+    QJsonArray bounds[2];
+    for (int k = 0; k < 2; ++k) {
+        Drawing2Swf s;
+        s.klIndex(c.k.klIndex());
+        std::string file = c.work.filePath(QStringLiteral("v%1.swf").arg(k)).toStdString();
+        int32_t bk = 0, rate = 20;
+        int16_t alpha = 255;
+        ASSERT_TRUE(s.OpenSWF(file, 400, 300, 0, 0, 100, 100, bk, rate, alpha));
+        KeloFill_t fill;
+        fill.iType = k == 0 ? 0 : ExVector_f;
+        std::vector<float> x{0, 10, 30, 30, 10}, y{0, 10, 10, 30, 30};
+        if (k == 1)
+            x.push_back(90), y.push_back(90);
+        EXPECT_TRUE(s.AddKeloShape(x, y, fill, 0, 1));
+        ASSERT_TRUE(s.CloseSWF());
+        for (const QJsonValue& t : KeloSwfDump(QString::fromStdString(file))["tags"].toArray())
+            if (t.toObject()["name"].toString() == "DefineShape3")
+                bounds[k] = t.toObject()["ShapeBounds"].toArray();
+    }
+    EXPECT_FALSE(bounds[0].isEmpty());
+    EXPECT_EQ(bounds[1], bounds[0]);
+}
+
 TEST(KeloSwfExport, AStoredBitmapFillGoesAsAJpegAndLeavesNoTemporaryFile)
 {
     PublicControl c;

@@ -349,6 +349,30 @@ TEST_F(PaintView, NoGridWithoutAScaleOrWithStepsTooSmallForTheCoordinates)
     EXPECT_TRUE(rec.pixelLines.empty());
 }
 
+// A drawing of huge coordinates shown whole (a plot file's numbers far out of
+// range) puts 10^28 units on 800 pixels: a grid of step 1 is drawn no denser
+// than a pixel a place, and the redraw ends, in lines and in dots.
+TEST_F(PaintView, AWindowFarWiderThanItsGridStepsStillEndsItsGrid)
+{
+    Zoom(8e-26f);
+    int16_t colour = 1;
+    for (int16_t linesOn : {int16_t(-1), int16_t(0)}) {
+        in->Prop().GridLinesOn(linesOn);
+        rec.pixelLines.clear();
+        rec.dots = 0;
+        float sx = 1, sy = 1, x1 = 0, y1 = 0, x2 = 1e28f, y2 = 7.5e27f;
+        s2->ShowSxdGriD(sx, sy, colour, x1, y1, x2, y2);
+        if (linesOn != 0) {
+            ASSERT_GE(rec.pixelLines.size(), 2u);
+            EXPECT_LE(rec.pixelLines.size(), 801u + 601u);
+            EXPECT_GE(rec.pixelLines[1][0] - rec.pixelLines[0][0], 2);
+        } else {
+            EXPECT_GT(rec.dots, 0);
+            EXPECT_LE(rec.dots, 801 * 601);
+        }
+    }
+}
+
 // A step below 0 or not a number (typed into the grid dialog, or set by the
 // host) draws no grid, as a step of 0 does, in lines and in dots alike.
 TEST_F(PaintView, NoGridForAStepBelowZeroOrNotANumber)

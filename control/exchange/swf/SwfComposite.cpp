@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -125,9 +126,16 @@ bool Drawing2Swf::AddKeloPolyline(int32_t rgb, float width)
     return result;
 }
 
-bool Drawing2Swf::AddKeloShape(const std::vector<float>& x, const std::vector<float>& y, const KeloFill_t& fill,
+bool Drawing2Swf::AddKeloShape(const std::vector<float>& xV, const std::vector<float>& yV, const KeloFill_t& fill,
                                int32_t rgb, float width, int32_t myIndex)
 {
+    // The last vertex of an extended vector fill is its pattern's anchor,
+    // no corner of the outline.
+    size_t held = std::min(xV.size(), yV.size());
+    if (fill.iType == ExVector_f && held > 0)
+        --held;
+    const std::vector<float> x(xV.begin(), xV.begin() + static_cast<ptrdiff_t>(held));
+    const std::vector<float> y(yV.begin(), yV.begin() + static_cast<ptrdiff_t>(held));
     const int32_t nv = LibGen::SafeUBoundSingle(x);
     if (nv <= 0 || !movie_)
         return false;

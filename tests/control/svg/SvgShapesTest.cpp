@@ -96,6 +96,12 @@ TEST_F(ShapesTest, ElementByVertexCount)
         EXPECT_TRUE(result);
     }
     EXPECT_EQ(Written([&](SvgFile& w) { return w.AddKeloShape("k", {0}, {0}, fill, 0, 1, c.k.klIndex()); }), "");
+    // An extended vector fill's last vertex is its pattern's anchor, no
+    // corner of the outline.
+    fill.iType = 7;
+    const std::string anchored = Written(
+        [&](SvgFile& w) { return w.AddKeloShape("k", {0, 1, 2, 1, 9}, {0, 1, 1, 2, 9}, fill, 0, 1, c.k.klIndex()); });
+    EXPECT_EQ(anchored.substr(0, anchored.find("\r\n")), "   <polygon id=\"k\" points=\"1,1 2,1 1,2 1,1\"");
 }
 
 TEST_F(ShapesTest, FillColourByTypeAndFlags)
