@@ -197,3 +197,32 @@ TEST_F(CashBookTest, AFailedWriteIsToldAndKeepsTheEntry)
 }
 
 } // namespace
+
+namespace {
+
+// Only the two frames' captions are bold; the entry and the grid inside them
+// keep the window's regular font, so that the grid's bold total lines stand
+// out from the movements.
+TEST_F(CashBookTest, OnlyTheFrameCaptionsAreBold)
+{
+    Open();
+    EXPECT_TRUE(f->Frame1[0]->font().bold());
+    EXPECT_TRUE(f->Frame1[1]->font().bold());
+    std::vector<std::pair<QWidget*, QString>> plain = {{f->G1[0], QStringLiteral("G1(0)")},
+                                                       {f->Check1[0], QStringLiteral("Check1(0)")},
+                                                       {f->SSFrame1, QStringLiteral("SSFrame1")}};
+    for (int i = 0; i <= 6; ++i)
+        plain.emplace_back(f->Label1[i], QStringLiteral("Label1(%1)").arg(i));
+    for (int i = 0; i <= 2; ++i)
+        plain.emplace_back(f->Text1[i], QStringLiteral("Text1(%1)").arg(i));
+    for (int i = 0; i <= 1; ++i) {
+        plain.emplace_back(f->Combo1[i], QStringLiteral("Combo1(%1)").arg(i));
+        plain.emplace_back(f->DEdit1[i], QStringLiteral("DEdit1(%1)").arg(i));
+    }
+    for (int i : {0, 1, 2, 3, 4})
+        plain.emplace_back(f->Command1[i], QStringLiteral("Command1(%1)").arg(i));
+    for (const auto& [w, name] : plain)
+        EXPECT_FALSE(w->font().bold()) << name.toStdString();
+}
+
+} // namespace
