@@ -7,7 +7,9 @@
 #include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"
 
+#include <QPalette>
 #include <QStyle>
+#include <utility>
 
 namespace {
 
@@ -82,6 +84,12 @@ const forms::ControlDef fr_TameioControls[] = {
 #undef CAPTION
 #undef BUTTON
 
+// The colours of the amounts (0x00BBGGRR): green income, red expense and its
+// caption in dark red.
+constexpr long IncomeColour = 0x008000;
+constexpr long ExpenseColour = 0x0000FF;
+constexpr long ExpenseCaptionColour = 0x000080;
+
 // Columns 5 to 12 of the grid: their width keys and default widths.
 struct Column {
     const char* key;
@@ -107,6 +115,14 @@ fr_Tameio::fr_Tameio(QWidget* parent) : forms::Form(parent)
     Bind(Command1, "Command1");
     Bind(G1, "G1");
     Bind(bal1, "bal1");
+    // Income in green, expense in red: the two boxes and their captions.
+    forms::SetForeColour(Label1[3], IncomeColour);
+    forms::SetForeColour(Label1[4], ExpenseCaptionColour);
+    for (auto [box, colour] : {std::pair{Text1[0], IncomeColour}, std::pair{Text1[1], ExpenseColour}}) {
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Text, QColor(int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF)));
+        box->setPalette(pal);
+    }
     SetEnterMovesNext(true);
     Command1.OnClick([this](int Index) { Command1_Click(Index); });
     Combo1.OnClick([this](int Index) { Combo1_Click(Index); });

@@ -225,4 +225,16 @@ TEST_F(CashBookTest, OnlyTheFrameCaptionsAreBold)
         EXPECT_FALSE(w->font().bold()) << name.toStdString();
 }
 
+// Income shows in green and expense in red, each box with its caption.
+TEST_F(CashBookTest, IncomeIsGreenAndExpenseRed)
+{
+    Open();
+    EXPECT_EQ(f->Label1[3]->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(f->Text1[0]->palette().color(QPalette::Text), QColor(0, 128, 0));
+    EXPECT_EQ(f->Label1[4]->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    EXPECT_EQ(f->Text1[1]->palette().color(QPalette::Text), QColor(255, 0, 0));
+    // The other captions keep the window's text colour.
+    EXPECT_EQ(f->Label1[0]->palette().color(QPalette::WindowText), f->palette().color(QPalette::WindowText));
+}
+
 } // namespace
