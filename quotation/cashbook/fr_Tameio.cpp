@@ -7,7 +7,9 @@
 #include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"
 
+#include <QPalette>
 #include <QStyle>
+#include <utility>
 
 namespace {
 
@@ -23,40 +25,45 @@ const forms::FormDef fr_TameioWindow = {.caption = "Ταμείο", .width = 1350
     .startUpPosition = forms::StartUpPosition::CenterWorkArea,
     .font = {.name = "Arial", .size = 11.25}, .backColor = 0xAFE6FA};
 
+// Only the two frames' captions are bold: what lies inside them keeps the
+// window's regular font, so that the grid's total lines stand out in bold.
+#define PLAIN {.regular = true}
 #define CAPTION(i, left, top, text) \
     {.kind = Kind::Label, .name = "Label1", .index = i, .container = "Frame1(0)", \
-     .rect = {left, top, 1400, 270}, .caption = text}
+     .rect = {left, top, 1400, 270}, .caption = text, .font = PLAIN}
 #define BUTTON(i, left, width, text, pic, on) \
     {.kind = Kind::CommandButton, .name = "Command1", .index = i, .container = "Frame1(0)", \
-     .rect = {left, 2130, width, 645}, .caption = text, .enabled = on, .picture = pic}
+     .rect = {left, 2130, width, 645}, .caption = text, .font = PLAIN, .enabled = on, .picture = pic}
 
 const forms::ControlDef fr_TameioControls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {90, 90, 13335, 8835}},
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .container = "SSPanel1", .rect = {135, 180, 13020, 2940},
      .caption = "Στοιχεία κίνησης", .font = {.bold = true}},
     CAPTION(0, 135, 450, "Ημερομηνία"),
-    {.kind = Kind::DateEdit, .name = "DEdit1", .index = 0, .container = "Frame1(0)", .rect = {135, 720, 1635, 375}},
+    {.kind = Kind::DateEdit, .name = "DEdit1", .index = 0, .container = "Frame1(0)", .rect = {135, 720, 1635, 375},
+     .font = PLAIN},
     CAPTION(1, 1867, 450, "Πελάτης"),
     {.kind = Kind::ComboBox, .name = "Combo1", .index = 0, .container = "Frame1(0)", .rect = {1867, 720, 3885, 375},
-     .comboStyle = 2},
+     .font = PLAIN, .comboStyle = 2},
     CAPTION(2, 5849, 450, "Εργο"),
     {.kind = Kind::ComboBox, .name = "Combo1", .index = 1, .container = "Frame1(0)", .rect = {5849, 720, 3975, 375},
-     .comboStyle = 2},
+     .font = PLAIN, .comboStyle = 2},
     CAPTION(3, 9921, 450, "Εσοδα"),
     {.kind = Kind::TextBox, .name = "Text1", .index = 0, .container = "Frame1(0)", .rect = {9921, 720, 1365, 375},
-     .maxLength = 10, .selectOnFocus = 10, .alignment = forms::Alignment::Right},
+     .font = PLAIN, .maxLength = 10, .selectOnFocus = 10, .alignment = forms::Alignment::Right},
     CAPTION(4, 11385, 450, "Εξοδα"),
     {.kind = Kind::TextBox, .name = "Text1", .index = 1, .container = "Frame1(0)", .rect = {11385, 720, 1365, 375},
-     .maxLength = 10, .selectOnFocus = 10, .alignment = forms::Alignment::Right},
+     .font = PLAIN, .maxLength = 10, .selectOnFocus = 10, .alignment = forms::Alignment::Right},
     CAPTION(5, 135, 1215, "Σχόλια "),
     {.kind = Kind::TextBox, .name = "Text1", .index = 2, .container = "Frame1(0)", .rect = {135, 1485, 9105, 375},
-     .maxLength = 255, .selectOnFocus = 255},
+     .font = PLAIN, .maxLength = 255, .selectOnFocus = 255},
     {.kind = Kind::CheckBox, .name = "Check1", .index = 0, .container = "Frame1(0)", .rect = {9300, 1485, 1800, 420},
-     .caption = "Είναι επιταγή "},
+     .caption = "Είναι επιταγή ", .font = PLAIN},
     CAPTION(6, 11205, 1215, "Λήγει τη:"),
-    {.kind = Kind::DateEdit, .name = "DEdit1", .index = 1, .container = "Frame1(0)", .rect = {11205, 1485, 1635, 375}},
+    {.kind = Kind::DateEdit, .name = "DEdit1", .index = 1, .container = "Frame1(0)", .rect = {11205, 1485, 1635, 375},
+     .font = PLAIN},
     {.kind = Kind::Frame, .name = "SSFrame1", .container = "Frame1(0)", .rect = {5805, 1890, 3165, 915},
-     .caption = "Αριθμομηχανή"},
+     .caption = "Αριθμομηχανή", .font = PLAIN},
     {.kind = Kind::Label, .name = "Label1", .index = 8, .container = "SSFrame1", .rect = {135, 405, 2040, 375},
      .caption = "0", .font = {.name = "Arial", .size = 15.75, .bold = true}, .alignment = forms::Alignment::Right,
      .backColor = 0xFFFFFF},
@@ -70,10 +77,18 @@ const forms::ControlDef fr_TameioControls[] = {
     {.kind = Kind::Balloon, .name = "bal1", .index = 0},
     {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "SSPanel1", .rect = {180, 3330, 12975, 5325},
      .caption = "Κινήσεις ημέρας", .font = {.bold = true}},
-    {.kind = Kind::FlexGrid, .name = "G1", .index = 0, .container = "Frame1(1)", .rect = {135, 315, 12660, 4875}},
+    {.kind = Kind::FlexGrid, .name = "G1", .index = 0, .container = "Frame1(1)", .rect = {135, 315, 12660, 4875},
+     .font = PLAIN},
 };
+#undef PLAIN
 #undef CAPTION
 #undef BUTTON
+
+// The colours of the amounts (0x00BBGGRR): green income, red expense and its
+// caption in dark red.
+constexpr long IncomeColour = 0x008000;
+constexpr long ExpenseColour = 0x0000FF;
+constexpr long ExpenseCaptionColour = 0x000080;
 
 // Columns 5 to 12 of the grid: their width keys and default widths.
 struct Column {
@@ -100,6 +115,14 @@ fr_Tameio::fr_Tameio(QWidget* parent) : forms::Form(parent)
     Bind(Command1, "Command1");
     Bind(G1, "G1");
     Bind(bal1, "bal1");
+    // Income in green, expense in red: the two boxes and their captions.
+    forms::SetForeColour(Label1[3], IncomeColour);
+    forms::SetForeColour(Label1[4], ExpenseCaptionColour);
+    for (auto [box, colour] : {std::pair{Text1[0], IncomeColour}, std::pair{Text1[1], ExpenseColour}}) {
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Text, QColor(int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF)));
+        box->setPalette(pal);
+    }
     SetEnterMovesNext(true);
     Command1.OnClick([this](int Index) { Command1_Click(Index); });
     Combo1.OnClick([this](int Index) { Combo1_Click(Index); });

@@ -197,3 +197,44 @@ TEST_F(CashBookTest, AFailedWriteIsToldAndKeepsTheEntry)
 }
 
 } // namespace
+
+namespace {
+
+// Only the two frames' captions are bold; the entry and the grid inside them
+// keep the window's regular font, so that the grid's bold total lines stand
+// out from the movements.
+TEST_F(CashBookTest, OnlyTheFrameCaptionsAreBold)
+{
+    Open();
+    EXPECT_TRUE(f->Frame1[0]->font().bold());
+    EXPECT_TRUE(f->Frame1[1]->font().bold());
+    std::vector<std::pair<QWidget*, QString>> plain = {{f->G1[0], QStringLiteral("G1(0)")},
+                                                       {f->Check1[0], QStringLiteral("Check1(0)")},
+                                                       {f->SSFrame1, QStringLiteral("SSFrame1")}};
+    for (int i = 0; i <= 6; ++i)
+        plain.emplace_back(f->Label1[i], QStringLiteral("Label1(%1)").arg(i));
+    for (int i = 0; i <= 2; ++i)
+        plain.emplace_back(f->Text1[i], QStringLiteral("Text1(%1)").arg(i));
+    for (int i = 0; i <= 1; ++i) {
+        plain.emplace_back(f->Combo1[i], QStringLiteral("Combo1(%1)").arg(i));
+        plain.emplace_back(f->DEdit1[i], QStringLiteral("DEdit1(%1)").arg(i));
+    }
+    for (int i : {0, 1, 2, 3, 4})
+        plain.emplace_back(f->Command1[i], QStringLiteral("Command1(%1)").arg(i));
+    for (const auto& [w, name] : plain)
+        EXPECT_FALSE(w->font().bold()) << name.toStdString();
+}
+
+// Income shows in green and expense in red, each box with its caption.
+TEST_F(CashBookTest, IncomeIsGreenAndExpenseRed)
+{
+    Open();
+    EXPECT_EQ(f->Label1[3]->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(f->Text1[0]->palette().color(QPalette::Text), QColor(0, 128, 0));
+    EXPECT_EQ(f->Label1[4]->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    EXPECT_EQ(f->Text1[1]->palette().color(QPalette::Text), QColor(255, 0, 0));
+    // The other captions keep the window's text colour.
+    EXPECT_EQ(f->Label1[0]->palette().color(QPalette::WindowText), f->palette().color(QPalette::WindowText));
+}
+
+} // namespace
