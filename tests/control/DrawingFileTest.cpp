@@ -284,17 +284,24 @@ TEST(DrawingFile, FontEntriesGiveNameAndCharacterSet)
     EXPECT_EQ(sets, (std::vector<int32_t>{-1, 161, -1, -1, 7}));
 }
 
+// The head of a version 1.00 drawing with the given title: its signature,
+// the title padded to 40, and the extents and view in MBF reals.
+std::string DrawingVersionOneHead(std::string title)
+{
+    const LibMath::Settings mbf{1033, true};
+    title.resize(40, ' ');
+    std::string h = "KLO v.1.00 " + std::string(prgSxd4::MakerSignature) + "[" + title + "]" + std::string(1, '\0');
+    for (float v : {8.0f, 2.0f, 6.0f, 1.0f, 3.0f, 1.0f, 9.0f, 1.0f, 7.0f, 0.5f, 4.0f, 2.0f})
+        h += LibMath::SingleToBin4(mbf, v);
+    return h;
+}
+
 TEST(DrawingFile, AVersionOneFileSwitchesToMbfAndKeepsTheSettings)
 {
     DrawingInstance in;
     std::vector<int32_t> custom(16, 0x00ABCDEF);
     ASSERT_TRUE(in.prop->SetPalette(custom));
-    const LibMath::Settings mbf{1033, true};
-    std::string title = "v1";
-    title.resize(40, ' ');
-    std::string h = "KLO v.1.00 " + std::string(prgSxd4::MakerSignature) + "[" + title + "]" + std::string(1, '\0');
-    for (float v : {8.0f, 2.0f, 6.0f, 1.0f, 3.0f, 1.0f, 9.0f, 1.0f, 7.0f, 0.5f, 4.0f, 2.0f})
-        h += LibMath::SingleToBin4(mbf, v);
+    const std::string h = DrawingVersionOneHead("v1");
     WriteFile(in.Data("v1.KLO"), LibMath::IntToBin2(static_cast<int16_t>(h.size() + 2)) + h);
     in.sxd->OpenSxdFiles();
     ASSERT_TRUE(in.sxd->LOADsxdFile("v1"));
@@ -327,11 +334,7 @@ TEST(DrawingFile, AVersionOneFileSwitchesToMbfAndKeepsTheSettings)
 TEST(DrawingFile, ANewDrawingAfterAVersionOneFileWritesItsRecordsInIeee)
 {
     DrawingInstance in;
-    const LibMath::Settings mbf{1033, true};
-    std::string title(40, ' ');
-    std::string h = "KLO v.1.00 " + std::string(prgSxd4::MakerSignature) + "[" + title + "]" + std::string(1, '\0');
-    for (float v : {8.0f, 2.0f, 6.0f, 1.0f, 3.0f, 1.0f, 9.0f, 1.0f, 7.0f, 0.5f, 4.0f, 2.0f})
-        h += LibMath::SingleToBin4(mbf, v);
+    const std::string h = DrawingVersionOneHead("");
     WriteFile(in.Data("v1.KLO"), LibMath::IntToBin2(static_cast<int16_t>(h.size() + 2)) + h);
     in.sxd->OpenSxdFiles();
     ASSERT_TRUE(in.sxd->LOADsxdFile("v1"));

@@ -619,14 +619,37 @@ TEST(DxfExport, ReadByAnIndependentReader)
     EXPECT_EQ(text, QStringLiteral("Πίνακας"));
 }
 
+// The file read by ezdxf (Debian's own python3) strictly and audited: what
+// the checking script tells of it, or why it could not be read at all.
+std::string DxfReadByEzdxf(const std::string& file, QJsonObject& found)
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFile::exists(python)) return "python3 (scripts/install-deps.sh)";
+    QProcess py;
+    py.start(python, {QStringLiteral(DXF_CHECK_PY), QString::fromStdString(file)});
+    if (!py.waitForFinished(120000)) return "the checking script did not end";
+    const QByteArray out = py.readAllStandardOutput();
+    if (py.exitCode() != 0) return out.toStdString() + py.readAllStandardError().toStdString();
+    found = QJsonDocument::fromJson(out).object()[QString::fromStdString(file)].toObject();
+    return {};
+}
+
+// Each entity the reader found as "KIND@layer", in the file's order.
+std::vector<std::string> DxfKindsOnLayers(const QJsonObject& found)
+{
+    std::vector<std::string> seen;
+    for (const QJsonValue& v : found["entities"].toArray())
+        seen.push_back(v.toObject()["type"].toString().toStdString() + "@" +
+                       v.toObject()["layer"].toString().toStdString());
+    return seen;
+}
+
 // A layer may be named with characters that a DXF layer name cannot hold
 // (a user's "Φωτισμός/Πρίζες"); the file must still be read, strictly and
 // with an audit that finds nothing to mend, each such character then
 // standing as "_". Other names are written as they are.
 TEST(DxfExport, LayerNamesAReaderRefusesAreWrittenReadably)
 {
-    const QString python = QStringLiteral("/usr/bin/python3"); // Debian's own
-    ASSERT_TRUE(QFile::exists(python)) << "python3 (scripts/install-deps.sh)";
     struct Row {
         const char* name;
         const char* written;
@@ -658,18 +681,12 @@ TEST(DxfExport, LayerNamesAReaderRefusesAreWrittenReadably)
     k.CloseDxf();
     c.In().Parts().Settings->currentLcid = 1033;
 
-    QProcess py;
-    py.start(python, {QStringLiteral(DXF_CHECK_PY), QString::fromStdString(c.file)});
-    ASSERT_TRUE(py.waitForFinished(120000));
-    const QByteArray out = py.readAllStandardOutput();
-    ASSERT_EQ(py.exitCode(), 0) << out.toStdString() << py.readAllStandardError().toStdString();
-    const QJsonObject f = QJsonDocument::fromJson(out).object()[QString::fromStdString(c.file)].toObject();
+    QJsonObject f;
+    const std::string error = DxfReadByEzdxf(c.file, f);
+    ASSERT_TRUE(error.empty()) << error;
     EXPECT_EQ(f["recover_errors"].toInt(), 0);
     EXPECT_EQ(f["audit_errors"].toInt(), 0);
-    std::vector<std::string> seen;
-    for (const QJsonValue& v : f["entities"].toArray())
-        seen.push_back(v.toObject()["type"].toString().toStdString() + "@" +
-                       v.toObject()["layer"].toString().toStdString());
+    const std::vector<std::string> seen = DxfKindsOnLayers(f);
     std::vector<std::string> expected;
     for (const Row& r : rows) {
         expected.push_back(std::string("LINE@") + r.written);
@@ -683,8 +700,6 @@ TEST(DxfExport, LayerNamesAReaderRefusesAreWrittenReadably)
 // hold: they stand as "_" too, and the file is read whole.
 TEST(DxfExport, LayerNamesOutsideTheCodePageAreWrittenReadably)
 {
-    const QString python = QStringLiteral("/usr/bin/python3"); // Debian's own
-    ASSERT_TRUE(QFile::exists(python)) << "python3 (scripts/install-deps.sh)";
     DxfControl c;
     c.In().Parts().Settings->currentLcid = 1033;
     std::vector<std::string> layers(256);
@@ -702,19 +717,13 @@ TEST(DxfExport, LayerNamesOutsideTheCodePageAreWrittenReadably)
     }
     k.CloseDxf();
 
-    QProcess py;
-    py.start(python, {QStringLiteral(DXF_CHECK_PY), QString::fromStdString(c.file)});
-    ASSERT_TRUE(py.waitForFinished(120000));
-    const QByteArray out = py.readAllStandardOutput();
-    ASSERT_EQ(py.exitCode(), 0) << out.toStdString() << py.readAllStandardError().toStdString();
-    const QJsonObject f = QJsonDocument::fromJson(out).object()[QString::fromStdString(c.file)].toObject();
+    QJsonObject f;
+    const std::string error = DxfReadByEzdxf(c.file, f);
+    ASSERT_TRUE(error.empty()) << error;
     EXPECT_EQ(f["recover_errors"].toInt(), 0);
     EXPECT_EQ(f["audit_errors"].toInt(), 0);
     EXPECT_EQ(f["codepage"].toString(), "ANSI_1252");
-    std::vector<std::string> seen;
-    for (const QJsonValue& v : f["entities"].toArray())
-        seen.push_back(v.toObject()["type"].toString().toStdString() + "@" +
-                       v.toObject()["layer"].toString().toStdString());
+    const std::vector<std::string> seen = DxfKindsOnLayers(f);
     const std::string greek(15, '_');
     EXPECT_EQ(seen, (std::vector<std::string>{"LINE@" + greek, "POLYLINE@" + greek, "LINE@Café Ü",
                                               "POLYLINE@Café Ü"}));
