@@ -202,8 +202,13 @@ void SX_kentrikh::cKelo1_Click()
 {
     WindowBusy busy;
     if (!busy) return;
-    KeloCalls::GetSelectedHandlesArr(*Kelo, SelectedHandles);
-    StatusBar1->SetPanelText(3, QString::number(SelectedHandles.size() - 1) + QString::fromUtf8(" Επιλεγμένα "));
+    // The control hands the click on while its step still waits for the
+    // button to come up: what the click selects is in the selection only once
+    // that step has ended, so the count is taken then.
+    cKelo1->AfterStep([this] {
+        KeloCalls::GetSelectedHandlesArr(*Kelo, SelectedHandles);
+        StatusBar1->SetPanelText(3, QString::number(SelectedHandles.size() - 1) + QString::fromUtf8(" Επιλεγμένα "));
+    });
     // Most ways out of the line cut end without the redraw below.
     if (!RunClickAction()) return;
     KeloCalls::AutoRedraw(*Kelo, true);

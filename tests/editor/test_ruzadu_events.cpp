@@ -10,6 +10,7 @@
 #include "tests/editor/RuzaduFixture.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <cmath>
 
@@ -311,6 +312,31 @@ TEST_F(RuzaduEventsTest, TheTwoPointArcMeetsYZeroAndRefusesAVerticalPair)
     std::vector<float> x{0, 10, 10, 1}, y{0, 20, 12, 1}, z{0, 0, 0, 0};
     w.cKelo1->Events().SelectedPoints(s, three, x, y, z);
     EXPECT_TRUE(rec.Starting("Add_").empty());
+}
+
+// On the shown window the user's own clicks: the status bar counts what each
+// click left selected, not what was selected before it.
+class RuzaduEventsClickTest : public RuzaduRealWindowTest {};
+
+TEST_F(RuzaduEventsClickTest, TheCountIsOfTheSelectionTheClickMade)
+{
+    const QPoint pointer = QCursor::pos();
+    const auto putBack = qScopeGuard([pointer] { QCursor::setPos(pointer); });
+    auto& w = Shown();
+    ruzadu::KeloCalls::ItemPen pen;
+    ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 20, 0, pen), 0);
+    ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 40, 10, 0, 48, 10, 0, pen), 0);
+    Pump(50);
+    const QString one = QString::fromUtf8("1 Επιλεγμένα "), none = QString::fromUtf8("0 Επιλεγμένα ");
+    struct Step {
+        float x, y;
+        const QString& count;
+    };
+    for (const Step& s : {Step{15, 15, one}, Step{30, 40, none}, Step{44, 10, one}, Step{44, 10, one},
+                          Step{30, 40, none}}) {
+        ClickAt(Pixel(s.x, s.y));
+        EXPECT_EQ(w.StatusBar1->PanelText(3).toStdString(), s.count.toStdString()) << s.x << " " << s.y;
+    }
 }
 
 } // namespace
