@@ -75,10 +75,21 @@ std::string StrConvLCID(const Settings& s, std::string_view value, int32_t mode)
     throw std::invalid_argument("StrConvLCID: mode must be 64 or 128");
 }
 
-std::string RecordText(const Settings& s, std::string_view bytes)
+namespace {
+
+// The bytes read back unchanged as UTF-8 and hold no replacement
+// character: a host's text, not the code page's.
+bool RecordIsUtf8(std::string_view bytes)
 {
     const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    if (!text.contains(QChar::ReplacementCharacter) && text.toUtf8() == QByteArrayView(bytes.data(), bytes.size()))
+    return !text.contains(QChar::ReplacementCharacter) && text.toUtf8() == QByteArrayView(bytes.data(), bytes.size());
+}
+
+} // namespace
+
+std::string RecordText(const Settings& s, std::string_view bytes)
+{
+    if (RecordIsUtf8(bytes))
         return std::string(bytes);
     return StrConvLCID(s, bytes, 64);
 }
@@ -87,8 +98,7 @@ std::string RecordBytes(const Settings& s, std::string_view bytes)
 {
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
         return std::string(bytes);
-    const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    if (!text.contains(QChar::ReplacementCharacter) && text.toUtf8() == QByteArrayView(bytes.data(), bytes.size()))
+    if (RecordIsUtf8(bytes))
         return StrConvLCID(s, bytes, 128);
     return std::string(bytes);
 }

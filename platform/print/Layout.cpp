@@ -113,6 +113,16 @@ Layout::~Layout() = default;
 
 // --- the document -------------------------------------------------------------
 
+void Layout::ResetLaidTable()
+{
+    tableRows_ = 0;
+    tableBodySize_ = 0;
+    tableHeaderRow_ = -1;
+    tableHeaderCells_.clear();
+    tablePage_ = -1;
+    tableBodyFlow_.clear();
+}
+
 void Layout::StartDoc()
 {
     pages_.clear();
@@ -127,12 +137,7 @@ void Layout::StartDoc()
     pendingRuns_.clear();
     pendingBreak_ = false;
     tables_ = 0;
-    tableRows_ = 0;
-    tableBodySize_ = 0;
-    tableHeaderRow_ = -1;
-    tableHeaderCells_.clear();
-    tablePage_ = -1;
-    tableBodyFlow_.clear();
+    ResetLaidTable();
     def_.reset();
     started_ = true;
     BeginPage();
@@ -634,13 +639,8 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
     const long appendedShade = append && tables_ > 0 && bodyShade == 0 ? headerShade : bodyShade;
     if (!append || tables_ == 0) {
         ++tables_;
-        tableRows_ = 0;
         append = false;
-        tableBodySize_ = 0;
-        tableHeaderRow_ = -1;
-        tableHeaderCells_.clear();
-        tablePage_ = -1;
-        tableBodyFlow_.clear();
+        ResetLaidTable();
     }
     if (!append && !header.isEmpty()) {
         std::vector<CellSpec> cells = row(header, headerShade);
@@ -809,12 +809,7 @@ void Layout::RenderGrid(const forms::FlexGrid& grid)
         return FitRow(std::move(cells));
     };
     ++tables_;
-    tableRows_ = 0;
-    tableBodySize_ = 0;
-    tableHeaderRow_ = -1;
-    tableHeaderCells_.clear();
-    tablePage_ = -1;
-    tableBodyFlow_.clear();
+    ResetLaidTable();
     // One size for the fixed rows and one for the others: the largest at
     // which every cell of each fits.
     auto oneSize = [](std::vector<std::vector<CellSpec>>& rows) {

@@ -348,6 +348,9 @@ private:
     std::vector<CellSpec> tableHeaderCells_;
     int tablePage_ = -1;                   // the page its last row stands on
     std::vector<std::pair<size_t, size_t>> tableBodyFlow_;   // its body rows in the rich text: block, row
+    // A new table (or none, at the start of a document): its rows, sizes,
+    // header and pages start again.
+    void ResetLaidTable();
     void ShrinkTableBody(double size);
     // Sets every cell of the row in the smallest of their fitted sizes (and
     // of `atMost` when it is above 0); returns that size.
