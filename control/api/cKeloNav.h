@@ -174,6 +174,9 @@ public:
     void KeyCode(const std::string& value);
     const std::string& filename() const { return filename_; }
     void filename(const std::string& sFileName);
+    // Names the drawing the engine still shows after a switch it refused,
+    // without loading anything.
+    void KeepFilename(const std::string& sFileName) { filename_ = sFileName; }
     int16_t ActionInProgress();
     int16_t isSelected();
     int16_t IsSelectedItem(int32_t& Handle);

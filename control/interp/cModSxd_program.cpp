@@ -43,7 +43,15 @@ StepEnd ProgramLoad(CommandStep& s)
     sxd.ResetScreen();
     s.in.CancelRoutine();
     a.oldnowfile = a.nowfile;
-    sxd1.SwapSxdDrawFiles(a.nowfile, NeedPart(s.parts.KeloNav).filename());
+    cKeloNav& nav = NeedPart(s.parts.KeloNav);
+    if (!sxd1.SwapSxdDrawFiles(a.nowfile, nav.filename())) {
+        // The shown drawing could not be saved and stays: the control names
+        // it again, and a drawing never saved is not reloaded empty.
+        nav.KeepFilename(a.nowfile);
+        a.oldnowfile.clear();
+        s.in.ScreenRestore();
+        return StepEnd::End;
+    }
     s.in.ScreenRestore();
     int16_t ReLoadDone = 0;
     sxd1.CheckNowFile(a.oldnowfile, a.nowfile, a.MustSave, ReLoadDone);

@@ -372,7 +372,9 @@ public:
     // Switches the store to the requested drawing (the control's drawing
     // name); nowfile becomes its name. A changed drawing is saved first
     // with SaveOnExit on, and after a Yes to the question with it off.
-    void SwapSxdDrawFiles(std::string& nowfile, const std::string& requested);
+    // When that save fails the switch stops: the drawing stays open with its
+    // changes, the user is told, and the answer is false.
+    bool SwapSxdDrawFiles(std::string& nowfile, const std::string& requested);
     void CheckNowFile(std::string& oldnowfile, const std::string& nowfile, int16_t& MustSave, int16_t& MustReSet);
     // Save As (command 121): the request of the control's SaveAs method,
     // else the in-canvas prompt; a bare name only.

@@ -161,7 +161,7 @@ void cModSxd1::RenBBLFiles()
 
 // ---- Switching drawings --------------------------------------------------------------------
 
-void cModSxd1::SwapSxdDrawFiles(std::string& nowfile, const std::string& requested)
+bool cModSxd1::SwapSxdDrawFiles(std::string& nowfile, const std::string& requested)
 {
     cKeloDim* dim = parts_.KeloDim;
     cKeloProp* prop = parts_.KeloProp;
@@ -172,10 +172,10 @@ void cModSxd1::SwapSxdDrawFiles(std::string& nowfile, const std::string& request
         dim->sKeloFile = requested;
     if (nowfile.empty() && requested.empty()) {
         lb1.TelosExe();
-        return;
+        return true;
     }
     if (requested == nowfile)
-        return;
+        return true;
     if (!nowfile.empty() && sxd) {
         if (dim && dim->IsChanged) {
             bool save = prop && prop->SaveOnExit() != 0;
@@ -186,8 +186,16 @@ void cModSxd1::SwapSxdDrawFiles(std::string& nowfile, const std::string& request
                 save = answer == 1;
             }
             int16_t ok = 0;
-            if (save)
-                sxd->SAVEsxdFile(nowfile, ok);
+            if (save && !sxd->SAVEsxdFile(nowfile, ok)) {
+                // Closing now would drop the changes the user meant to
+                // keep: the drawing stays as it is, under its own name.
+                dim->sKeloFile = nowfile;
+                const bool greek = prop && prop->Language() == 30;
+                LibGen::ShowMessage(nowfile + (greek ? ": το σχέδιο δεν αποθηκεύτηκε και μένει ανοιχτό με τις αλλαγές του."
+                                                     : ": the drawing could not be saved; it stays open with its changes."),
+                                    "SwapSxdDrawFiles", LibGen::MsgExclamation);
+                return false;
+            }
         }
         if (dim)
             dim->IsChanged = false;
@@ -195,13 +203,14 @@ void cModSxd1::SwapSxdDrawFiles(std::string& nowfile, const std::string& request
     }
     if (requested.empty()) {
         lb1.TelosExe();
-        return;
+        return true;
     }
     if (sxd) {
         sxd->OpenSxdFiles();
         sxd->LOADsxdFile(requested);
     }
     nowfile = requested;
+    return true;
 }
 
 void cModSxd1::CheckNowFile(std::string& oldnowfile, const std::string& nowfile, int16_t& MustSave,

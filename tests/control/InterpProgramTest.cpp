@@ -187,6 +187,43 @@ TEST(InterpProgram, LoadOfAMissingDrawingMarksItToBeSaved)
     EXPECT_EQ(f.sxd.SelectAdd, 1);
 }
 
+TEST(InterpProgram, LoadKeepsADrawingWhoseSaveFailed)
+{
+    AidsControl f;
+    const std::string plan = f.c.drawing + ".KLO";
+    QFile::remove(QString::fromStdString(plan));
+    // A folder in the file's place: the save cannot put the file there.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(plan)));
+    f.sxd.Direct_SxdLine(0, 0, 0, 1, 1, 0, 3, 1, 0, 0, {}, false);
+    f.c.Dim().IsChanged = true;
+    f.c.Prop().SaveOnExit(-1);
+    const std::string shown = f.a.nowfile, named = f.c.Nav().filename();
+    ASSERT_FALSE(shown.empty());
+    const std::string other = f.c.data.path().toStdString() + "/other";
+    forms::Script::Begin();
+    f.c.Nav().filename(other);
+    const std::vector<forms::Prompt> told = forms::Script::Log();
+    forms::Script::End();
+    // The drawing never saved stays with its line and its changes, under
+    // its own name, and the user is told.
+    EXPECT_EQ(f.a.nowfile, shown);
+    EXPECT_EQ(f.c.Nav().filename(), named);
+    EXPECT_EQ(f.c.Dim().sKeloFile, shown);
+    EXPECT_TRUE(f.c.Dim().IsChanged);
+    std::vector<int32_t> handles;
+    EXPECT_EQ(f.sxd.GetAllHandles(handles, 0, false), 1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].text.startsWith(QString::fromStdString(shown + ": "))) << told[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(other + ".KLO")));
+
+    // With the way clear the same switch saves it and goes on.
+    ASSERT_TRUE(QDir(QString::fromStdString(plan)).removeRecursively());
+    f.c.Nav().filename(other);
+    EXPECT_NE(f.a.nowfile.find("other"), std::string::npos);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(plan)));
+    EXPECT_EQ(f.sxd.GetAllHandles(handles, 0, false), 0);
+}
+
 TEST(InterpProgram, ShellRunsTheCommandInterpreterAtTheRootAndRedraws)
 {
     AidsControl f;
