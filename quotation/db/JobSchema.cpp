@@ -478,8 +478,9 @@ void CreateCurrent(dao::Database& db)
 
 int ReadVersion(dao::Database& db, const QString& label)
 {
+    // A database of a later release is used as it is: no step, its rates read.
     return schema::ReadVersionField(db, QStringLiteral("ariumos_ekdoshs"), QStringLiteral("Η βάση «%1»").arg(label),
-                                    CurrentVersion);
+                                    CurrentVersion, true);
 }
 
 void RunStep(dao::Database& db, int from)

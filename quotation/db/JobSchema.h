@@ -17,7 +17,8 @@ const std::vector<schema::Table>& Tables();
 void CreateCurrent(dao::Database& db);
 
 // The schema version in taytothta.ariumos_ekdoshs. A database without the
-// row, or with a version outside 1..26, gives a clear error.
+// row, or with a version that is not a whole number from 1 up, gives a
+// clear error; one above 26 (a later release's) is returned as it is.
 int ReadVersion(dao::Database& db, const QString& label);
 
 // Performs the step from version `from` to from + 1 (without a transaction

@@ -134,7 +134,7 @@ void WidenFields(dao::Database& db, const Table& t, int version, const QStringLi
         db.DropField(t.name, tmp);
 }
 
-int ReadVersionField(dao::Database& db, const QString& field, const QString& what, int newest)
+int ReadVersionField(dao::Database& db, const QString& field, const QString& what, int newest, bool newerAccepted)
 {
     rt::Variant v;
     try {
@@ -160,7 +160,7 @@ int ReadVersionField(dao::Database& db, const QString& field, const QString& wha
         d = v.toDouble();
         whole = d == double(qint64(d));
     }
-    if (!whole || d < 1 || d > newest)
+    if (!whole || d < 1 || d > (newerAccepted ? 32767.0 : double(newest)))
         throw rt::Error(5, QStringLiteral("%1 έχει άγνωστη έκδοση (%2)· το πρόγραμμα γνωρίζει τις "
                                           "εκδόσεις 1 έως %3. Δεν έγινε καμία αλλαγή.")
                                .arg(what, v.isNumber() || v.type() == rt::Variant::Type::String ? v.toText()

@@ -65,7 +65,9 @@ void WidenFields(dao::Database& db, const Table& t, int version,
 // that table or field (another program's, or a database of the other
 // kind), a missing row, or a version that is not a whole number from 1 to
 // `newest` stops with a clear message naming the database (`what`, e.g.
-// "Η βάση «x.mdb»").
-int ReadVersionField(dao::Database& db, const QString& field, const QString& what, int newest);
+// "Η βάση «x.mdb»"). With `newerAccepted`, a whole number above `newest`
+// (up to the 16-bit field's largest) is a later release's and is returned.
+int ReadVersionField(dao::Database& db, const QString& field, const QString& what, int newest,
+                     bool newerAccepted = false);
 
 } // namespace schema

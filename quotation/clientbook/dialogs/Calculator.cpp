@@ -60,10 +60,25 @@ void CalculatorKeys::ClearEntry()
     LastInputKind = QStringLiteral("CE");
 }
 
+bool CalculatorKeys::ToDouble(const QString& text, double& out)
+{
+    // "0." is the start text and stands for zero; "53," is a number being
+    // typed. Digits typed past the range of any number (a key held down)
+    // are no number: the user is told, as for a Single's range.
+    if (!rt::IsNumeric(text)) {
+        if (Message)
+            Message(TooLargeText());
+        return false;
+    }
+    out = rt::CDbl(text);
+    return true;
+}
+
 bool CalculatorKeys::ToSingle(const QString& text, float& out)
 {
-    // "0." is the start text and stands for zero; "53," is a number being typed.
-    const double v = rt::CDbl(text);
+    double v = 0;
+    if (!ToDouble(text, v))
+        return false;
     if (std::fabs(v) > double(FLT_MAX)) {
         if (Message)
             Message(TooLargeText());
@@ -141,7 +156,10 @@ void CalculatorKeys::Percent()
 {
     if (ReadOut == QLatin1String("-"))
         return;
-    ReadOut = rt::DoubleText(rt::CDbl(ReadOut) / 100);
+    double v = 0;
+    if (!ToDouble(ReadOut, v))
+        return;
+    ReadOut = rt::DoubleText(v / 100);
     LastInputKind = QStringLiteral("Ops");
     PendingOperator = QStringLiteral("%");
     ++OperandCount;

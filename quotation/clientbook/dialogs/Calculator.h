@@ -46,6 +46,9 @@ public:
     bool Press(const QString& key);
 
 private:
+    // The text as a number: false, after telling the user, when it is
+    // beyond the range of any number.
+    bool ToDouble(const QString& text, double& out);
     // The text as a Single: false, after telling the user, when it lies
     // beyond the range of a Single.
     bool ToSingle(const QString& text, float& out);

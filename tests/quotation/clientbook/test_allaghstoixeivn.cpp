@@ -272,9 +272,9 @@ TEST_F(JobInstallerDataTest, ClosingAsksOnlyAfterAnEditAndPutsTheCurrentFileBack
 
 TEST_F(JobInstallerDataTest, JobsThatFailAreReportedAndKeepTheEdits)
 {
-    // A job of a version the program does not know: not upgraded, not shown.
+    // A job whose version is no version at all: not upgraded, not shown.
     const QString unknown = AddJob(alpha, QStringLiteral("Άγνωστο"));
-    JobExec(unknown, QStringLiteral("update taytothta set ariumos_ekdoshs = 99"));
+    JobExec(unknown, QStringLiteral("update taytothta set ariumos_ekdoshs = 0"));
     // A job without the installer's row: the save adds it.
     const QString rowless = AddJob(alpha, QStringLiteral("Χωρίς"));
     JobExec(rowless, QStringLiteral("delete from stoixeia_xrhsth"));

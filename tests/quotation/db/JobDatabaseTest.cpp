@@ -285,6 +285,23 @@ TEST_F(JobDatabaseTest, DatabaseAt26IsOnlyRead)
     EXPECT_EQ(win32::GetSetting("Tavlora", "Variables", "TrexeiPrvthFora", "unset"), "unset");
 }
 
+// A job made by a later release is used as it is: no step, no error, and
+// its rates are loaded.
+TEST_F(JobDatabaseTest, ALaterVersionIsOnlyRead)
+{
+    dao::DatabasePtr db = dao::CreateDatabase(Path("job.mdb"));
+    JobSchema::CreateCurrent(*db);
+    db->Execute("update taytothta set ariumos_ekdoshs = 27, FPA13 = 6, FPA19 = 24");
+    db->Close();
+    const QByteArray before = FileBytes(Path("job.mdb"));
+    CurrentFile = "job.mdb";
+    ASSERT_NO_THROW(Procs::UpgradeJobDatabase());
+    EXPECT_EQ(VatRateBorder, 6.0f);
+    EXPECT_EQ(VatRateOther, 24.0f);
+    EXPECT_EQ(FileBytes(Path("job.mdb")), before);
+    EXPECT_EQ(win32::GetSetting("Tavlora", "Variables", "TrexeiPrvthFora", "unset"), "unset");
+}
+
 TEST_F(JobDatabaseTest, FailedStepLeavesThePreviousVersionAndRetriesCleanly)
 {
     // Each obstacle stops its step midway, after the step has already
@@ -373,7 +390,7 @@ TEST_F(JobDatabaseTest, ForeignOrDamagedFileIsRefusedUnchanged)
 TEST_F(JobDatabaseTest, UnknownVersionStopsAndChangesNothing)
 {
     const QString file = Path("job.mdb");
-    for (const rt::Variant& version : {rt::Variant(0), rt::Variant::Null(), rt::Variant(27), rt::Variant(-2)}) {
+    for (const rt::Variant& version : {rt::Variant(0), rt::Variant::Null(), rt::Variant(-2)}) {
         QFile::remove(file);
         MakeJobVersion1(file);
         {

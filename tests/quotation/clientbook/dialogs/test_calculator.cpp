@@ -65,6 +65,26 @@ TEST(CalculatorKeysTest, SequencesGiveTheirDisplay)
     }
 }
 
+// A key held down types more digits than any number has: the operator and
+// the percent key tell the user and keep the accumulator, with no error.
+TEST(CalculatorKeysTest, DigitsBeyondAnyNumberAreRefusedWithAMessage)
+{
+    const std::pair<QStringList, float> endings[] = {{{"="}, 1.0f}, {{"%"}, 1.0f}, {{"+", "2", "="}, 3.0f}};
+    for (const auto& [ending, accumulator] : endings) {
+        CalculatorKeys keys;
+        QStringList messages;
+        keys.Message = [&](const QString& text) { messages << text; };
+        for (const char* k : {"1", "+"})
+            keys.Press(QString::fromLatin1(k));
+        for (int i = 0; i < 400; ++i)
+            keys.Press(QStringLiteral("9"));
+        for (const QString& k : ending)
+            ASSERT_NO_THROW(keys.Press(k)) << ending.join(u' ').toStdString();
+        EXPECT_EQ(keys.Accumulator, accumulator) << ending.join(u' ').toStdString();
+        EXPECT_EQ(messages.value(0), TooLarge) << ending.join(u' ').toStdString();
+    }
+}
+
 TEST(CalculatorKeysTest, ClearEntryKeepsThePendingOperationAndClearResetsAll)
 {
     CalculatorKeys keys;
