@@ -133,8 +133,12 @@ void InsertImage(bool atCaret, forms::TextEditor& tx, forms::CommonDialog& dialo
             tx.ObjectInsertFixed(0, rt::Variant(dialog.FileName), x, tx.ScrollPosY() + y, 100, 100, 0, 0, 3, 3, 0, 0, 0, 0);
     } catch (const rt::Error& e) {
         if (e.Number() == forms::CommonDialog::cdlCancel) return;
+        // The message closes with a period; a description that ends with
+        // its own does not get a second one.
+        QString description = rt::GreekDescription(e);
+        if (description.endsWith(u'.')) description.chop(1);
         forms::MsgBox(QStringLiteral("Cannot Insert image: ") + dialog.FileName + QStringLiteral(". Error ")
-                          + rt::GreekDescription(e) + QStringLiteral("."),
+                          + description + QStringLiteral("."),
                       forms::vbOKOnly, Title);
     }
 }

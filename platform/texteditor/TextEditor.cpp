@@ -2189,6 +2189,10 @@ void TextEditor::mouseReleaseEvent(QMouseEvent* e)
 void TextEditor::focusInEvent(QFocusEvent* e)
 {
     QTextEdit::focusInEvent(e);
+    // The linked status and button bars may be shared by several editors:
+    // they serve the one the user works in.
+    if (auto* bar = qobject_cast<TextStatusBar*>(WindowFromHandle(statusBar_))) bar->Attach(this);
+    if (auto* bar = qobject_cast<TextButtonBar*>(WindowFromHandle(buttonBar_))) bar->Attach(this);
     RaiseEvent(this, "GotFocus", GotFocus);
 }
 

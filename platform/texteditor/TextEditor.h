@@ -11,6 +11,7 @@
 #include "platform/runtime/Variant.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextFormat>
@@ -370,7 +371,9 @@ public:
     QString Text() const;
     void Refresh();
 private:
-    TextEditor* editor_ = nullptr;
+    // The frame's one bar serves every document window: an editor that
+    // goes away leaves it serving none, until another takes the focus.
+    QPointer<TextEditor> editor_;
     QLabel* label_ = nullptr;
 };
 
@@ -398,7 +401,7 @@ public:
     // "center", "right", "justify".
     void Press(const QString& name);
 private:
-    TextEditor* editor_ = nullptr;
+    QPointer<TextEditor> editor_;        // as the status bar's
 };
 
 } // namespace forms

@@ -345,7 +345,8 @@ TEST_F(LexorTest, APictureThatCannotBeReadIsReported)
     ASSERT_EQ(messages.size(), 1u);
     const QString prefix = "Cannot Insert image: " + Path("broken.bmp") + ". Error ";
     EXPECT_TRUE(messages[0].text.startsWith(prefix)) << messages[0].text.toStdString();
-    EXPECT_TRUE(messages[0].text.endsWith(".")) ;
+    EXPECT_TRUE(messages[0].text.endsWith("."));
+    EXPECT_FALSE(messages[0].text.endsWith("..")) << messages[0].text.toStdString();
     EXPECT_GT(messages[0].text.size(), prefix.size() + 1);
     // A cancelled dialog ends silently.
     forms::Script::ClearLog();

@@ -2,6 +2,7 @@
 // frame's own menu, dropped files, the header and footer buttons, and the
 // exchange file written back by the start-up window.
 #include "LexorFixture.h"
+#include "docedit/FILE.h"
 #include "platform/forms/MenuItem.h"
 #include "platform/forms/RichTextBox.h"
 #include "platform/runtime/Runtime.h"
@@ -80,6 +81,30 @@ TEST_F(LexorTest, AStartThatOpensNothingLeavesTheFrameWithItsOwnMenu)
         EXPECT_FALSE(QFileInfo::exists(lexor::ExchangeFile()));
         frame.reset();
     }
+}
+
+// A document that fails to open leaves no window behind, and the window the
+// user was writing in keeps the frame's bars and hands its text back.
+TEST_F(LexorTest, AFailedOpenLeavesTheBarsToTheWindowInUse)
+{
+    WriteFile("empty.rtf", "");
+    Start();
+    frmMDIChild* start = Active();
+    QTest::keyClicks(&Text(), "memo");
+    EXPECT_EQ(lexor::FILE::OpenDocument(Path("empty.rtf")), nullptr);
+    EXPECT_EQ(Prompts(forms::Prompt::Message).size(), 1u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Active(), start);
+    QTest::keyClicks(&Text(), " text");
+    Text().SetSelStart(0);
+    Text().SetSelLength(-1);
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(&Text(), &in);
+    frame->TXButtonBar1->Press("bold");
+    EXPECT_TRUE(std::get<rtf::Paragraph>(Text().Document().blocks.at(0)).runs.at(0).format.bold);
+    EXPECT_EQ(frame->TXStatusBar1->Text(), "Γραμμή 1  Στήλη 10");
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(ReadFile("lexor.rtf").contains("memo text"));
 }
 
 TEST_F(LexorTest, OfTwoDroppedFilesTheFirstOpens)

@@ -21,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextList>
 #include <gtest/gtest.h>
+#include <memory>
 #include "tests/support/ErrorOf.h"
 #include "tests/support/TestApp.h"
 
@@ -678,6 +679,50 @@ TEST_F(TextEditorTest, TheBarsAndKeysFormatAsUndoSteps)
         SCOPED_TRACE(int(key));
         check([k = key](TextEditor& ed) { QTest::keyClick(&ed, k, Qt::ControlModifier); }, kind);
     }
+}
+
+// One status bar and one button bar serve several editors, as a frame's do
+// for its document windows: they follow the editor that takes the focus,
+// and an editor that goes away leaves them idle, not pointing at nothing.
+TEST_F(TextEditorTest, SharedBarsServeTheFocusedEditorAndOutliveTheOthers)
+{
+    TextStatusBar status;
+    forms::TextButtonBar buttons;
+    TextEditor first;
+    auto second = std::make_unique<TextEditor>();
+    for (TextEditor* ed : {&first, second.get()}) {
+        ed->SetStatusBarHandle(forms::WindowHandle(&status));
+        ed->SetButtonBarHandle(forms::WindowHandle(&buttons));
+        ed->SetSelText("abc");
+        ed->SetSelStart(0);
+        ed->SetSelLength(-1);
+    }
+    const auto focus = [](TextEditor& ed) {
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(&ed, &in);
+    };
+    const auto bold = [](const TextEditor& ed) {
+        return std::get<rtf::Paragraph>(ed.Document().blocks.at(0)).runs.front().format.bold;
+    };
+    focus(first);
+    buttons.Press("bold");
+    EXPECT_TRUE(bold(first));
+    EXPECT_FALSE(bold(*second));
+    focus(*second);
+    second->SetSelStart(1);
+    EXPECT_EQ(status.Text(), "Γραμμή 1  Στήλη 2");
+
+    second.reset();
+    first.SetSelStart(3);
+    EXPECT_EQ(status.Text(), "");
+    first.SetSelStart(0);
+    first.SetSelLength(-1);
+    buttons.Press("bold");                         // serves no editor: nothing happens
+    EXPECT_TRUE(bold(first));
+    focus(first);
+    EXPECT_EQ(status.Text(), "Γραμμή 1  Στήλη 4");
+    buttons.Press("bold");
+    EXPECT_FALSE(bold(first));
 }
 
 TEST_F(TextEditorTest, FindReplaceAndFontDialogThroughScriptedPrompts)
