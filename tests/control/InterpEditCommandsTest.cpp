@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 TEST(InterpEditCommands, EachNeedsASelection)
 {
@@ -210,5 +211,72 @@ TEST(InterpEditCommands, ExplodeRunsItsWalkAndQueuesARedraw)
         EXPECT_EQ(f.sxd.fTextCmd113, 0) << "later walks are no block explode";
         EXPECT_EQ(f.Queued(), std::vector<int16_t>{31}) << action;
         EXPECT_FALSE(f.c.Dim().PutHandles);
+    }
+}
+
+// A block inside a block comes apart one level an Explode; both are taken
+// back by Undo.
+TEST(InterpEditCommands, ABlockInABlockExplodesOneLevelAtATime)
+{
+    for (int16_t action : {int16_t(54), int16_t(113)}) {
+        SCOPED_TRACE(action);
+        CommandsFixture f;
+        cKeloNav& nav = f.c.Nav();
+        const auto records = [&f] {
+            std::vector<int32_t> h;
+            f.sxd.GetAllHandles(h, 0, false);
+            return std::vector<int32_t>(h.begin() + 1, h.end());
+        };
+        const auto command = [&](int16_t n) {
+            nav.Command(n);
+            for (int i = 0; i < 40 && (!f.a.energbuf.empty() || nav.Command() != 0); ++i)
+                nav.Action();
+        };
+        cKelo::LongArr inner{0, nav.Add_Line(0, 0, 0, 4, 0, 0, 3, 1, 0, 0, {})};
+        ASSERT_TRUE(f.c.k.CreateBlock(inner, "INNER", 0, 0));
+        std::vector<int32_t> now = records();
+        ASSERT_EQ(now.size(), 1u);
+        cKelo::LongArr outer{0, now[0], nav.Add_Line(0, 5, 0, 4, 5, 0, 3, 1, 0, 0, {})};
+        ASSERT_TRUE(f.c.k.CreateBlock(outer, "OUTER", 0, 0));
+        now = records();
+        ASSERT_EQ(now.size(), 1u);
+        nav.SelectItems({0, now[0]}, 0);
+        command(action);
+        now = records();
+        EXPECT_EQ(now.size(), 2u) << "the inner insert and the line";
+        EXPECT_EQ(std::count(now.begin(), now.end(), 0), 0) << "every record has a handle";
+        nav.SelectItems({0, now[0], now[1]}, 0);
+        command(action);
+        EXPECT_EQ(records().size(), 2u) << "the inner insert became its line";
+        command(1);
+        command(24);
+        command(24);
+        EXPECT_EQ(records().size(), 1u) << "both explodes undone";
+    }
+}
+
+// Picks after Extend or Trim that hit no line, or a line that meets no
+// edge, leave the drawing and the command as they were.
+TEST(InterpEditCommands, ExtendAndTrimThatHitNothingChangeNothing)
+{
+    for (int16_t action : {int16_t(36), int16_t(38)}) {
+        SCOPED_TRACE(action);
+        CommandsFixture f;
+        f.Line(10, 0, 10, 10);
+        f.Line(0, 20, 5, 20, false);
+        f.sxd1.ClearUndo();
+        f.Run(action);
+        for (int i = 0; i < 4 && !f.a.energbuf.empty(); ++i) {
+            int16_t mode = 1;
+            f.steps.KeloAction(mode);
+        }
+        for (auto [x, y] : {std::pair{50.f, 50.f}, std::pair{2.f, 20.f}}) {
+            f.steps.MacroClickPickBox(x, y);
+            f.steps.PickProcessing();
+        }
+        EXPECT_EQ(f.Ends(f.lines[0]), (std::array<float, 4>{10, 0, 10, 10}));
+        EXPECT_EQ(f.Ends(f.lines[1]), (std::array<float, 4>{0, 20, 5, 20}));
+        EXPECT_EQ(f.sxd.extendon, action == 36 ? 1 : 2) << "the command waits for the next pick";
+        EXPECT_TRUE(f.UndoKinds().empty()) << "nothing to undo";
     }
 }

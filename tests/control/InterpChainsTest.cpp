@@ -1,0 +1,252 @@
+// Chains of editing commands over the real engine: several commands undone
+// and redone in turn, a zoom undone and redone, the zoom stack and the
+// parked selection at their limits, arrays of one position or none, the
+// copies of an Array or an Offset undone and redone whole, and a paste of an
+// empty clipboard.
+#include "InterpFiles.h"
+#include "ScriptedInputBox.h"
+
+#include "control/api/cKeloNav.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/KeloFill_t.h"
+#include "control/shell/KeloShell.h"
+#include "control/shell/cKelo.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// The live records by handle: every byte but the walk's marks.
+std::map<int32_t, std::string> ChainRecords(cModSxd& sxd)
+{
+    std::map<int32_t, std::string> live;
+    const std::vector<uint8_t>& page = sxd.sxdarr;
+    size_t pos = 1;
+    const size_t end = static_cast<size_t>(sxd.objpoi);
+    while (pos + 24 < end && pos + 1 < page.size()) {
+        const size_t len = page[pos - 1] | page[pos] << 8;
+        if (len < 25 || pos - 1 + len > page.size())
+            break;
+        const std::string rec(reinterpret_cast<const char*>(page.data()) + pos - 1, len);
+        if (rec[3] == 1) {
+            const int32_t handle = static_cast<uint8_t>(rec[21]) << 16 | static_cast<uint8_t>(rec[22]) << 8 |
+                                   static_cast<uint8_t>(rec[23]);
+            live[handle] = rec.substr(0, 2) + rec.substr(7);
+        }
+        pos += len;
+    }
+    return live;
+}
+
+struct ChainControl : FilesControl {
+    cKeloNav& nav = c.Nav();
+    ChainControl()
+    {
+        float x1 = 0, y1 = 0, x2 = 100, y2 = 75;
+        c.k.Shell().SetBoundsZoom(x1, y1, x2, y2);
+        c.In().Store1().ClearUndo();
+        c.Steps().runSelection = true;
+        c.Steps().runRedrawWalk = true;
+    }
+    // A command through the API with the rest it queues.
+    void Command(int16_t command)
+    {
+        nav.Command(command);
+        for (int i = 0; i < 40 && (!a.energbuf.empty() || nav.Command() != 0); ++i)
+            nav.Action();
+    }
+    int32_t Add(float x1, float y1, float x2, float y2) { return nav.Add_Line(x1, y1, 0, x2, y2, 0, 3, 1, 0, 0, {}); }
+};
+
+} // namespace
+
+TEST(InterpChains, SeveralCommandsAreUndoneAndRedoneInTurn)
+{
+    ChainControl f;
+    std::vector<std::map<int32_t, std::string>> states{ChainRecords(f.sxd)};
+    const int32_t h1 = f.Add(0, 0, 10, 0);
+    states.push_back(ChainRecords(f.sxd));
+    const int32_t h2 = f.Add(0, 5, 10, 5);
+    states.push_back(ChainRecords(f.sxd));
+    KeloMove_t m;
+    m.xDist = 3, m.yDist = 1;
+    cKeloNav::Handles_t one{0, h1};
+    f.nav.MoveItems(one, m);
+    states.push_back(ChainRecords(f.sxd));
+    cKeloNav::Handles_t two{0, h2};
+    f.nav.SelectItems(two, 0);
+    f.Command(23);
+    states.push_back(ChainRecords(f.sxd));
+    for (size_t i = 1; i < states.size(); ++i)
+        ASSERT_NE(states[i], states[i - 1]) << i;
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        f.Command(24);
+        EXPECT_EQ(ChainRecords(f.sxd), states[i - 1]) << "undo to " << i - 1;
+    }
+    // Nothing left: the message, and the drawing stays.
+    f.c.Messages().shown.clear();
+    f.Command(24);
+    EXPECT_EQ(ChainRecords(f.sxd), states[0]);
+    EXPECT_EQ(f.c.Messages().shown, std::vector<int16_t>{7});
+    // Redo gives back what the last Undo took, once.
+    f.Command(25);
+    EXPECT_EQ(ChainRecords(f.sxd), states[1]);
+    f.c.Messages().shown.clear();
+    f.Command(25);
+    EXPECT_EQ(ChainRecords(f.sxd), states[1]);
+    EXPECT_EQ(f.c.Messages().shown, std::vector<int16_t>{7});
+    // Undo and Redo in turn along the chain.
+    f.Command(24);
+    EXPECT_EQ(ChainRecords(f.sxd), states[0]);
+    f.Command(25);
+    EXPECT_EQ(ChainRecords(f.sxd), states[1]);
+}
+
+TEST(InterpChains, AZoomIsUndoneAndRedoneWhenZoomUndoIsOn)
+{
+    ChainControl f;
+    f.Add(10, 10, 20, 15);
+    f.Command(51);
+    ASSERT_EQ(f.a.ZoomUndoOn, 1);
+    const std::array<float, 4> before{f.sxd.zx1, f.sxd.zy1, f.sxd.zx2, f.sxd.zy2};
+    f.Command(32);
+    const std::array<float, 4> extents{f.sxd.zx1, f.sxd.zy1, f.sxd.zx2, f.sxd.zy2};
+    ASSERT_NE(extents, before);
+    f.Command(24);
+    EXPECT_EQ((std::array<float, 4>{f.sxd.zx1, f.sxd.zy1, f.sxd.zx2, f.sxd.zy2}), before);
+    f.Command(25);
+    EXPECT_EQ((std::array<float, 4>{f.sxd.zx1, f.sxd.zy1, f.sxd.zx2, f.sxd.zy2}), extents);
+}
+
+TEST(InterpChains, TheViewKeysAndPreviousStayInsideTheZoomStack)
+{
+    ChainControl f;
+    f.Add(0, 0, 100, 75);
+    f.Command(32);
+    for (int i = 0; i < 130; ++i)
+        f.Command(-72);
+    EXPECT_LE(f.sxd.ZoomStackIdx, 100);
+    EXPECT_GE(f.sxd.ZoomStackIdx, 1);
+    for (int i = 0; i < 130; ++i)
+        f.Command(26);
+    EXPECT_EQ(f.sxd.ZoomStackIdx, 1);
+    f.c.Messages().shown.clear();
+    f.Command(3);
+    EXPECT_EQ(f.sxd.ZoomStackIdx, 1);
+}
+
+TEST(InterpChains, ASelectionParksAndComesBackAtAnyLength)
+{
+    ChainControl f;
+    cModSxd1& sxd1 = f.c.In().Store1();
+    for (size_t n : {size_t(3), size_t(32766), size_t(32769), size_t(70000)}) {
+        std::string text(n, '\0');
+        for (size_t i = 0; i < n; ++i)
+            text[i] = static_cast<char>(i * 7 + 1);
+        std::string key;
+        sxd1.PushSelectStr(text, key);
+        ASSERT_EQ(key.size(), 7u) << n;
+        std::string back;
+        EXPECT_TRUE(sxd1.PopSelectStr(key, back)) << n;
+        EXPECT_EQ(back, text) << n;
+        // A key is popped once.
+        std::string again = "x";
+        sxd1.PopSelectStr(key, again);
+        EXPECT_TRUE(again.empty()) << n;
+    }
+}
+
+TEST(InterpChains, AnArrayOfOnePositionOrNoneCopiesNothing)
+{
+    struct Case {
+        const char *x, *y;
+        size_t records;
+    };
+    for (const Case& k : {Case{"1", "1", 1}, Case{"0", "0", 1}, Case{"2", "0", 1}, Case{"0", "2", 1},
+                          Case{"1", "2", 2}, Case{"2", "1", 2}}) {
+        SCOPED_TRACE(std::string(k.x) + " x " + k.y);
+        ChainControl f;
+        ScriptedInputBox& box = AttachScriptedBox(f.c.In().Store1());
+        f.Line(0, 0, 1, 0);
+        box.Ok({k.x, k.y});
+        f.Run({60});
+        if (f.sxd.MultiOn != 0) {
+            f.Point(0, 0);
+            f.Point(2, 3);
+            for (int i = 0; i < 40 && !f.a.energbuf.empty(); ++i)
+                f.c.Step();
+        }
+        EXPECT_EQ(f.sxd.MultiOn, 0);
+        EXPECT_EQ(f.Records().size(), k.records);
+        EXPECT_TRUE(f.a.energbuf.empty());
+    }
+}
+
+TEST(InterpChains, APasteOfAnEmptyClipboardAddsNothing)
+{
+    ChainControl f;
+    f.Add(0, 0, 1, 1);
+    const auto before = ChainRecords(f.sxd);
+    cKelo::LongArr none{0};
+    float x = 0, y = 0;
+    const std::vector<uint8_t> block = f.c.k.Copy_Kelo(none, x, y);
+    rt::Variant handles;
+    for (const std::vector<uint8_t>& clip : {block, std::vector<uint8_t>{}}) {
+        float px = 3, py = 4;
+        EXPECT_FALSE(f.c.k.Paste_Kelo(px, py, clip, handles));
+        EXPECT_EQ(ChainRecords(f.sxd), before);
+        EXPECT_EQ(f.c.Dim().CopyKELO, 0);
+    }
+    // The drawing still takes commands.
+    f.Add(5, 5, 6, 6);
+    EXPECT_EQ(ChainRecords(f.sxd).size(), 2u);
+}
+
+TEST(InterpChains, ANewChangeAfterAnUndoEndsTheRedoHistory)
+{
+    ChainControl f;
+    f.Add(0, 0, 10, 0);
+    f.Command(24);
+    EXPECT_TRUE(ChainRecords(f.sxd).empty());
+    f.Add(0, 5, 10, 5);
+    const auto now = ChainRecords(f.sxd);
+    f.c.Messages().shown.clear();
+    f.Command(25);
+    EXPECT_EQ(ChainRecords(f.sxd), now);
+    EXPECT_EQ(f.c.Messages().shown, std::vector<int16_t>{7});
+}
+
+TEST(InterpChains, TheCopiesOfAnArrayOrAnOffsetAreUndoneAndRedoneWhole)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> answers;
+        int16_t action;
+        std::vector<std::pair<float, float>> points;
+        size_t records;
+    };
+    for (const Case& k : {Case{"array", {"3", "2"}, 60, {{0, 0}, {2, 3}}, 6}, Case{"offset", {"2"}, 61, {{1, 5}}, 2}}) {
+        SCOPED_TRACE(k.what);
+        ChainControl f;
+        ScriptedInputBox& box = AttachScriptedBox(f.c.In().Store1());
+        f.Line(0, 0, 1, 0);
+        f.c.In().Store1().ClearUndo();
+        const auto before = ChainRecords(f.sxd);
+        box.Ok(k.answers);
+        f.Run({k.action});
+        for (auto [x, y] : k.points)
+            f.Point(x, y);
+        for (int i = 0; i < 40 && !f.a.energbuf.empty(); ++i)
+            f.c.Step();
+        f.Command(1);
+        const auto after = ChainRecords(f.sxd);
+        ASSERT_EQ(after.size(), k.records);
+        f.Command(24);
+        EXPECT_EQ(ChainRecords(f.sxd), before);
+        f.Command(25);
+        EXPECT_EQ(ChainRecords(f.sxd), after);
+        f.Command(24);
+        EXPECT_EQ(ChainRecords(f.sxd), before);
+    }
+}
