@@ -153,6 +153,28 @@ TEST_F(OutputTest, PointerMarksStayOffTheOutput)
     EXPECT_EQ(text.count("<line") + text.count("<polyline"), 1) << text.toStdString();
 }
 
+// The interpreter's step inside the output erases the crosshair and draws
+// it at the pointer, on the output, where nothing of it lands: afterwards
+// it still knows the crosshair where the screen shows it, so its next
+// erase takes that one away.
+TEST_F(OutputTest, TheScreensCrosshairOutlivesAnOutput)
+{
+    KeloActionState& a = n.in.Store().ActionState;
+    n.interp.during = [&](int16_t command) {
+        if (command != 31 || n.nav.PrintDevice() == 0)
+            return;
+        a.oldxm = a.oldym = -1; // erased
+        a.oldxm = 170, a.oldym = 20, a.oldstauros = 0, a.oldselecton = 2; // drawn at the pointer
+    };
+    const gdi::HDC dc = gdi::CreateImageDC(50, 50);
+    a.oldxm = 40, a.oldym = 60, a.oldstauros = 1, a.oldselecton = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_EQ(ToDC(dc, 50, 50, x0, y0, x1, y1), -1);
+    EXPECT_EQ(std::vector<int32_t>({a.oldxm, a.oldym, a.oldstauros, a.oldselecton}),
+              std::vector<int32_t>({40, 60, 1, 0}));
+    gdi::DeleteDC(dc);
+}
+
 TEST_F(OutputTest, FailedMetafileKeepsTheOldFile)
 {
     const QString path = n.dir.filePath(QStringLiteral("old.wmf"));
