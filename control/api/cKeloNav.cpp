@@ -545,6 +545,12 @@ bool cKeloNav::MayDraw(cKeloDim& dim, bool repaintRecord, cKeloProp* prop)
 {
     if (dim.FreezeDraw)
         return false;
+    // The crosshair, the pick box and the rubber bands follow the pointer
+    // on the screen. A redraw into a printer page or a metafile runs the
+    // interpreter too, which erases and redraws them: they must not end up
+    // on the paper or in the file.
+    if (dim.CrossHairOn && myHdc() != hDC_)
+        return false;
     // Ordinary drawing is held back while automatic redraw is off; the XOR
     // modes of rubber bands and marks still draw.
     const int32_t mode = DrawMode();

@@ -93,10 +93,20 @@ int16_t cKeloNav::PrintTohDC(gdi::HDC& hDCToPrint, int32_t& lWidth, int32_t& lHe
         m_NoApiCircle = -1;
         NeedPart(parts_.KeloProp).PrepareColors();
 
+        // The redraw runs the interpreter, which erases the crosshair where
+        // it was and draws it where the pointer is; none of that reaches
+        // the screen while the output is the target, so the screen keeps
+        // the crosshair it had and the interpreter must believe so too, or
+        // its next erase leaves a stray crosshair on the screen.
+        KeloActionState& marks = sxd.ActionState;
+        const int32_t crossX = marks.oldxm, crossY = marks.oldym;
+        const int16_t crossOn = marks.oldstauros, crossSelect = marks.oldselecton;
         if (fSelected != 0)
             prgSxd4::RedrawAllHandles(k);
         else
             Command(Redraw_c);
+        marks.oldxm = crossX, marks.oldym = crossY;
+        marks.oldstauros = crossOn, marks.oldselecton = crossSelect;
 
         m_NoApiCircle = 0;
         dim.MyColorAndStyle = false;

@@ -2,9 +2,11 @@
 // and clipboard picture drawn through it.
 #include "tests/control/NavInstance.h"
 
+#include "control/commands/cModKelo.h"
 #include "control/common/LibMetafile.h"
 #include "control/render/cGraphics.h"
 #include "platform/win32/Services.h"
+#include "tests/support/RunTool.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -111,6 +113,66 @@ TEST_F(OutputTest, PlaceableMetafileFile)
     EXPECT_GT(dark, 40);
     gdi::DeleteMetaFile(wmf);
     gdi::DeleteDC(img);
+}
+
+// The redraw of an output runs the interpreter, which erases and redraws
+// the crosshair and the rubber band in their pen: those marks stay on the
+// screen, only the drawing goes into the file.
+TEST_F(OutputTest, PointerMarksStayOffTheOutput)
+{
+    cModKelo& kelo = n.in.Commands();
+    std::vector<int16_t> marks; // what the mark's line answered on each target
+    const auto mark = [&] {
+        kelo.OverwriteDrawMode(1);
+        marks.push_back(n.nav.mLine(0, 10, n.nav.ScaleWidth(), 10, 0, 0));
+        kelo.OverwriteDrawMode(0);
+    };
+    n.interp.during = [&](int16_t command) {
+        if (command != 31 || n.nav.PrintDevice() == 0)
+            return;
+        mark();
+        n.nav.mLine(0, 0, n.nav.ScaleWidth(), n.nav.ScaleHeight(), 0, 0);
+    };
+    const std::string wmf = n.dir.filePath(QStringLiteral("marks.wmf")).toStdString();
+    std::string file = wmf;
+    int16_t sel = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0, scale = 1;
+    ASSERT_EQ(n.nav.PrintToWMF(file, 400, 200, sel, x0, y0, x1, y1, scale), -1);
+    mark(); // on the control's own surface the mark is drawn
+    EXPECT_EQ(marks, (std::vector<int16_t>{0, -1}));
+
+    // An outside reader finds the one line of the drawing and nothing else.
+    const QString svg = n.dir.filePath(QStringLiteral("marks.svg"));
+    QByteArray errors;
+    ASSERT_TRUE(testsupport::RunTool(QStringLiteral("wmf2svg"), {QStringLiteral("-o"), svg, QString::fromStdString(wmf)},
+                                     nullptr, &errors))
+        << errors.toStdString();
+    QFile f(svg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_EQ(text.count("<line") + text.count("<polyline"), 1) << text.toStdString();
+}
+
+// The interpreter's step inside the output erases the crosshair and draws
+// it at the pointer, on the output, where nothing of it lands: afterwards
+// it still knows the crosshair where the screen shows it, so its next
+// erase takes that one away.
+TEST_F(OutputTest, TheScreensCrosshairOutlivesAnOutput)
+{
+    KeloActionState& a = n.in.Store().ActionState;
+    n.interp.during = [&](int16_t command) {
+        if (command != 31 || n.nav.PrintDevice() == 0)
+            return;
+        a.oldxm = a.oldym = -1; // erased
+        a.oldxm = 170, a.oldym = 20, a.oldstauros = 0, a.oldselecton = 2; // drawn at the pointer
+    };
+    const gdi::HDC dc = gdi::CreateImageDC(50, 50);
+    a.oldxm = 40, a.oldym = 60, a.oldstauros = 1, a.oldselecton = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_EQ(ToDC(dc, 50, 50, x0, y0, x1, y1), -1);
+    EXPECT_EQ(std::vector<int32_t>({a.oldxm, a.oldym, a.oldstauros, a.oldselecton}),
+              std::vector<int32_t>({40, 60, 1, 0}));
+    gdi::DeleteDC(dc);
 }
 
 TEST_F(OutputTest, FailedMetafileKeepsTheOldFile)
