@@ -810,6 +810,8 @@ private:
     // -1 when the entity's direction and that towards the direction point
     // differ by more than 90 degrees (a plain difference), else +1.
     int MeasureSign(float entityDirection, const GeoPoint& start, const GeoPoint& direction) const;
+    // The same for a curve's tangent, the difference taken round the turn.
+    int CurveSign(float curveDirection, const GeoPoint& start, const GeoPoint& direction) const;
 
     // Measures the line, arc, ellipse, spline or polyline from its start in
     // parts equal parts of its length (parts + 1 points); false, with pts

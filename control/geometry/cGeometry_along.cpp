@@ -16,6 +16,19 @@ int cGeometry::MeasureSign(float entityDirection, const GeoPoint& start, const G
     return delta > 90 || delta < -90 ? -1 : 1;
 }
 
+int cGeometry::CurveSign(float curveDirection, const GeoPoint& start, const GeoPoint& direction) const
+{
+    // The curve's direction is a worked-out tangent in [0, 360]: the two
+    // directions are compared round the turn, so that a tangent just below
+    // 360 and a direction just above 0 count as the same way.
+    double delta = std::fmod(double(curveDirection) - AngleOfPoints(start, direction), 360.0);
+    if (delta > 180)
+        delta -= 360;
+    else if (delta < -180)
+        delta += 360;
+    return delta > 90 || delta < -90 ? -1 : 1;
+}
+
 void cGeometry::MeasureLine(const GeoLine& L, const GeoPoint& start, float spacing, int16_t count,
                             const GeoPoint& direction, std::vector<GeoPoint>& pts, std::vector<float>& angles) const
 {
@@ -37,7 +50,7 @@ void cGeometry::MeasureArc(const GeoArc& A, const GeoPoint& start, float spacing
     pts.clear();
     angles.clear();
     float alpha = DirectionAngle(A.Center, start);
-    const int sigma = MeasureSign(AngleOfLine(PointAtAngle(alpha + 90, start, 1, 0)), start, direction);
+    const int sigma = CurveSign(AngleOfLine(PointAtAngle(alpha + 90, start, 1, 0)), start, direction);
     for (int i = 0; i < count; ++i) {
         const GeoPoint P = PointOnArcAt(A, alpha);
         pts.push_back(MarkedPoint(P.X, P.Y));
@@ -53,11 +66,14 @@ void cGeometry::MeasureEllipse(const GeoEllipse& E, const GeoPoint& start, float
     pts.clear();
     angles.clear();
     float t = EccentricAngleOfPoint(E, start);
-    int sigma = MeasureSign(AngleOfLine(PointAtAngle(t + 90, start, 1, 1)), start, direction);
-    // An axis turned past the vertical walks the eccentric angle the other way.
-    const double axis = std::nearbyint(double(AngleOfPoints(E.Focus1, E.Focus2)));
-    if (axis > 89 && axis <= 270)
-        sigma = -sigma;
+    // The curve's own direction at t, the way the eccentric angle grows:
+    // (-a sin t, b cos t) in the ellipse's frame, turned by its axis angle.
+    const EllipseShape shape = ShapeOfEllipse(E);
+    const double tr = t * kAlongDegToRad, rho = shape.rho * kAlongDegToRad;
+    const double fx = -double(shape.a) * std::sin(tr), fy = double(shape.b) * std::cos(tr);
+    const float tangent = VectorAngle(static_cast<float>(fx * std::cos(rho) - fy * std::sin(rho)),
+                                      static_cast<float>(fx * std::sin(rho) + fy * std::cos(rho)));
+    const int sigma = CurveSign(tangent, start, direction);
     const GeoPoint first = EllipsePointAtAngle(E, t);
     pts.push_back(MarkedPoint(first.X, first.Y));
     angles.push_back(EccentricAngle(t, E));

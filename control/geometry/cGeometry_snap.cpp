@@ -232,7 +232,28 @@ int16_t cGeometry::LineShapeIntersection(const GeoLine& L, const Shape& e, float
     const auto D = static_cast<float>(std::sqrt(std::fabs(b * b + a * a * s * s - double(k) * k)));
     const auto N = static_cast<float>(a * a * s * s + b * b);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (!vertical) {
+    if (!vertical && std::fabs(s) > 1) {
+        // A steep line is solved on its mirror image (x and y exchanged, so
+        // the semi-axes too): in 4-byte reals y = s x + k with a large s
+        // places its roots too far off the curve for the foci-sum test,
+        // and the crossing was lost. The roots keep the slope form's order,
+        // the smaller x first.
+        GeoLine Lm = Lf;
+        std::swap(Lm.P1.X, Lm.P1.Y);
+        std::swap(Lm.P2.X, Lm.P2.Y);
+        const double sm = SlopeOfLine(Lm);
+        const auto km = static_cast<float>(Lm.P1.Y - sm * Lm.P1.X);
+        const auto Dm = static_cast<float>(std::sqrt(std::fabs(a * a + b * b * sm * sm - double(km) * km)));
+        const auto Nm = static_cast<float>(b * b * sm * sm + a * a);
+        y1 = static_cast<float>(-b * (a * Dm + b * km * sm) / Nm);
+        x1 = static_cast<float>(sm * y1 + km);
+        y2 = static_cast<float>(b * (a * Dm - b * km * sm) / Nm);
+        x2 = static_cast<float>(sm * y2 + km);
+        if (x2 < x1 || (x2 == x1 && (s > 0 ? y2 < y1 : y2 > y1))) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+    } else if (!vertical) {
         x1 = static_cast<float>(-a * (b * D + a * k * s) / N);
         y1 = static_cast<float>(s * x1 + k);
         x2 = static_cast<float>(a * (b * D - a * k * s) / N);
@@ -273,7 +294,11 @@ int16_t cGeometry::LineShapeIntersection(const GeoLine& L, const Shape& e, float
     if (!place(x1, y1, P))
         return -1;
     const float sumP = Distance(P, e.F1) + Distance(P, e.F2);
-    if (SnapThousandths(sumP) != SnapThousandths(e.sum) && !(std::fabs(double(sumP) - e.sum) <= tolerance))
+    // Written with three decimals the two sums must agree; two sums a hair
+    // apart on either side of a half thousandth write differently, so half
+    // a thousandth of difference also counts as agreeing.
+    const double apart = std::fabs(double(sumP) - e.sum);
+    if (SnapThousandths(sumP) != SnapThousandths(e.sum) && !(apart <= 0.0005) && !(apart <= tolerance))
         return -1; // no crossing
     classify(P);
     pts.push_back(std::move(P));

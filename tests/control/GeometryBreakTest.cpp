@@ -250,3 +250,56 @@ TEST(GeometryBreak, ThePartCountsTopIsRefusedOnlyForMeasuredKinds)
         EXPECT_EQ(work.Points.size(), 1u) << c.kind;
     }
 }
+
+// An arc or ellipse is divided from its start along its own way round,
+// whatever its start angle and axis: every point lies at the eccentric
+// angle start + k (end - start) / n.
+TEST(GeometryBreak, DividingArcsAndEllipsesRunsFromTheStartRoundTheCurve)
+{
+    const cGeometry g;
+    struct Case {
+        const char* what;
+        bool arc;
+        float aR, bR, axis, start, end;
+    };
+    const Case cases[] = {
+        {"arc starting just below 270", true, 10, 10, 0, 269.7f, 359.7f},
+        {"arc starting half a degree below 270", true, 10, 10, 0, 269.5f, 109.5f},
+        {"arc from 270", true, 10, 10, 0, 270, 0},
+        {"ellipse turned 15, from 240", false, 10, 4, 15, 240, 330},
+        {"ellipse turned 75, from 30", false, 10, 4, 75, 30, 120},
+        {"ellipse turned 30, from 215", false, 10, 4, 30, 215, 305},
+        {"circle as an ellipse, turned 45, from 200", false, 6, 6, 45, 200, 290},
+        {"unturned ellipse, from 300 over 0", false, 10, 4, 0, 300, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GeoBlock set;
+        GeoEllipse E = g.MakeEllipse(5, -3, c.aR, c.bR, c.axis);
+        E.StartAngle = c.start;
+        E.EndAngle = c.end;
+        if (c.arc)
+            set.Arcs = {GeoTestArc(5, -3, c.aR, c.start, c.end)};
+        else
+            set.Ellipses = {E};
+        g.DivideEntity(set, {QString::fromLatin1(c.arc ? "Arc" : "Ellipse"), 0}, 4);
+        ASSERT_EQ(set.Points.size(), 5u);
+        const float sweep = (c.end < c.start ? c.end + 360 : c.end) - c.start;
+        // Equal arc lengths are equal angles on a circle; on an ellipse the
+        // first and last points are the ends and the others lie between.
+        for (size_t k = 0; k < 5; ++k) {
+            const float at = c.start + sweep * float(k) / 4;
+            const double r = at * cGeometry::kPi / 180;
+            if (c.arc) {
+                BreakTestAt(set.Points[k], 5 + 10 * std::cos(r), -3 + 10 * std::sin(r), "point " + std::to_string(k),
+                            1e-3);
+            } else if (k == 0 || k == 4) {
+                const GeoPoint want = g.EllipsePointAtAngle(E, at);
+                BreakTestAt(set.Points[k], want.X, want.Y, "end " + std::to_string(k), 0.05);
+            } else {
+                float angle = g.EccentricAngleOfPoint(E, set.Points[k]), from = c.start, to = c.end;
+                EXPECT_TRUE(g.AngleInRange(angle, from, to)) << "point " << k << " at " << angle;
+            }
+        }
+    }
+}

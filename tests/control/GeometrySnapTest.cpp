@@ -321,6 +321,41 @@ TEST(GeometryLineEllipse, FarFromTheOriginCrossingsAreStillFound)
     }
 }
 
+// Lines steep in the ellipse's own frame cross it at both points, even
+// where both crossings lie beyond the segment and where a crossing's foci
+// sum and the major axis write differently with three decimals though they
+// are a hair apart; the smaller x in that frame comes first.
+TEST(GeometryLineEllipse, SteepSecantsCrossAtBothPoints)
+{
+    const struct {
+        const char* name;
+        float x1, y1, x2, y2, xc, yc, aR, bR, angle;
+        float px1, py1, px2, py2;
+    } cases[] = {
+        {"nearly upright", -2.29095817f, -6.72570515f, -2.15890527f, 78.3235474f, 0.472861648f, 0.665413737f,
+         47.1357651f, 25.3606567f, 0, -2.3188f, -24.6507f, -2.2402f, 25.9840f},
+        {"steep down, turned ellipse", 10.3092928f, 17.4856339f, 15.6144037f, -58.6036835f, -0.0131375995f,
+         0.662126482f, 46.0767479f, 33.9962082f, 172.202286f, 13.8115f, -32.7449f, 9.1900f, 33.5396f},
+        {"steep, circle", 20.6157513f, 39.2130623f, 20.5420113f, 62.0765038f, -0.495045602f, -0.893995821f,
+         39.157177f, 39.157177f, 0, 20.6388f, 32.0703f, 20.8510f, -33.7213f},
+        {"upright across an ellipse turned a hair", -23.8099136f, 32.9949112f, -23.8099136f, -77.2758408f,
+         0.572257459f, 0.713798285f, 36.6982536f, 4.26540279f, 359.368805f, -23.8099f, 4.1667f, -23.8099f, -2.2091f},
+        {"shallow line, ellipse turned steep", -11.0626202f, 28.8746815f, 28.962616f, 6.80366659f, -0.921519816f,
+         -0.519240737f, 21.6232491f, 5.13504267f, 69.4913101f, 7.6489f, 18.5566f, 5.5786f, 19.6982f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SnapTestResult r = SnapTestLine(c.x1, c.y1, c.x2, c.y2, c.xc, c.yc, c.aR, c.bR, c.angle, false);
+        SnapTestShape(r, 2);
+        if (r.n != 2)
+            continue;
+        EXPECT_NEAR(r.x[1], c.px1, 2e-3);
+        EXPECT_NEAR(r.y[1], c.py1, 2e-3);
+        EXPECT_NEAR(r.x[2], c.px2, 2e-3);
+        EXPECT_NEAR(r.y[2], c.py2, 2e-3);
+    }
+}
+
 // ---- Ellipse with ellipse -----------------------------------------------------------------
 
 TEST(GeometryEllipses, TwoCirclesCrossAtTwoPointsAlongTheChords)
