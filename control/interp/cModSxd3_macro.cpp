@@ -123,6 +123,9 @@ KeloActionSteps::KeyNext KeloActionInterpreter::MacroLines()
             a.NewY = a.entryY;
             a.lineoff = 1;
             PointStep();
+            // The command's last click is spent: the mouse phase must not
+            // make one more point of it.
+            a.klikx = a.kliky = -1;
         } else if (sxd.selecton != 0) {
             sxd.selx1m = a.entryX - MacroPickReach;
             sxd.sely1m = a.entryY - MacroPickReach;

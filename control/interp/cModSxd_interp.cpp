@@ -250,6 +250,9 @@ void cModSxd::KeloAction(int16_t& mode, KeloActionSteps& steps)
                 direct.SetCoordinate = false;
                 a.lineoff = 1;
                 steps.PointStep();
+                // The command's last click is spent: the next mouse phase
+                // must not make one more point of it.
+                a.klikx = a.kliky = -1;
                 at = InterpPhase::Checks;
                 break;
             }

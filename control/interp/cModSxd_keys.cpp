@@ -143,6 +143,9 @@ void cModSxd::TypedTextOfStep(KeloActionSteps& steps)
         a.lineoff = 1;
         a.delcmnd = 1;
         steps.PointStep();
+        // The command's last click is spent: the mouse phase must not make
+        // one more point of it.
+        a.klikx = a.kliky = -1;
         return;
     }
     NeedPart(parts_.ModSxd1).ShowMessage(3); // "Bad Command ..."

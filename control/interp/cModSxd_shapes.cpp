@@ -172,8 +172,11 @@ PointEnd KeloActionInterpreter::AnglePoint(KeloActionState& a)
                          sxd.flx12, sxd.fly12, a.NewX, a.NewY, a.ArcPoints, a.GrClr, a.aTStyle, a.TextScaleX,
                          a.TextScaleY, a.ukind, a.TextStyle, a.Angle, a.Text, a.sProperties);
     // The text at the pick point, at the arc's z: one undo step with the
-    // arc (kind -3).
+    // arc (kind -3). It ends as a Text does: the text written is shown at
+    // once (the arc was drawn as it was built).
     WriteTextAt(a, a.NewX, a.NewY, a.FirstZ);
-    CommandEnd();
+    CancelRoutine();
+    a.sLastObjs = sxd.LastRec;
+    sxd.RedrawLastObjects(a.sLastObjs);
     return PointEnd::Normal;
 }

@@ -4,9 +4,14 @@
 #include "InterpControl.h"
 
 #include "control/common/LibMath.h"
+#include "control/common/cDirect.h"
 #include "control/store/cModSxd1.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -255,4 +260,45 @@ TEST(InterpPointStep, FollowUpActionsAreQueuedLowByteFirst)
         f.steps.QueueFollowUp(f.a, action);
     EXPECT_EQ(f.a.energbuf, Queue({4, 6, 31, 62}));
     EXPECT_EQ(f.a.energbuf.substr(0, 2), std::string("\x04\x00", 2));
+}
+
+TEST(InterpPointStep, APointGivenWithoutTheMouseIsNotFollowedByTheLastClick)
+{
+    // Line's first point clicked, the second typed, clicked by a macro or
+    // given through the API: one segment, and the click is not taken again.
+    enum class Given { Typed, MacroClick, Api };
+    for (Given given : {Given::Typed, Given::MacroClick, Given::Api}) {
+        InterpControl c;
+        RecordingSteps& steps = c.Steps();
+        steps.runLines = true;
+        KeloActionState& a = c.State();
+        a.energbuf = Queue({5});
+        c.Step();
+        a.klikx = 100, a.kliky = 100, a.lineoff = 1;
+        c.Step();
+        ASSERT_EQ(c.Store().firstsec, 1);
+        const float x = a.FirstX + 5, y = a.FirstY;
+        const std::string macro = c.data.path().toStdString() + "/given.mcr";
+        QFile f(QString::fromStdString(macro));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(given == Given::Typed ? "@5,0\r\n" : "_MCLK\r\n");
+        f.close();
+        if (given == Given::Api) {
+            cDirect& direct = NeedPart(c.In().Parts().Direct);
+            direct.Direct_X = x, direct.Direct_Y = y, direct.Direct_Z = 0;
+            direct.SetCoordinate = true;
+        } else {
+            a.entryX = x, a.entryY = y;
+            a.MacroFile = macro;
+        }
+        steps.StandInCalls.clear();
+        c.Step();
+        c.Step();
+        const std::vector<std::string> ran = steps.Members();
+        EXPECT_EQ(std::count(ran.begin(), ran.end(), "PointStep"), 1) << static_cast<int>(given);
+        EXPECT_EQ(a.FirstX, x) << static_cast<int>(given);
+        EXPECT_EQ(a.FirstY, y) << static_cast<int>(given);
+        EXPECT_EQ(a.LineCnt, 2) << static_cast<int>(given);
+        EXPECT_EQ(a.lineoff, 0) << static_cast<int>(given);
+    }
 }

@@ -293,3 +293,25 @@ TEST(InterpShapes, APolylineOfTheVertexProtocolIsDrawnSegmentBySegment)
     EXPECT_TRUE(painter.lines.empty());
     sxd2.Painter(previous);
 }
+
+TEST(InterpShapes, TheAngleTextIsShownAsSoonAsItIsWritten)
+{
+    ShapesFixture f;
+    std::vector<std::string> shown; // the records each redraw of the last objects showed
+    f.c.Messages().walk = [&] {
+        if (f.sxd.RedrawListOn == 1)
+            shown.push_back(f.sxd.SelectStr);
+    };
+    f.c.Store().StartPointInput();
+    f.a.AngleOn = 1;
+    f.a.ArcPoints = 72;
+    f.sxd.flx11 = 0, f.sxd.fly11 = 0, f.sxd.flx12 = 10, f.sxd.fly12 = 0;
+    f.sxd.flx21 = 0, f.sxd.fly21 = 0, f.sxd.flx22 = 0, f.sxd.fly22 = 10;
+    f.Click(3, 3);
+    const std::string text = f.LastBody();
+    ASSERT_GT(text.size(), 5u);
+    ASSERT_EQ(text[4], 6);
+    EXPECT_EQ(shown, std::vector<std::string>{f.sxd.GetLastRecStr()});
+    EXPECT_EQ(f.sxd.lineon, 0);
+    EXPECT_EQ(f.a.AngleOn, 0);
+}
