@@ -70,7 +70,7 @@ void cModSxd1::PushDrawForCopy(int16_t OffsetOn, float OffsetD, cAddString& sObj
                                std::span<uint8_t> sxdarr, int32_t recordLength, int32_t recordPosition, int16_t spos,
                                int32_t apoblock, float x1dist, float y1dist, int16_t kindline, int16_t& drawtrans,
                                int16_t mhden, int32_t selcpos, const float* xyz1, const float* xyzE2,
-                               const float* xyzE3, const float* xyzE4, const float* xyzE5, int16_t IsLine,
+                               const float* xyzE3, const float* xyzE4, const float* xyzE5, int16_t /*IsLine*/,
                                int16_t isBlock, int16_t IsText, int16_t BLKlen, int16_t colour)
 {
     const LibMath::Settings& set = parts_.Conversion();
@@ -100,13 +100,13 @@ void cModSxd1::PushDrawForCopy(int16_t OffsetOn, float OffsetD, cAddString& sObj
     // The copy is selected, its source no longer is.
     if (!setProperty)
         prgNew1::BytePutMidArrMark(drawtrans, sxdarr, static_cast<int16_t>(selcpos), mhden);
-    if (IsLine == 2) {
-        int16_t ok = 0;
-        s2->AddInPolylineAddstr(sObjStr, xyz1[1] + dx, xyz1[2] + dy, xyz1[3], xyz1[4] + dx, xyz1[5] + dy, xyz1[6],
-                                ok);
-    } else {
-        s2->AddObjXYZdist2(sObjStr, xyz1, dx, dy, 0);
-    }
+    // A polyline's segments come one by one into the same record. They are
+    // not held to the 9,600 characters of the polyline collector, which
+    // counts the record's head too: a stored polyline may hold more
+    // segments than that (up to 1,200 vertices), and its copy, its paste or
+    // the rewrite of its properties lost its last segments without a word.
+    // The copy is whole, or the commit of the copy leaves it out whole.
+    s2->AddObjXYZdist2(sObjStr, xyz1, dx, dy, 0);
     if (isBlock != 1)
         return;
 

@@ -5,6 +5,7 @@
 #include "InterpFiles.h"
 #include "ScriptedInputBox.h"
 
+#include "control/common/KeloFill_t.h"
 #include "control/common/LibMath.h"
 #include "control/common/cKeloProp.h"
 #include "control/shell/cKelo.h"
@@ -12,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -37,6 +39,24 @@ std::string ClipFirstBody(const std::string& records)
 
 // An item holding one piece.
 std::string ClipItem(const std::string& body) { return ClipWord(body.size() + 4) + ClipWord(body.size()) + body; }
+
+// The live records of a drawing in record order, each without its walk
+// marks (status bytes) and its handle.
+std::vector<std::string> ClipLiveBodies(cModSxd& sxd)
+{
+    std::vector<std::string> live;
+    const std::vector<uint8_t>& page = sxd.sxdarr;
+    for (size_t pos = 1; pos + 24 < static_cast<size_t>(sxd.objpoi);) {
+        const size_t len = page[pos - 1] | page[pos] << 8;
+        if (len < 25 || pos - 1 + len > page.size())
+            break;
+        const std::string rec(reinterpret_cast<const char*>(page.data()) + pos - 1, len);
+        if (rec[3] == 1)
+            live.push_back(rec.substr(0, 2) + rec.substr(7, 14) + rec.substr(24));
+        pos += len;
+    }
+    return live;
+}
 
 } // namespace
 
@@ -388,5 +408,52 @@ TEST(InterpClipboard, ExitEmptiesTheDrawingNameAndTheWindow)
         EXPECT_TRUE(f.c.Dim().sKeloFile.empty());
         EXPECT_EQ((std::vector<float>{f.sxd.zx1, f.sxd.zy1, f.sxd.zx2, f.sxd.zy2}), (std::vector<float>(4, 0)));
         EXPECT_EQ(f.sxd.ZoomStackIdx, 1);
+    }
+}
+
+// A copy through the control's clipboard brings every item of a mixed
+// selection back byte for byte, a polyline of 400 segments with all of
+// them. A polyline too long for the copy (up to 1,200 vertices make one
+// record) is left out whole; it never comes back shortened.
+TEST(InterpClipboard, AMixedSelectionPastesBackByteForByte)
+{
+    for (int segments : {399, 400, 401, 1000}) {
+        FilesControl from;
+        cKeloNav& nav = from.c.Nav();
+        cKeloNav::Floats x, y, z;
+        for (int i = 0; i <= segments; ++i) {
+            x.Add(static_cast<float>(i % 50));
+            y.Add(static_cast<float>(i / 50 + i % 2));
+            z.Add(0);
+        }
+        LibMath::Matrix m(3, 3);
+        LibMath::MatIdentity(m);
+        cKelo::Floats sx{0, 4, 4, 0}, sy{0, 0, 4, 4}, sz{0, 0, 0, 0};
+        KeloFill_t fill;
+        fill.iType = Solid_f;
+        fill.iInForeColor = 3;
+        cKelo::Pen pen;
+        cKelo::LongArr handles{0,
+                               nav.Add_Line(0, 0, 0, 4, 2, 0, 3, 1, 2, 5, {}),
+                               nav.Add_PolyLine(x, y, z, 4, 1, 1, 6, {}),
+                               nav.Add_Circle(20, 20, 0, 5, 5, 1, 1, 7, {}),
+                               nav.Add_Arc(30, 20, 0, 20, 30, 0, 20, 20, 0, 6, 1, 1, 7, {}),
+                               nav.Add_Text("Hello", 5, 5, 0, 1, 1, 0, m, 0, 2, 1, 0, 8, {}),
+                               nav.Add_Point(7, 7, 0, 9, 1, 3, 9, {}),
+                               from.c.k.Add_Shape(sx, sy, sz, rt::Variant(), fill, pen)};
+        for (size_t i = 1; i < handles.size(); ++i)
+            ASSERT_GT(handles[i], 0) << segments << " item " << i;
+        std::vector<std::string> before = ClipLiveBodies(from.sxd);
+        ASSERT_EQ(before.size(), 7u);
+        if (segments > 400)
+            before.erase(before.begin() + 1);
+        float bx = 0, by = 0;
+        const std::vector<uint8_t> block = from.c.k.Copy_Kelo(handles, bx, by);
+
+        FilesControl to;
+        float px = 0, py = 0;
+        rt::Variant ret;
+        ASSERT_TRUE(to.c.k.Paste_Kelo(px, py, block, ret)) << segments;
+        EXPECT_EQ(ClipLiveBodies(to.sxd), before) << segments;
     }
 }
