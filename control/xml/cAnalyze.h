@@ -82,7 +82,9 @@ public:
     void EndBlock() override;
     std::shared_ptr<xml::Document> Document() override;
 
-    // & > < ' and the double quote as their entities ("A<B" -> "A&lt;B").
+    // & > < ' and the double quote as their entities ("A<B" -> "A&lt;B"),
+    // a character below the blank other than tab, line feed and carriage
+    // return as its number (Chr(1) -> "&#1;").
     static std::string XMLEscape(std::string_view text);
 
 private:

@@ -50,7 +50,16 @@ std::string cAnalyzeXml::XMLEscape(std::string_view text)
         case '<': out += "&lt;"; break;
         case '\'': out += "&apos;"; break;
         case '"': out += "&quot;"; break;
-        default: out += c; break;
+        default:
+            // A character below the blank that XML cannot hold (all but tab,
+            // line feed and carriage return) goes as its number, written like
+            // the entities above: the document stays readable to any XML
+            // reader and the importer gets the character back.
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
+            else
+                out += c;
+            break;
         }
     }
     return out;
@@ -181,7 +190,7 @@ xml::Node cAnalyzeXml::Begin(const char* name, const AnalyzeItem& item, const ch
         Step([&] { e.SetTypedAttribute("Handle", AnalyzeXmlLong(item.handle)); });
     if (first)
         Step([&] { e.SetAttribute(first, value); });
-    Step([&] { e.SetAttribute("Key", XMLEscape(item.key)); });
+    Step([&] { e.SetAttribute("Key", XMLEscape(Utf8(item.key))); });
     const std::pair<const char*, int32_t> bytes[] = {
         {"Layer", item.layer}, {"Color", item.colour}, {"Width", item.width}, {"Style", style}, {"zOrder", item.zOrder}};
     for (const auto& [attr, v] : bytes)
@@ -335,7 +344,7 @@ bool cAnalyzeXml::XMLAddData(const AnalyzeItem& item)
     xml::Node e = m_DrawingNode.AppendElement("Data");
     if (walker_.m_Depth == 1)
         Step([&] { e.SetTypedAttribute("Handle", AnalyzeXmlLong(item.handle)); });
-    Step([&] { e.SetAttribute("Key", XMLEscape(item.key)); });
+    Step([&] { e.SetAttribute("Key", XMLEscape(Utf8(item.key))); });
     Step([&] { e.SetTypedAttribute("Layer", AnalyzeXmlLong(item.layer)); });
     Properties(e, item);
     return true;

@@ -98,6 +98,22 @@ int32_t XmlImportLong(const xml::Node& e, const char* name)
                                                std::numeric_limits<int32_t>::max()));
 }
 
+// A character below the blank written as its number ("&#1;") at i: its
+// length and the character; 0 for anything else.
+size_t XmlImportControlChar(const std::string& s, size_t i, char& c)
+{
+    if (s.compare(i, 2, "&#") != 0)
+        return 0;
+    int value = 0;
+    size_t j = i + 2;
+    for (; j < s.size() && j < i + 4 && s[j] >= '0' && s[j] <= '9'; ++j)
+        value = value * 10 + (s[j] - '0');
+    if (j == i + 2 || j >= s.size() || s[j] != ';' || value >= 0x20)
+        return 0;
+    c = static_cast<char>(value);
+    return j + 1 - i;
+}
+
 // The writer's escape undone on the texts it escapes, in one pass left to
 // right: what a replacement gives is not read again, so "&amp;lt;" comes
 // back as "&lt;" and "&amp;amp;" as "&amp;".
@@ -117,6 +133,13 @@ std::string XmlImportUnescape(const std::string& s)
                     replaced = true;
                     break;
                 }
+        char c = 0;
+        if (!replaced)
+            if (const size_t n = XmlImportControlChar(s, i, c)) {
+                out += c;
+                i += n;
+                replaced = true;
+            }
         if (!replaced)
             out += s[i++];
     }

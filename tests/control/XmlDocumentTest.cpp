@@ -238,6 +238,9 @@ TEST_F(XmlDocument, EscapedTextsAndTheTextsLeftAsTheyAre)
     EXPECT_EQ(text.Attribute("Key"), "K&amp;1");
     EXPECT_EQ(text.SelectSingleNode("Properties/Property").Attribute("Value"), "&lt;p&gt;&apos;");
     EXPECT_EQ(cAnalyzeXml::XMLEscape("&<>'\"x&amp;"), "&amp;&lt;&gt;&apos;&quot;x&amp;amp;");
+    // A character below the blank that XML cannot hold goes as its number;
+    // tab, line feed and carriage return stay.
+    EXPECT_EQ(cAnalyzeXml::XMLEscape(std::string("\x01&#1;\0\t\n\r", 9)), "&#1;&amp;#1;&#0;\t\n\r");
 }
 
 TEST_F(XmlDocument, FillPatternsAndThePicturesOfTheirFills)
@@ -365,8 +368,15 @@ TEST_F(XmlDocument, AnOutsideReaderTakesTheSavedDocumentInBothEncodings)
     std::vector<float> px = {0, 0, 0, 4, 4}, py = {0, 0, 2, 6, 2}, pz = {0, 0, 0, 0, 0};
     const rt::CodePage& greek = rt::CodePage::Get(1253);
     const std::vector<std::string> props = {"", greek.Utf8ToBytes("ιδιότητα & \"x\"")};
-    s->Direct_SxdPoint(7, 8, 9, 1, 1, 0, 1, props);
-    s->Direct_SxdLine(1, 2, 3, 4, 5, 6, 1, 1, 0, 1, props, false);
+    // A key read from an older drawing holds the bytes of its code page.
+    in->Parts().Settings->currentLcid = 1032;
+    in->Parts().Handle->oKeys.SetHandleKey(s->Direct_SxdPoint(7, 8, 9, 1, 1, 0, 1, props),
+                                           greek.Utf8ToBytes("κλειδί <1>"));
+    // A block made of keyed items carries their keys after Chr(1) marks;
+    // a host's property may hold any character below the blank.
+    in->Parts().Handle->oKeys.SetHandleKey(
+        s->Direct_SxdLine(1, 2, 3, 4, 5, 6, 1, 1, 0, 1, {"", std::string("a\x02\x1F\0b\tc", 7)}, false),
+        "\x01" "1=K");
     s->Direct_SxdPolyLine(px, py, pz, 1, 1, 0, 1, props);
     s->Direct_SxdXPolyLine(px, py, pz, 1, 1, 0, 1, props);
     s->Direct_SxdEllipse(0, 0, 0, 0, 0, 0, 5, 6, 0, 2, 1, 0, 1, 1, 0, 1, props);
@@ -393,5 +403,9 @@ TEST_F(XmlDocument, AnOutsideReaderTakesTheSavedDocumentInBothEncodings)
         const QByteArray bytes = f.readAll();
         const QByteArray name = std::string(encoding) == "UTF-8" ? QByteArray("Στρώμα") : QByteArray("\xD3\xF4\xF1\xFE\xEC\xE1");
         EXPECT_TRUE(bytes.contains(name + " &amp;lt;1&amp;gt;")) << encoding;
+        EXPECT_EQ(MainItems(*doc)[0].Attribute("Key"), "κλειδί &lt;1&gt;") << encoding;
+        EXPECT_EQ(MainItems(*doc)[1].Attribute("Key"), "&#1;1=K") << encoding;
+        EXPECT_EQ(MainItems(*doc)[1].SelectSingleNode("Properties/Property").Attribute("Value"), "a&#2;&#31;&#0;b\tc")
+            << encoding;
     }
 }

@@ -358,7 +358,10 @@ TEST_F(XmlImport, EscapedTextsComeBackAsTheWriterHadThem)
 {
     // Texts that hold what looks like an entity already: the writer's
     // escape is undone once, left to right, and nothing more.
-    const std::string originals[] = {"A&amp;B", "&amp;lt;", "x&&y", "<&>'\"", "&&amp;amp;", "plain"};
+    // Characters below the blank come back from their numbers, and a text
+    // that only looks like a number stays as it was.
+    const std::string originals[] = {"A&amp;B", "&amp;lt;", "x&&y", "<&>'\"", "&&amp;amp;", "plain",
+                                     "\x01" "1=K", std::string("a\0b\x1F\tc", 6), "&#1;", "&#x41;&#65"};
     for (const std::string& original : originals) {
         SCOPED_TRACE(original);
         xml::Document doc;
