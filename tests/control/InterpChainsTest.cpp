@@ -17,28 +17,6 @@
 
 namespace {
 
-// The live records by handle: every byte but the walk's marks.
-std::map<int32_t, std::string> ChainRecords(cModSxd& sxd)
-{
-    std::map<int32_t, std::string> live;
-    const std::vector<uint8_t>& page = sxd.sxdarr;
-    size_t pos = 1;
-    const size_t end = static_cast<size_t>(sxd.objpoi);
-    while (pos + 24 < end && pos + 1 < page.size()) {
-        const size_t len = page[pos - 1] | page[pos] << 8;
-        if (len < 25 || pos - 1 + len > page.size())
-            break;
-        const std::string rec(reinterpret_cast<const char*>(page.data()) + pos - 1, len);
-        if (rec[3] == 1) {
-            const int32_t handle = static_cast<uint8_t>(rec[21]) << 16 | static_cast<uint8_t>(rec[22]) << 8 |
-                                   static_cast<uint8_t>(rec[23]);
-            live[handle] = rec.substr(0, 2) + rec.substr(7);
-        }
-        pos += len;
-    }
-    return live;
-}
-
 struct ChainControl : FilesControl {
     cKeloNav& nav = c.Nav();
     ChainControl()
@@ -64,43 +42,43 @@ struct ChainControl : FilesControl {
 TEST(InterpChains, SeveralCommandsAreUndoneAndRedoneInTurn)
 {
     ChainControl f;
-    std::vector<std::map<int32_t, std::string>> states{ChainRecords(f.sxd)};
+    std::vector<std::map<int32_t, std::string>> states{LiveRecords(f.sxd)};
     const int32_t h1 = f.Add(0, 0, 10, 0);
-    states.push_back(ChainRecords(f.sxd));
+    states.push_back(LiveRecords(f.sxd));
     const int32_t h2 = f.Add(0, 5, 10, 5);
-    states.push_back(ChainRecords(f.sxd));
+    states.push_back(LiveRecords(f.sxd));
     KeloMove_t m;
     m.xDist = 3, m.yDist = 1;
     cKeloNav::Handles_t one{0, h1};
     f.nav.MoveItems(one, m);
-    states.push_back(ChainRecords(f.sxd));
+    states.push_back(LiveRecords(f.sxd));
     cKeloNav::Handles_t two{0, h2};
     f.nav.SelectItems(two, 0);
     f.Command(23);
-    states.push_back(ChainRecords(f.sxd));
+    states.push_back(LiveRecords(f.sxd));
     for (size_t i = 1; i < states.size(); ++i)
         ASSERT_NE(states[i], states[i - 1]) << i;
     for (size_t i = states.size() - 1; i > 0; --i) {
         f.Command(24);
-        EXPECT_EQ(ChainRecords(f.sxd), states[i - 1]) << "undo to " << i - 1;
+        EXPECT_EQ(LiveRecords(f.sxd), states[i - 1]) << "undo to " << i - 1;
     }
     // Nothing left: the message, and the drawing stays.
     f.c.Messages().shown.clear();
     f.Command(24);
-    EXPECT_EQ(ChainRecords(f.sxd), states[0]);
+    EXPECT_EQ(LiveRecords(f.sxd), states[0]);
     EXPECT_EQ(f.c.Messages().shown, std::vector<int16_t>{7});
     // Redo gives back what the last Undo took, once.
     f.Command(25);
-    EXPECT_EQ(ChainRecords(f.sxd), states[1]);
+    EXPECT_EQ(LiveRecords(f.sxd), states[1]);
     f.c.Messages().shown.clear();
     f.Command(25);
-    EXPECT_EQ(ChainRecords(f.sxd), states[1]);
+    EXPECT_EQ(LiveRecords(f.sxd), states[1]);
     EXPECT_EQ(f.c.Messages().shown, std::vector<int16_t>{7});
     // Undo and Redo in turn along the chain.
     f.Command(24);
-    EXPECT_EQ(ChainRecords(f.sxd), states[0]);
+    EXPECT_EQ(LiveRecords(f.sxd), states[0]);
     f.Command(25);
-    EXPECT_EQ(ChainRecords(f.sxd), states[1]);
+    EXPECT_EQ(LiveRecords(f.sxd), states[1]);
 }
 
 TEST(InterpChains, AZoomIsUndoneAndRedoneWhenZoomUndoIsOn)
@@ -187,7 +165,7 @@ TEST(InterpChains, APasteOfAnEmptyClipboardAddsNothing)
 {
     ChainControl f;
     f.Add(0, 0, 1, 1);
-    const auto before = ChainRecords(f.sxd);
+    const auto before = LiveRecords(f.sxd);
     cKelo::LongArr none{0};
     float x = 0, y = 0;
     const std::vector<uint8_t> block = f.c.k.Copy_Kelo(none, x, y);
@@ -195,12 +173,12 @@ TEST(InterpChains, APasteOfAnEmptyClipboardAddsNothing)
     for (const std::vector<uint8_t>& clip : {block, std::vector<uint8_t>{}}) {
         float px = 3, py = 4;
         EXPECT_FALSE(f.c.k.Paste_Kelo(px, py, clip, handles));
-        EXPECT_EQ(ChainRecords(f.sxd), before);
+        EXPECT_EQ(LiveRecords(f.sxd), before);
         EXPECT_EQ(f.c.Dim().CopyKELO, 0);
     }
     // The drawing still takes commands.
     f.Add(5, 5, 6, 6);
-    EXPECT_EQ(ChainRecords(f.sxd).size(), 2u);
+    EXPECT_EQ(LiveRecords(f.sxd).size(), 2u);
 }
 
 TEST(InterpChains, ANewChangeAfterAnUndoEndsTheRedoHistory)
@@ -208,12 +186,12 @@ TEST(InterpChains, ANewChangeAfterAnUndoEndsTheRedoHistory)
     ChainControl f;
     f.Add(0, 0, 10, 0);
     f.Command(24);
-    EXPECT_TRUE(ChainRecords(f.sxd).empty());
+    EXPECT_TRUE(LiveRecords(f.sxd).empty());
     f.Add(0, 5, 10, 5);
-    const auto now = ChainRecords(f.sxd);
+    const auto now = LiveRecords(f.sxd);
     f.c.Messages().shown.clear();
     f.Command(25);
-    EXPECT_EQ(ChainRecords(f.sxd), now);
+    EXPECT_EQ(LiveRecords(f.sxd), now);
     EXPECT_EQ(f.c.Messages().shown, std::vector<int16_t>{7});
 }
 
@@ -232,7 +210,7 @@ TEST(InterpChains, TheCopiesOfAnArrayOrAnOffsetAreUndoneAndRedoneWhole)
         ScriptedInputBox& box = AttachScriptedBox(f.c.In().Store1());
         f.Line(0, 0, 1, 0);
         f.c.In().Store1().ClearUndo();
-        const auto before = ChainRecords(f.sxd);
+        const auto before = LiveRecords(f.sxd);
         box.Ok(k.answers);
         f.Run({k.action});
         for (auto [x, y] : k.points)
@@ -240,13 +218,13 @@ TEST(InterpChains, TheCopiesOfAnArrayOrAnOffsetAreUndoneAndRedoneWhole)
         for (int i = 0; i < 40 && !f.a.energbuf.empty(); ++i)
             f.c.Step();
         f.Command(1);
-        const auto after = ChainRecords(f.sxd);
+        const auto after = LiveRecords(f.sxd);
         ASSERT_EQ(after.size(), k.records);
         f.Command(24);
-        EXPECT_EQ(ChainRecords(f.sxd), before);
+        EXPECT_EQ(LiveRecords(f.sxd), before);
         f.Command(25);
-        EXPECT_EQ(ChainRecords(f.sxd), after);
+        EXPECT_EQ(LiveRecords(f.sxd), after);
         f.Command(24);
-        EXPECT_EQ(ChainRecords(f.sxd), before);
+        EXPECT_EQ(LiveRecords(f.sxd), before);
     }
 }

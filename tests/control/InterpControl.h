@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -395,6 +396,29 @@ private:
     std::unique_ptr<MessageLinks> links;
     SxdLinks* previous = nullptr;
 };
+
+// The live records of the drawing by handle: every byte but the walk's
+// marks (the clip mark and the status bytes).
+inline std::map<int32_t, std::string> LiveRecords(cModSxd& sxd)
+{
+    std::map<int32_t, std::string> live;
+    const std::vector<uint8_t>& page = sxd.sxdarr;
+    size_t pos = 1;
+    const size_t end = static_cast<size_t>(sxd.objpoi);
+    while (pos + 24 < end && pos + 1 < page.size()) {
+        const size_t len = page[pos - 1] | page[pos] << 8;
+        if (len < 25 || pos - 1 + len > page.size())
+            break;
+        const std::string rec(reinterpret_cast<const char*>(page.data()) + pos - 1, len);
+        if (rec[3] == 1) {
+            const int32_t handle = static_cast<uint8_t>(rec[21]) << 16 | static_cast<uint8_t>(rec[22]) << 8 |
+                                   static_cast<uint8_t>(rec[23]);
+            live[handle] = rec.substr(0, 2) + rec.substr(7);
+        }
+        pos += len;
+    }
+    return live;
+}
 
 // The kinds of the undo entries, newest first; the ring is emptied.
 inline std::vector<int16_t> DrainUndoKinds(cModSxd1& sxd1)

@@ -357,29 +357,6 @@ TEST(InterpUndo, AFailedRedoWriteKeepsTheStringAndTheOldFile)
 
 namespace {
 
-// The live records of the drawing by handle: every byte but the walk's
-// marks (the clip mark and the status bytes).
-std::map<int32_t, std::string> LiveRecords(cModSxd& sxd)
-{
-    std::map<int32_t, std::string> live;
-    const std::vector<uint8_t>& page = sxd.sxdarr;
-    size_t pos = 1;
-    const size_t end = static_cast<size_t>(sxd.objpoi);
-    while (pos + 24 < end && pos + 1 < page.size()) {
-        const size_t len = page[pos - 1] | page[pos] << 8;
-        if (len < 25 || pos - 1 + len > page.size())
-            break;
-        const std::string rec(reinterpret_cast<const char*>(page.data()) + pos - 1, len);
-        if (rec[3] == 1) {
-            const int32_t handle = static_cast<uint8_t>(rec[21]) << 16 | static_cast<uint8_t>(rec[22]) << 8 |
-                                   static_cast<uint8_t>(rec[23]);
-            live[handle] = rec.substr(0, 2) + rec.substr(7);
-        }
-        pos += len;
-    }
-    return live;
-}
-
 struct RoundTrip {
     InterpControl c;
     cKeloNav& nav = c.Nav();
