@@ -270,36 +270,25 @@ TEST_F(JobDatabaseTest, MisspeltBudgetDiscountIsRenamedAtStep7)
     EXPECT_EQ(Rows(*db, "select ajia_ekptvshs_proyp from taytothta"), "n123.44999694824219");
 }
 
-TEST_F(JobDatabaseTest, DatabaseAt26IsOnlyRead)
+// A current job, and one made by a later release, are only read: no step,
+// no error, and their rates are loaded.
+TEST_F(JobDatabaseTest, DatabaseAt26OrLaterIsOnlyRead)
 {
-    dao::DatabasePtr db = dao::CreateDatabase(Path("job.mdb"));
-    JobSchema::CreateCurrent(*db);
-    db->Execute("update taytothta set FPA13 = 6, FPA19 = 24");
-    db->Close();
-    const QByteArray before = FileBytes(Path("job.mdb"));
-    CurrentFile = "job.mdb";
-    Procs::UpgradeJobDatabase();
-    EXPECT_EQ(VatRateBorder, 6.0f);
-    EXPECT_EQ(VatRateOther, 24.0f);
-    EXPECT_EQ(FileBytes(Path("job.mdb")), before);
-    EXPECT_EQ(win32::GetSetting("Tavlora", "Variables", "TrexeiPrvthFora", "unset"), "unset");
-}
-
-// A job made by a later release is used as it is: no step, no error, and
-// its rates are loaded.
-TEST_F(JobDatabaseTest, ALaterVersionIsOnlyRead)
-{
-    dao::DatabasePtr db = dao::CreateDatabase(Path("job.mdb"));
-    JobSchema::CreateCurrent(*db);
-    db->Execute("update taytothta set ariumos_ekdoshs = 27, FPA13 = 6, FPA19 = 24");
-    db->Close();
-    const QByteArray before = FileBytes(Path("job.mdb"));
-    CurrentFile = "job.mdb";
-    ASSERT_NO_THROW(Procs::UpgradeJobDatabase());
-    EXPECT_EQ(VatRateBorder, 6.0f);
-    EXPECT_EQ(VatRateOther, 24.0f);
-    EXPECT_EQ(FileBytes(Path("job.mdb")), before);
-    EXPECT_EQ(win32::GetSetting("Tavlora", "Variables", "TrexeiPrvthFora", "unset"), "unset");
+    for (const int version : {26, 27}) {
+        SCOPED_TRACE(version);
+        QFile::remove(Path("job.mdb"));
+        dao::DatabasePtr db = dao::CreateDatabase(Path("job.mdb"));
+        JobSchema::CreateCurrent(*db);
+        db->Execute(QStringLiteral("update taytothta set ariumos_ekdoshs = %1, FPA13 = 6, FPA19 = 24").arg(version));
+        db->Close();
+        const QByteArray before = FileBytes(Path("job.mdb"));
+        CurrentFile = "job.mdb";
+        ASSERT_NO_THROW(Procs::UpgradeJobDatabase());
+        EXPECT_EQ(VatRateBorder, 6.0f);
+        EXPECT_EQ(VatRateOther, 24.0f);
+        EXPECT_EQ(FileBytes(Path("job.mdb")), before);
+        EXPECT_EQ(win32::GetSetting("Tavlora", "Variables", "TrexeiPrvthFora", "unset"), "unset");
+    }
 }
 
 TEST_F(JobDatabaseTest, FailedStepLeavesThePreviousVersionAndRetriesCleanly)
