@@ -191,9 +191,9 @@ bool cModSxd1::SwapSxdDrawFiles(std::string& nowfile, const std::string& request
                 // keep: the drawing stays as it is, under its own name.
                 dim->sKeloFile = nowfile;
                 const bool greek = prop && prop->Language() == 30;
-                LibGen::ShowMessage(nowfile + (greek ? ": το σχέδιο δεν αποθηκεύτηκε και μένει ανοιχτό με τις αλλαγές του."
-                                                     : ": the drawing could not be saved; it stays open with its changes."),
-                                    "SwapSxdDrawFiles", LibGen::MsgExclamation);
+                const char* kept = greek ? ": το σχέδιο δεν αποθηκεύτηκε και μένει ανοιχτό με τις αλλαγές του."
+                                         : ": the drawing could not be saved; it stays open with its changes.";
+                LibGen::ShowMessage(nowfile + kept, "SwapSxdDrawFiles", LibGen::MsgExclamation);
                 return false;
             }
         }
