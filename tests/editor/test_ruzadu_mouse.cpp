@@ -341,6 +341,35 @@ TEST_F(RuzaduMouseTest, LineClicksTakeTheGridPointUnlessTheAutomaticSnapShowsOne
     ruzadu::KeloCalls::SetKeloProperty(*w.Kelo, AutoOSnap_p, 0);
 }
 
+// Another command given while Line draws its rubber band from the first
+// point, with the pointer still on the drawing (its shortcut key, or a menu
+// entry picked before the control saw the pointer leave): the crosshair and
+// the rubber band go with the command that drew them, so once the new
+// command is cancelled nothing is left on the overlay, and the drawing
+// holds no line.
+TEST_F(RuzaduMouseTest, ACommandGivenWhileLineRunsLeavesNoRubberBand)
+{
+    auto& w = Shown();
+    for (const char* entry : {"Menu_Circle", "Menu_Select_all", "Menu_Zoom", "Menu_Move", "menu_rotate",
+                              "Menu_Redraw"}) {
+        SCOPED_TRACE(entry);
+        Trigger("Menu_Line");
+        Click(10, 10);
+        MoveTo(Pixel(25, 22));
+        MoveTo(Pixel(27, 23));
+        EXPECT_GT(Lit(Overlay()), 0);
+        w.Entry(entry)->trigger();
+        Pump(150);
+        MoveTo(Pixel(30, 30));
+        MoveTo(Pixel(32, 31));
+        Trigger("Menu_Cancel");
+        MoveTo(Pixel(34, 33));
+        Trigger("Menu_Cancel");
+        EXPECT_EQ(Lit(Overlay()), 0);
+        EXPECT_TRUE(AllHandles().empty());
+    }
+}
+
 TEST_F(RuzaduMouseTest, StretchMovesTheEndTakenByAWindowSelection)
 {
     auto& w = Shown();
