@@ -2,6 +2,7 @@
 // shape records take it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,13 @@ struct KeloFill_t {
     int32_t zOrder = 0;
     int32_t lFlags = 0;
 };
+
+// How many of a shape's count vertices make its outline: the last vertex of
+// an extended vector fill is its pattern's anchor, no corner.
+inline size_t OutlineVertexCount(const KeloFill_t& fill, size_t count)
+{
+    return fill.iType == ExVector_f && count > 0 ? count - 1 : count;
+}
 
 // Fill types that only the engine uses: the text shape, and the kinds the
 // traversal and the image shapes pass to the fill.

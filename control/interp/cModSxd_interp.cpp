@@ -294,7 +294,7 @@ void cModSxd::KeloAction(int16_t& mode, KeloActionSteps& steps)
             break;
 
         case InterpPhase::BeforeMouse:
-            if (a.energty > 0 && a.energty != 204 && (a.oldxm != -1 || a.oldym != -1)) {
+            if (a.energty > 0 && a.energty != InterpHideCursor_m && (a.oldxm != -1 || a.oldym != -1)) {
                 // A command taken while the pointer stays on the drawing (a
                 // menu entry, a key, the API): the crosshair and the rubber
                 // band go while the flags that drew them still hold; the

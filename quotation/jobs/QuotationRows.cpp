@@ -7,8 +7,6 @@ namespace QuotationRows {
 
 namespace {
 
-bool IsNumber(const QString& text) { return IsSingle(text); }
-
 // The SET list and its values for one row; only cells that hold a value.
 struct Assignments {
     QStringList set;
@@ -20,7 +18,7 @@ struct Assignments {
     }
     void AddNumber(const char* field, const QString& cell)
     {
-        if (IsNumber(cell)) Add(field, rt::Variant(rt::CSng(cell)));
+        if (IsSingle(cell)) Add(field, rt::Variant(rt::CSng(cell)));
     }
     void AddFlag(const char* field, const QString& cell)
     {
@@ -61,7 +59,7 @@ bool ReadFlag(const QString& text)
     const QString t = rt::Trim(text);
     if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
     if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-    return IsNumber(t) && rt::CDbl(t) != 0;
+    return IsSingle(t) && rt::CDbl(t) != 0;
 }
 
 QString QuantityFormat(const QString& unit)
@@ -72,7 +70,7 @@ QString QuantityFormat(const QString& unit)
 QString Normalise(const QString& text)
 {
     const QString t = text.isEmpty() ? QStringLiteral("0") : text;
-    return IsNumber(t) ? rt::Format(rt::CDbl(t), QLatin1String(Money)) : t;
+    return IsSingle(t) ? rt::Format(rt::CDbl(t), QLatin1String(Money)) : t;
 }
 
 RowEdit AfterEdit(const QString& quantity, const QString& price, const QString& percent)
@@ -81,9 +79,9 @@ RowEdit AfterEdit(const QString& quantity, const QString& price, const QString& 
     r.quantity = Normalise(quantity);
     r.price = Normalise(price);
     r.percent = Normalise(percent);
-    if (!IsNumber(r.quantity)) { r.badQuantity = true; r.quantity = QStringLiteral("0,00"); }
-    if (!IsNumber(r.price)) { r.badPrice = true; r.price = QStringLiteral("0,0"); }
-    if (!IsNumber(r.percent)) { r.badPercent = true; r.percent = QStringLiteral("0,0"); }
+    if (!IsSingle(r.quantity)) { r.badQuantity = true; r.quantity = QStringLiteral("0,00"); }
+    if (!IsSingle(r.price)) { r.badPrice = true; r.price = QStringLiteral("0,0"); }
+    if (!IsSingle(r.percent)) { r.badPercent = true; r.percent = QStringLiteral("0,0"); }
     const float q = rt::CSng(r.quantity);
     const float p = rt::CSng(r.price);
     const float pct = rt::CSng(r.percent);
@@ -127,7 +125,7 @@ Sums WriteBack(dao::Database& db, int mode, const std::vector<WorkRow>& rows)
         AddZeroWhenEmpty(a, "Ajia_Ekptvshs", row.discountValue);
         AddZeroWhenEmpty(a, "Synolo", row.total);
         Update(db, table, a, row.key);
-        if (IsNumber(row.quantity) && rt::CDbl(row.quantity) > 0) {
+        if (IsSingle(row.quantity) && rt::CDbl(row.quantity) > 0) {
             for (const char* t : {"ergasies", "ergasies_proyp"})
                 db.Execute(QStringLiteral("update %1 set Einai_Epilegmenh = true where aa = ?").arg(QLatin1String(t)),
                            dao::dbFailOnError, {rt::Variant(row.key)});

@@ -83,11 +83,7 @@ void SvgFile::PictureSize(int32_t& pw, int32_t& ph, float width, float height)
 bool SvgFile::AddKeloShape(const std::string& key, const std::vector<float>& xV, const std::vector<float>& yV,
                            const KeloFill_t& fill, int32_t rgb, int16_t width, int32_t klIndex)
 {
-    // The last vertex of an extended vector fill is its pattern's anchor,
-    // no corner of the outline.
-    size_t held = std::min(xV.size(), yV.size());
-    if (fill.iType == ExVector_f && held > 0)
-        --held;
+    const size_t held = OutlineVertexCount(fill, std::min(xV.size(), yV.size()));
     const std::vector<float> x(xV.begin(), xV.begin() + static_cast<ptrdiff_t>(held));
     const std::vector<float> y(yV.begin(), yV.begin() + static_cast<ptrdiff_t>(held));
     const int32_t n = static_cast<int32_t>(std::min(x.size(), y.size())) - 1;

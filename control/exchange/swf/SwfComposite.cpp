@@ -129,11 +129,7 @@ bool Drawing2Swf::AddKeloPolyline(int32_t rgb, float width)
 bool Drawing2Swf::AddKeloShape(const std::vector<float>& xV, const std::vector<float>& yV, const KeloFill_t& fill,
                                int32_t rgb, float width, int32_t myIndex)
 {
-    // The last vertex of an extended vector fill is its pattern's anchor,
-    // no corner of the outline.
-    size_t held = std::min(xV.size(), yV.size());
-    if (fill.iType == ExVector_f && held > 0)
-        --held;
+    const size_t held = OutlineVertexCount(fill, std::min(xV.size(), yV.size()));
     const std::vector<float> x(xV.begin(), xV.begin() + static_cast<ptrdiff_t>(held));
     const std::vector<float> y(yV.begin(), yV.begin() + static_cast<ptrdiff_t>(held));
     const int32_t nv = LibGen::SafeUBoundSingle(x);
