@@ -903,6 +903,13 @@ void SetForeColour(QWidget* w, long colour)
     w->setPalette(pal);
 }
 
+void SetTextColour(QWidget* w, long colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Text, FormBgrColour(colour));
+    w->setPalette(pal);
+}
+
 namespace {
 
 void ApplyBackColour(QWidget* w, long bgr)

@@ -84,6 +84,8 @@ QString BrowseForFolder(QWidget* parent, const QString& title, const QString& fo
 long ChooseColour(QWidget* parent, long colour);
 // A control's text colour (0x00BBGGRR), as a control's ForeColor sets it.
 void SetForeColour(QWidget* w, long colour);
+// The colour of the text typed into an entry box (0x00BBGGRR).
+void SetTextColour(QWidget* w, long colour);
 // The print dialog: one of the printers, opened on the current one; empty
 // on Cancel. Scripted, the next Type() answers with the printer's name; an
 // empty text cancels.

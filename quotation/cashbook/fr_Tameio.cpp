@@ -7,9 +7,7 @@
 #include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"
 
-#include <QPalette>
 #include <QStyle>
-#include <utility>
 
 namespace {
 
@@ -118,11 +116,8 @@ fr_Tameio::fr_Tameio(QWidget* parent) : forms::Form(parent)
     // Income in green, expense in red: the two boxes and their captions.
     forms::SetForeColour(Label1[3], IncomeColour);
     forms::SetForeColour(Label1[4], ExpenseCaptionColour);
-    for (auto [box, colour] : {std::pair{Text1[0], IncomeColour}, std::pair{Text1[1], ExpenseColour}}) {
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Text, QColor(int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF)));
-        box->setPalette(pal);
-    }
+    forms::SetTextColour(Text1[0], IncomeColour);
+    forms::SetTextColour(Text1[1], ExpenseColour);
     SetEnterMovesNext(true);
     Command1.OnClick([this](int Index) { Command1_Click(Index); });
     Combo1.OnClick([this](int Index) { Combo1_Click(Index); });
