@@ -203,7 +203,7 @@ bool cKelo::ConvertPicture(const std::string& source, const std::string& target,
                 // face), a transparent picture blended with it.
                 const uint32_t back = win32::GetSysColor(15);
                 picTemp_ = QImage(picture.size(), QImage::Format_RGB32);
-                picTemp_.fill(QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF));
+                picTemp_.fill(gdi::QtColour(back));
                 {
                     QPainter painter(&picTemp_);
                     painter.drawImage(0, 0, picture);

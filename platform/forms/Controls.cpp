@@ -1,4 +1,5 @@
 #include "platform/forms/Controls.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/CodePage.h"
 #include "platform/win32/Cursor.h"
@@ -492,7 +493,7 @@ void Line::SetBorderColor(long colour)
 void Line::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QColor c = color_ >= 0 ? QColor(int(color_ & 0xFF), int((color_ >> 8) & 0xFF), int((color_ >> 16) & 0xFF))
+    const QColor c = color_ >= 0 ? gdi::QtColour(static_cast<gdi::COLORREF>(color_))
                                  : palette().color(QPalette::WindowText);
     p.setPen(c);
     const int left = std::min(x1_, x2_), top = std::min(y1_, y2_);

@@ -1,4 +1,5 @@
 #include "platform/forms/FlexGridModel.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/runtime/Runtime.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 QColor BgrColour(long bgr)
 {
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+    return gdi::QtColour(static_cast<gdi::COLORREF>(bgr));
 }
 
 Qt::Alignment ToQt(int a, bool number)

@@ -1,4 +1,5 @@
 #include "platform/forms/Forms.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/forms/ColourBox.h"
 #include "platform/forms/FontSetUp.h"
 #include "platform/forms/CommonDialog.h"
@@ -711,8 +712,7 @@ namespace {
 QColor ColourOf(const rt::Variant& v, QRgb fallback)
 {
     if (!v.isNumber()) return QColor(fallback);
-    const long long bgr = v.rawInteger();
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+    return gdi::QtColour(static_cast<gdi::COLORREF>(v.rawInteger()));
 }
 
 QColor BackOf(const Balloon& b) { return ColourOf(b.Property(BalloonBackColour), qRgb(199, 254, 180)); }
@@ -879,7 +879,7 @@ namespace {
 
 QColor FormBgrColour(long bgr)
 {
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+    return gdi::QtColour(static_cast<gdi::COLORREF>(bgr));
 }
 
 // The part of a font the table gives; the rest comes from the container.

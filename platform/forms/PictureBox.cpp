@@ -1,4 +1,5 @@
 #include "platform/forms/PictureBox.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/runtime/Runtime.h"
 #include <QMouseEvent>
 #include <QPainter>
@@ -132,7 +133,7 @@ void PictureBox::paintEvent(QPaintEvent* e)
     RaisePaint();
     {
         QPainter p(this);
-        p.fillRect(contentsRect(), QColor(int(back_ & 0xFF), int((back_ >> 8) & 0xFF), int((back_ >> 16) & 0xFF)));
+        p.fillRect(contentsRect(), gdi::QtColour(static_cast<gdi::COLORREF>(back_)));
         if (dc_)
             p.drawImage(contentsRect().topLeft(), gdi::ImageOf(dc_));
         else if (!picture_.isNull())

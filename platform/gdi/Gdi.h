@@ -54,6 +54,9 @@ constexpr COLORREF RGB(int r, int g, int b)
     return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+// A colour stored the GDI way (blue in the high byte) as Qt takes it; the
+// fourth byte is ignored, so a negative stored value decodes to its low three.
+QColor QtColour(COLORREF c);
 
 // ---- Constants ------------------------------------------------------------------
 enum MapMode : int { MM_TEXT = 1, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS, MM_ISOTROPIC,

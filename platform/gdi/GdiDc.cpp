@@ -360,7 +360,7 @@ bool ScalableMode(const State& s)
 
 QColor Colour(COLORREF c)
 {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+    return QtColour(c);
 }
 
 COLORREF ColourRef(QRgb c)
@@ -755,6 +755,11 @@ int GetDeviceCaps(HDC hdc, int index)
     }
     default: return 0;
     }
+}
+
+QColor QtColour(COLORREF c)
+{
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
 }
 
 QImage ImageOf(HDC hdc)

@@ -1,4 +1,5 @@
 #include "platform/print/PagePainter.h"
+#include "platform/gdi/Gdi.h"
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
@@ -100,7 +101,7 @@ void ScaleToTwips(QPainter& painter, double dotsPerInchX, double dotsPerInchY)
 
 static QColor Bgr(long c)
 {
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    return gdi::QtColour(static_cast<gdi::COLORREF>(c));
 }
 
 static int QtAlign(Align a)

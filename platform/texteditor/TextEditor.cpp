@@ -1,4 +1,5 @@
 #include "platform/texteditor/TextEditor.h"
+#include "platform/gdi/Gdi.h"
 
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Controls.h"
@@ -69,7 +70,7 @@ void RaiseEvent(const QObject* box, const char* event, const std::function<void(
 }
 
 long ColourRef(const QColor& c) { return long(c.red()) | long(c.green()) << 8 | long(c.blue()) << 16; }
-QColor QtColour(long c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+QColor QtColour(long c) { return gdi::QtColour(static_cast<gdi::COLORREF>(c)); }
 
 void CollectTables(QTextFrame* frame, std::vector<QTextTable*>& out)
 {

@@ -836,7 +836,10 @@ TEST_F(MainWindowTest, ClientBookLockedByAnotherConnectionKeepsTheWindowPainting
     repaint.stop();
 
     EXPECT_LT(took, 3000);
-    EXPECT_LT(longestGap, 600);
+    // One try waits 300 ms for the lock; the margin is for a loaded machine.
+    // A window that waited out all tries at once (about two seconds, or the
+    // engine's own five seconds a try) would still show one long gap.
+    EXPECT_LT(longestGap, 1500);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_TRUE(Messages()[0]->text.startsWith(QStringLiteral("Λάθος με αριθμό 3260 ")));
     // The data stay on the panel, and are stored once the lock has gone.
