@@ -185,6 +185,17 @@ TEST(SwfMovie, AMovieOfFiveObjectsAsAnotherReaderSeesIt)
     const QJsonArray fonts = SwfTagsNamed(movie, "DefineFont2");
     ASSERT_EQ(fonts.size(), 1);
     EXPECT_EQ(fonts[0].toObject()["NumGlyphs"].toInt(), 2);
+    // Each glyph opens with fill style 0 set to the font's one fill, as
+    // the format asks of glyph outlines.
+    const QJsonArray glyphs = fonts[0].toObject()["GlyphShapeTable"].toArray();
+    ASSERT_EQ(glyphs.size(), 2);
+    for (const QJsonValue& g : glyphs) {
+        const QJsonObject first = g.toObject()["ShapeRecords"].toArray().first().toObject();
+        EXPECT_EQ(first["name"].toString(), "StyleChangeRecord");
+        EXPECT_EQ(first["StateFillStyle0"].toInt(), 1);
+        EXPECT_EQ(first["FillStyle0"].toInt(), 1);
+        EXPECT_EQ(first["StateFillStyle1"].toInt(), 0);
+    }
     const QJsonArray texts = SwfTagsNamed(movie, "DefineText2");
     ASSERT_EQ(texts.size(), 1);
     const QString text = QString::fromUtf8(QJsonDocument(texts[0].toObject()).toJson(QJsonDocument::Compact));

@@ -568,7 +568,8 @@ void SwfMovieImpl::AddText(SwfObjectImpl& o)
             g.UB(0, 6);
             g.Align();
         } else {
-            SwfShapeRecords(g, edges, 1, 0, 0, 1, 0);
+            // Glyph outlines take the font's one fill as fill style 0.
+            SwfShapeRecords(g, edges, 1, 0, 1, 0, 0);
         }
         glyphs.push_back(g.Bytes());
         advances.push_back(metrics.horizontalAdvance(s));
