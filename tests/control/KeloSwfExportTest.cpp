@@ -2,6 +2,7 @@
 // takes from the control's own settings, read back by an independent reader.
 #include "PublicControl.h"
 
+#include "control/common/LibMetafile.h"
 #include "control/common/cDrawing2Swf.h"
 #include "control/common/cMemStream.h"
 #include "control/exchange/swf/Drawing2Swf.h"
@@ -142,6 +143,51 @@ TEST(KeloSwfExport, AStoredBitmapFillGoesAsAJpegAndLeavesNoTemporaryFile)
     for (const QJsonValue& t : KeloSwfDump(QString::fromStdString(file))["tags"].toArray())
         jpegs += t.toObject()["name"].toString() == "DefineBitsJPEG2";
     EXPECT_EQ(jpegs, 1);
+}
+
+// A picture placed in the drawing is kept as a metafile whose box counts
+// the picture's pixels as twips: the movie's JPEG shows the whole picture,
+// not a white box with a speck in its corner.
+TEST(KeloSwfExport, AStoredMetafilePictureFillsItsJpeg)
+{
+    PublicControl c;
+    c.Open();
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    const QString wmf = c.work.filePath("photo.wmf");
+    ASSERT_TRUE(LibMetafile::ImageToWMFFile(wmf.toStdString(), image, 8));
+    QFile file(wmf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(c.k.Instance()->BMPMem().PushData(prgSxd4::BitmapStreamKey("PHOTO"), rt::Variant(file.readAll())));
+    file.close();
+    QFile::remove(wmf);
+    float z[4] = {0, 0, 400, 300};
+    ASSERT_TRUE(c.k.Shell().SetBoundsZoom(z[0], z[1], z[2], z[3]));
+    Drawing2Swf s;
+    s.klIndex(c.k.klIndex());
+    std::string movie = c.work.filePath("m.swf").toStdString();
+    int32_t bk = 0, rate = 20;
+    int16_t alpha = 255;
+    ASSERT_TRUE(s.OpenSWF(movie, 400, 300, 0, 0, 400, 300, bk, rate, alpha));
+    KeloFill_t fill;
+    fill.iType = 254;
+    fill.sPattern = std::string(24, '\0') + "PHOTO";
+    const std::vector<float> x{0, 0, 400, 400, 0}, y{0, 0, 0, 200, 200};
+    EXPECT_TRUE(s.AddKeloShape(x, y, fill, 0, 1));
+    ASSERT_TRUE(s.CloseSWF());
+    QFile written(QString::fromStdString(movie));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    const qsizetype soi = bytes.indexOf(QByteArray("\xFF\xD8\xFF", 3));
+    ASSERT_GE(soi, 0);
+    const QImage jpeg = QImage::fromData(bytes.mid(soi), "JPEG");
+    ASSERT_FALSE(jpeg.isNull());
+    for (const QPoint at : {QPoint(jpeg.width() / 2, jpeg.height() / 2), QPoint(jpeg.width() - 2, jpeg.height() - 2)}) {
+        const QColor pixel = jpeg.pixelColor(at);
+        EXPECT_NEAR(pixel.red(), 200, 40) << at.x() << "," << at.y();
+        EXPECT_NEAR(pixel.green(), 40, 40) << at.x() << "," << at.y();
+        EXPECT_NEAR(pixel.blue(), 40, 40) << at.x() << "," << at.y();
+    }
 }
 
 TEST(KeloSwfExport, ATextPatternShapeWritesItsTextAlongTheShapeAndItsBorderUnlessOff)

@@ -185,6 +185,17 @@ TEST(SwfMovie, AMovieOfFiveObjectsAsAnotherReaderSeesIt)
     const QJsonArray fonts = SwfTagsNamed(movie, "DefineFont2");
     ASSERT_EQ(fonts.size(), 1);
     EXPECT_EQ(fonts[0].toObject()["NumGlyphs"].toInt(), 2);
+    // Each glyph opens with fill style 0 set to the font's one fill, as
+    // the format asks of glyph outlines.
+    const QJsonArray glyphs = fonts[0].toObject()["GlyphShapeTable"].toArray();
+    ASSERT_EQ(glyphs.size(), 2);
+    for (const QJsonValue& g : glyphs) {
+        const QJsonObject first = g.toObject()["ShapeRecords"].toArray().first().toObject();
+        EXPECT_EQ(first["name"].toString(), "StyleChangeRecord");
+        EXPECT_EQ(first["StateFillStyle0"].toInt(), 1);
+        EXPECT_EQ(first["FillStyle0"].toInt(), 1);
+        EXPECT_EQ(first["StateFillStyle1"].toInt(), 0);
+    }
     const QJsonArray texts = SwfTagsNamed(movie, "DefineText2");
     ASSERT_EQ(texts.size(), 1);
     const QString text = QString::fromUtf8(QJsonDocument(texts[0].toObject()).toJson(QJsonDocument::Compact));
@@ -291,4 +302,64 @@ TEST(SwfMovie, EdgesLongerThanOneRecordHolds)
         EXPECT_EQ(got.minY, c.want.minY) << c.what;
         EXPECT_EQ(got.maxY, c.want.maxY) << c.what;
     }
+}
+
+// Character ids and depths are 16-bit: a movie uses each of them once, up
+// to the last, and one that needs more refuses to be saved rather than
+// show other objects in the place of those that came too late.
+TEST(SwfMovie, IdsAndDepthsRunOutIntoARefusalNotIntoRepeats)
+{
+    GuiApp();
+    QTemporaryDir dir;
+    const auto addLines = [](swfMovie& m, int n) {
+        for (int i = 0; i < n; ++i) {
+            auto o = m.NewObject();
+            o->MoveTo(i % 100, 0);
+            o->LineTo(1, 1);
+            m.PrepareObject(0);
+            m.AddObject(*o);
+        }
+    };
+    auto full = NewSwfMovie();
+    full->SetMovieSize(200, 200);
+    addLines(*full, 65535);
+    const QString file = dir.filePath("full.swf");
+    ASSERT_TRUE(full->SaveMovie(file.toStdString()));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    const auto u16 = [&b](qsizetype at) { return uint8_t(b[at]) | uint8_t(b[at + 1]) << 8; };
+    std::vector<bool> ids(65536, false), depths(65536, false);
+    int shapes = 0, places = 0;
+    bool repeated = false;
+    for (qsizetype at = 8 + (5 + 4 * (uint8_t(b[8]) >> 3) + 7) / 8 + 4; at + 2 <= b.size();) {
+        const int word = u16(at), code = word >> 6;
+        qsizetype length = word & 0x3F;
+        at += 2;
+        if (length == 0x3F) {
+            length = u16(at) | qsizetype(u16(at + 2)) << 16;
+            at += 4;
+        }
+        if (code == 32) {
+            repeated |= ids[u16(at)];
+            ids[u16(at)] = true;
+            ++shapes;
+        } else if (code == 26) {
+            repeated |= depths[u16(at + 1)];
+            depths[u16(at + 1)] = true;
+            ++places;
+        }
+        at += length;
+    }
+    EXPECT_EQ(shapes, 65535);
+    EXPECT_EQ(places, 65535);
+    EXPECT_FALSE(repeated);
+    EXPECT_FALSE(ids[0]);
+    EXPECT_FALSE(depths[0]);
+
+    auto over = NewSwfMovie();
+    over->SetMovieSize(200, 200);
+    addLines(*over, 65536);
+    EXPECT_FALSE(over->SaveMovie(dir.filePath("over.swf").toStdString()));
+    EXPECT_FALSE(QFile::exists(dir.filePath("over.swf")));
 }

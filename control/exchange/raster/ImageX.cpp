@@ -18,6 +18,9 @@ namespace {
 constexpr size_t kPcxHeader = 128;
 constexpr size_t kPcxPalette = 769;
 constexpr int64_t kPcxMaxPixelBytes = int64_t(1) << 28;
+// The most pixels a device-independent bitmap may paint: a larger picture
+// would be answered as painted while its box stayed blank.
+constexpr int64_t kPcxMaxPixels = int64_t(1) << 26;
 
 uint16_t PcxWord(const std::vector<uint8_t>& f, size_t at) { return static_cast<uint16_t>(f[at] | f[at + 1] << 8); }
 
@@ -81,7 +84,8 @@ bool ImageX::DecodePCX(const std::vector<uint8_t>& f, PCXImage& image)
     image.BitCount = static_cast<uint8_t>(planes * 8);
     const int64_t rowBytes = image.RowBytes();
     const int64_t lineBytes = planes * bytesPerLine;
-    if (rowBytes * image.Height > kPcxMaxPixelBytes || lineBytes * image.Height > kPcxMaxPixelBytes)
+    if (rowBytes * image.Height > kPcxMaxPixelBytes || lineBytes * image.Height > kPcxMaxPixelBytes ||
+        int64_t(image.Width) * image.Height > kPcxMaxPixels)
         return false;
     if (planes == 1) {
         if (f.size() < kPcxHeader + kPcxPalette)

@@ -7,6 +7,7 @@
 #include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
 #include "control/common/LibMemory.h"
+#include "control/common/LibMetafile.h"
 #include "control/common/cGeomLib.h"
 #include "control/common/cImageX.h"
 #include "control/common/cKeloDim.h"
@@ -242,6 +243,23 @@ bool Drawing2Swf::RenderPictureToBmp(const std::string& picture, const std::stri
     const int h = std::max(1, static_cast<int>(std::lround(hTwips / 15.0)));
     if (w > 16384 || h > 16384)
         return false;
+    // A placeable metafile (every picture the control places is kept as
+    // one) counts its picture's pixels as twips, so its own size is a
+    // fifteenth of the picture: it is played over the whole box, as the
+    // control shows it, not left a speck in the corner.
+    if (LibMetafile::IsPlaceableWMFFile(picture)) {
+        const gdi::HMETAFILE metafile = LibMetafile::LoadWMFFile(picture);
+        if (!metafile)
+            return false;
+        const gdi::HDC dc = gdi::CreateImageDC(w, h);
+        const bool played = dc && LibMetafile::PlayMetafileInRect(dc, 0, 0, w, h, metafile, 8);
+        const QImage drawn = played ? gdi::ImageOf(dc) : QImage();
+        if (dc)
+            gdi::DeleteDC(dc);
+        gdi::DeleteMetaFile(metafile);
+        LibFileIO::KillFile(bmp);
+        return !drawn.isNull() && drawn.save(QString::fromStdString(bmp), "BMP") && LibFileIO::FileExists(bmp);
+    }
     const gdi::HBITMAP loaded = gdi::LoadPicture(picture);
     if (loaded == 0)
         return false;

@@ -417,12 +417,25 @@ private:
     void AddPicture(SwfObjectImpl& o);
     void AddText(SwfObjectImpl& o);
     void Place(uint16_t id, double angleDegrees, int32_t tx, int32_t ty);
+    bool Room(uint32_t ids);
 
     int32_t width_ = 0, height_ = 0, rate_ = 20;
     SwfColour background_{255, 255, 255, 255};
     std::string tags_;
-    uint16_t nextId_ = 1, depth_ = 0;
+    // Character ids and depths are 16-bit fields of the format.
+    uint32_t nextId_ = 1, depth_ = 0;
+    bool full_ = false;
 };
+
+// Whether an object of the given number of definitions still has ids and
+// a depth of its own. A movie that ran out is not saved: an id or a depth
+// taken twice would show other objects in their place.
+bool SwfMovieImpl::Room(uint32_t ids)
+{
+    if (nextId_ + ids - 1 > 65535 || depth_ + 1 > 65535)
+        full_ = true;
+    return !full_;
+}
 
 void SwfMovieImpl::Place(uint16_t id, double angleDegrees, int32_t tx, int32_t ty)
 {
@@ -442,10 +455,12 @@ void SwfMovieImpl::AddPath(SwfObjectImpl& o)
 {
     if (o.edges.empty() || o.edges.front().kind != SwfEdge::Move)
         o.edges.insert(o.edges.begin(), SwfEdge{SwfEdge::Move, 0, 0, 0, 0});
+    if (!Room(1))
+        return;
     int32_t xmin = 0, xmax = 0, ymin = 0, ymax = 0;
     SwfEdgeBounds(o.edges, xmin, xmax, ymin, ymax);
     const int32_t half = o.lineWidth / 2;
-    const uint16_t id = nextId_++;
+    const auto id = static_cast<uint16_t>(nextId_++);
     SwfBits b;
     b.U16(id);
     SwfRect(b, xmin - half, xmax + half, ymin - half, ymax + half);
@@ -464,7 +479,9 @@ void SwfMovieImpl::AddPath(SwfObjectImpl& o)
 
 void SwfMovieImpl::AddPicture(SwfObjectImpl& o)
 {
-    const uint16_t bitmap = nextId_++;
+    if (!Room(2))
+        return;
+    const auto bitmap = static_cast<uint16_t>(nextId_++);
     SwfBits jb;
     jb.U16(bitmap);
     jb.Raw(o.jpeg);
@@ -472,7 +489,7 @@ void SwfMovieImpl::AddPicture(SwfObjectImpl& o)
 
     const int32_t l = SwfTwips(std::min(o.box[0], o.box[2])), r = SwfTwips(std::max(o.box[0], o.box[2]));
     const int32_t t = SwfTwips(std::min(o.box[1], o.box[3])), btm = SwfTwips(std::max(o.box[1], o.box[3]));
-    const uint16_t id = nextId_++;
+    const auto id = static_cast<uint16_t>(nextId_++);
     SwfBits b;
     b.U16(id);
     SwfRect(b, l, r, t, btm);
@@ -501,7 +518,7 @@ void SwfMovieImpl::AddText(SwfObjectImpl& o)
     for (char32_t c : chars.toUcs4())
         if (c >= 32 && c <= 0xFFFF && std::find(codes.begin(), codes.end(), c) == codes.end())
             codes.push_back(c);
-    if (codes.empty())
+    if (codes.empty() || !Room(2))
         return;
     std::sort(codes.begin(), codes.end());
 
@@ -551,13 +568,14 @@ void SwfMovieImpl::AddText(SwfObjectImpl& o)
             g.UB(0, 6);
             g.Align();
         } else {
-            SwfShapeRecords(g, edges, 1, 0, 0, 1, 0);
+            // Glyph outlines take the font's one fill as fill style 0.
+            SwfShapeRecords(g, edges, 1, 0, 1, 0, 0);
         }
         glyphs.push_back(g.Bytes());
         advances.push_back(metrics.horizontalAdvance(s));
     }
 
-    const uint16_t fontId = nextId_++;
+    const auto fontId = static_cast<uint16_t>(nextId_++);
     SwfBits f;
     f.U16(fontId);
     f.U8(0x0C); // wide offsets, wide codes
@@ -599,7 +617,7 @@ void SwfMovieImpl::AddText(SwfObjectImpl& o)
         advanceBits = std::max(advanceBits, SwfBits::SignedBits(s));
         width += s;
     }
-    const uint16_t id = nextId_++;
+    const auto id = static_cast<uint16_t>(nextId_++);
     SwfBits t;
     t.U16(id);
     SwfRect(t, 0, static_cast<int32_t>(std::min<int64_t>(width, 1073741823)), -height, height / 4);
@@ -655,6 +673,8 @@ void SwfMovieImpl::AddObject(swfObject& object)
 
 bool SwfMovieImpl::SaveMovie(const std::string& file)
 {
+    if (full_)
+        return false;
     SwfBits head;
     SwfRect(head, 0, SwfTwips(width_), 0, SwfTwips(height_));
     head.U16(static_cast<uint32_t>(std::clamp(rate_, 0, 255) << 8)); // 8.8 fixed point

@@ -163,6 +163,8 @@ TEST(RasterPcx, RefusedFiles)
         {"Xmax below Xmin", xInverted},
         {"Ymax below Ymin", yInverted},
         {"more than 2^28 pixel bytes", RasterPcx(30000, 30000, 1, 30000, {})},
+        {"more pixels than a bitmap paints, one plane", RasterPcx(8200, 8200, 1, 8200, {})},
+        {"more pixels than a bitmap paints, three planes", RasterPcx(5000, 14000, 3, 5000, {})},
         {"palette cut off", tooShort},
         {"header cut off", std::vector<uint8_t>(100, 10)},
     };
