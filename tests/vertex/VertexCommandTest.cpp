@@ -360,8 +360,8 @@ TEST_F(VertexCommands, TriangleOnABaseFollowsTheReferencePoint)
     ASSERT_TRUE(Run(521, request(1, -1, 3, 5), 0));
     r = Output();
     ASSERT_EQ(r.size(), 2u);
-    ExpectLine(r[0], {0, 0, 0, 0, -3, 0}); // reflected: the side from A keeps length b
-    ExpectLine(r[1], {0, -3, 0, 4, 0, 0});
+    ExpectLine(r[0], {0, 0, 0, 4, -3, 0}); // turned about the base's midpoint: length 5 from A
+    ExpectLine(r[1], {4, -3, 0, 4, 0, 0});  // and length 3 up to B
     ASSERT_TRUE(Run(521, request(1, 1, 3, 8), 0)); // a > b + d
     EXPECT_EQ(answer_.substr(0, 8), " 0\r\n 5\r\n");
     EXPECT_TRUE(Output().empty());
