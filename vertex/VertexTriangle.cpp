@@ -59,9 +59,9 @@ void VertexTriangle(OutFile& out, float Px, float Py, float& Ax, float& Ay, floa
     if (std::fabs(la) + std::fabs(lb) == 0)
         return;
     const int sP = Side(la, lb, lc, Px, Py);
-    float Cx = 0, Cy = 0;
+    float Cx = 0, Cy = 0, phi = 0;
     auto place = [&] {
-        const float phi = alpha + LineAngle(Ax, Ay, Bx, By);
+        phi = alpha + LineAngle(Ax, Ay, Bx, By);
         Cx = Sng(Ax + static_cast<double>(b) * LibMath::CosDeg(phi));
         Cy = Sng(Ay + static_cast<double>(b) * LibMath::SinDeg(phi));
     };
@@ -72,14 +72,13 @@ void VertexTriangle(OutFile& out, float Px, float Py, float& Ax, float& Ay, floa
         std::swap(Ay, By);
         place();
     }
-    // C on the other side than P: C is reflected in the base line, which
-    // keeps the side of length b at A (a half turn about the base's
-    // midpoint would move it to B).
+    // C on the other side than P: the same direction turned by a half turn,
+    // taken from B, which is C turned about the base's midpoint; the side
+    // of length b then starts at B and the side from A has length a.
     if (Side(la, lb, lc, Cx, Cy) != sP) {
-        const double v = static_cast<double>(la) * Cx + static_cast<double>(lb) * Cy + lc;
-        const double k = 2 * v / (static_cast<double>(la) * la + static_cast<double>(lb) * lb);
-        Cx = Sng(Cx - k * la);
-        Cy = Sng(Cy - k * lb);
+        phi += 180;
+        Cx = Sng(Bx + static_cast<double>(b) * LibMath::CosDeg(phi));
+        Cy = Sng(By + static_cast<double>(b) * LibMath::SinDeg(phi));
     }
     WriteLineRecord(out, Ax, Ay, 0, Cx, Cy, 0);
     WriteLineRecord(out, Cx, Cy, 0, Bx, By, 0);

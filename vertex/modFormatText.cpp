@@ -89,6 +89,7 @@ std::string FormatLengthByUnit(float value, float decimals, int32_t& unitFormat,
         denominator = 2;
     if (decimals < 0)
         decimals = 0;
+    klVertex::CheckDecimalsRange(value, decimals);
     LibMath::RoundSingleDecimals(value, decimals);
     switch (unitFormat) {
     case Decimal_u:

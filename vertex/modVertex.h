@@ -93,6 +93,10 @@ float Factorial(float n);
 float Binomial(float n, float k);
 float BernsteinWeight(float n, float i, float t);
 std::string RoundedText(double value, float decimals);
+// Rounding to decimals multiplies a positive value by 10^decimals in single
+// precision; a factor or product beyond the single range is the runtime's
+// overflow (error 6), so that a length never reads "NaN" or "inf".
+void CheckDecimalsRange(float value, float decimals);
 // a / b, raising the runtime's error 11 for a zero divisor and 6 for a
 // result beyond the single range, where the forms runtime stopped.
 float Div(double a, double b);

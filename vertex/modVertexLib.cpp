@@ -395,8 +395,18 @@ float BernsteinWeight(float n, float i, float t)
 
 std::string RoundedText(double value, float decimals)
 {
+    const float v = Sng(value);
+    CheckDecimalsRange(v, decimals);
     std::string out;
-    return prgNew1::RoundFormatNumber(S(), decimals, Sng(value), out);
+    return prgNew1::RoundFormatNumber(S(), decimals, v, out);
+}
+
+void CheckDecimalsRange(float value, float decimals)
+{
+    if (!(value > 0) || decimals == 0)
+        return;
+    const float factor = Sng(std::pow(10.0, static_cast<double>(decimals)));
+    Sng(static_cast<double>(factor) * value);
 }
 
 float Div(double a, double b)

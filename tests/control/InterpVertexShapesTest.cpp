@@ -575,7 +575,8 @@ TEST(InterpVertexShapes, TriangleOnABaseThroughTheControl)
     };
     for (const Case& k : std::vector<Case>{
              {"above", 2500, 1000, 0, 0, 5000, 0, 3000, 4000, {{0, 0, 1800, 2400}, {1800, 2400, 5000, 0}}},
-             {"below", 2500, -1000, 0, 0, 5000, 0, 3000, 4000, {{0, 0, 1800, -2400}, {1800, -2400, 5000, 0}}},
+             // Below: the vertex above turned about the base's midpoint.
+             {"below", 2500, -1000, 0, 0, 5000, 0, 3000, 4000, {{0, 0, 3200, -2400}, {3200, -2400, 5000, 0}}},
              {"no triangle", 2500, 1000, 0, 0, 5000, 0, 3000, 9000, {}},
          }) {
         VertexFixture f;

@@ -360,8 +360,8 @@ TEST_F(VertexCommands, TriangleOnABaseFollowsTheReferencePoint)
     ASSERT_TRUE(Run(521, request(1, -1, 3, 5), 0));
     r = Output();
     ASSERT_EQ(r.size(), 2u);
-    ExpectLine(r[0], {0, 0, 0, 0, -3, 0}); // reflected: the side from A keeps length b
-    ExpectLine(r[1], {0, -3, 0, 4, 0, 0});
+    ExpectLine(r[0], {0, 0, 0, 4, -3, 0}); // turned about the base's midpoint: length 5 from A
+    ExpectLine(r[1], {4, -3, 0, 4, 0, 0});  // and length 3 up to B
     ASSERT_TRUE(Run(521, request(1, 1, 3, 8), 0)); // a > b + d
     EXPECT_EQ(answer_.substr(0, 8), " 0\r\n 5\r\n");
     EXPECT_TRUE(Output().empty());
@@ -422,6 +422,33 @@ TEST_F(VertexCommands, DimensionFileOf19LinesKeepsTheUnitFormatsAnd18GiveNoAnswe
     bytes.resize(bytes.rfind("\r\n", bytes.size() - 3) + 2); // 18 lines
     WriteFile("~DimVert.tmp", bytes);
     EXPECT_FALSE(Run(514, sel, 8, Path("~DimVert.tmp")));
+}
+
+// Decimals whose power of ten, or its product with the length, lies beyond
+// the single range give no number text ("NaN", "inf"): the command ends
+// with status 0, the sides written so far staying.
+TEST_F(VertexCommands, DecimalsBeyondTheSingleRangeGiveNoLengthText)
+{
+    const struct {
+        float decimals, length;
+        bool answered;
+    } cases[] = {{40, 10, false}, {39, 10, false}, {30, 1e10f, false}, {30, 10, true}, {38, 0, true}};
+    for (const auto& c : cases) {
+        VertexFiles::DimParams d = Dim();
+        d.DimDecimal = c.decimals;
+        WriteFile("~DimVert.tmp", VertexFiles::FormatDimParams(d));
+        ASSERT_TRUE(Run(514, Selection({{0, 0}, {c.length, 0}}), 8, Path("~DimVert.tmp"))) << c.decimals;
+        EXPECT_EQ(answer_.substr(0, 8), c.answered ? " 1\r\n 5\r\n" : " 0\r\n 5\r\n") << c.decimals;
+        for (const TypedRecord& r : Output("~DimVert.tmp")) {
+            EXPECT_EQ(r.text.find("NaN"), std::string::npos) << r.text;
+            EXPECT_EQ(r.text.find("inf"), std::string::npos) << r.text;
+        }
+    }
+    UseEnglishLetters();
+    WriteFile("optklo/alpha2.opt", "ABC\r\nArea\r\n40\r\n");
+    ASSERT_TRUE(Run(520, kTriangle));
+    EXPECT_EQ(answer_.substr(0, 8), " 0\r\n 5\r\n");
+    EXPECT_EQ(Output().size(), 3u); // the side letters only
 }
 
 TEST_F(VertexCommands, RoofOfARectangle)

@@ -297,13 +297,16 @@ TEST(VertexEdges, TrianglesOnADegenerateOrVerticalBase)
         float status;
         std::vector<float> first; // the side from A; the second runs from its end to B
         float bx2, by2;
+        bool turned; // C turned to P's side: the side from A then has length a
     } cases[] = {
-        {1, 1, 0, 0, 4, 0, 1, 3, 1, {0, 0, 0, 1, 0, 0}, 4, 0},          // b + a = d: C on the base
-        {1, 1, 4, 0, 0, 0, 2, 3, 1, {0, 0, 0, 1.375f, 1.452369f, 0}, 4, 0}, // from the exchanged ends
-        {1, 1, 0, 0, 0, 4, 3, 5, 1, {0, 0, 0, 3, 0, 0}, 0, 4},          // a vertical base
-        {1, 1, 0, 0, 0, 0, 3, 3, 0, {}, 0, 0},                            // no base
-        {1, 1, 0, 0, 4, 0, 0, 3, 0, {}, 0, 0},                            // a side of length 0
-        {1, 1, 0, 0, 4, 0, 3, 8, 0, {}, 0, 0},                            // no triangle
+        // b + a = d: C on the base, so on another side than P, and turned
+        {1, 1, 0, 0, 4, 0, 1, 3, 1, {0, 0, 0, 3, 0, 0}, 4, 0, true},
+        {1, 1, 4, 0, 0, 0, 2, 3, 1, {0, 0, 0, 1.375f, 1.452369f, 0}, 4, 0, false}, // from the exchanged ends
+        {1, 1, 0, 0, 0, 4, 3, 5, 1, {0, 0, 0, 3, 4, 0}, 0, 4, true},                // a vertical base
+        {-1, 1, 0, 0, 0, 4, 3, 5, 1, {0, 0, 0, -3, 0, 0}, 0, 4, false},             // P on C's side
+        {1, 1, 0, 0, 0, 0, 3, 3, 0, {}, 0, 0, false},                               // no base
+        {1, 1, 0, 0, 4, 0, 0, 3, 0, {}, 0, 0, false},                               // a side of length 0
+        {1, 1, 0, 0, 4, 0, 3, 8, 0, {}, 0, 0, false},                               // no triangle
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.b);
@@ -324,8 +327,8 @@ TEST(VertexEdges, TrianglesOnADegenerateOrVerticalBase)
         }
         const auto& s1 = r[0].values;
         const auto& s2 = r[1].values;
-        EXPECT_NEAR(std::hypot(s1[3] - s1[0], s1[4] - s1[1]), c.b, 1e-4);
-        EXPECT_NEAR(std::hypot(s2[3] - s2[0], s2[4] - s2[1]), c.a, 1e-4);
+        EXPECT_NEAR(std::hypot(s1[3] - s1[0], s1[4] - s1[1]), c.turned ? c.a : c.b, 1e-4);
+        EXPECT_NEAR(std::hypot(s2[3] - s2[0], s2[4] - s2[1]), c.turned ? c.b : c.a, 1e-4);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "vertex/modFormatText.h"
 #include "vertex/modVertex.h"
 
+#include "platform/runtime/Runtime.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,6 +121,23 @@ TEST(FormatText, LengthsByUnitFormat)
     float den = 0;
     EXPECT_EQ(modFormatText::FormatLengthByUnit(0.5f, 2, unit, den), " 1/2\"");
     EXPECT_EQ(den, 2); // stored back
+
+    // 10^decimals, or the length times it, beyond the single range is the
+    // runtime's overflow in every unit format, never a "NaN" text.
+    for (int32_t format = 0; format <= 4; ++format) {
+        for (const auto& [value, decimals] : {std::pair{3.14f, 40.0f}, {1e10f, 30.0f}}) {
+            unit = format;
+            den = 16;
+            try {
+                modFormatText::FormatLengthByUnit(value, decimals, unit, den);
+                ADD_FAILURE() << "format " << format << " decimals " << decimals;
+            } catch (const rt::Error& e) {
+                EXPECT_EQ(e.Number(), 6);
+            }
+        }
+        unit = format;
+        EXPECT_NO_THROW(modFormatText::FormatLengthByUnit(0, 40, unit, den)); // zero is not rounded
+    }
 }
 
 } // namespace
