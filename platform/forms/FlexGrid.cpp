@@ -460,6 +460,10 @@ QWidget* FlexGrid::CellWidget(int row, int col, QRect* rect) const
 int FlexGrid::ColWidth(int col) const
 {
     CheckCol(col);
+    // A hidden column keeps its width: the view reports 0 for it, but it
+    // shows again at that width, and callers store it for the next showing.
+    if (isColumnHidden(col) && col < int(widths_.size()) && widths_[size_t(col)] >= 0)
+        return widths_[size_t(col)];
     const int pixels = columnWidth(col);
     if (col < int(widths_.size()) && widths_[size_t(col)] >= 0 && widths_[size_t(col)] / TwipsPerPixel == pixels)
         return widths_[size_t(col)];
@@ -483,6 +487,11 @@ bool FlexGrid::ColHidden(int col) const
 void FlexGrid::SetColHidden(int col, bool hidden)
 {
     CheckCol(col);
+    if (hidden && !isColumnHidden(col)) {
+        const int twips = ColWidth(col);
+        if (int(widths_.size()) <= col) widths_.resize(size_t(col) + 1, -1);
+        widths_[size_t(col)] = twips;
+    }
     ForEachView([&](QTableView* v) { v->setColumnHidden(col, hidden); });
     LayOutPanes();
 }

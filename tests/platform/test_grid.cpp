@@ -145,6 +145,33 @@ TEST_F(GridTest, CellColoursAreDrawnAsTheFormsGiveThemAndClearDropsThem)
     EXPECT_EQ(g.Rows(), 3);
 }
 
+// A hidden column keeps its width: ColWidth reports it (a program that
+// stores the widths of its columns must not store 0 for a hidden one), a
+// width set while hidden is kept, and the column shows again at it.
+TEST_F(GridTest, AHiddenColumnKeepsItsWidth)
+{
+    forms::FlexGrid g;
+    g.SetRows(2);
+    g.SetCols(4);
+    g.SetColWidth(1, 1200);
+    g.SetColHidden(1, true);
+    g.SetColHidden(2, true);                     // never given a width
+    const int plain = g.ColWidth(3);
+    EXPECT_EQ(g.ColWidth(1), 1200);
+    EXPECT_EQ(g.ColWidth(2), plain);
+    g.SetColHidden(1, true);                     // hidden again: still its width
+    EXPECT_EQ(g.ColWidth(1), 1200);
+    g.SetColWidth(2, 750);
+    EXPECT_EQ(g.ColWidth(2), 750);
+    EXPECT_EQ(g.columnWidth(1), 0);
+    g.SetColHidden(1, false);
+    g.SetColHidden(2, false);
+    EXPECT_EQ(g.ColWidth(1), 1200);
+    EXPECT_EQ(g.columnWidth(1), 1200 / forms::TwipsPerPixel);
+    EXPECT_EQ(g.ColWidth(2), 750);
+    EXPECT_EQ(g.columnWidth(2), 750 / forms::TwipsPerPixel);
+}
+
 TEST_F(GridTest, NewColumnsArePlain)
 {
     forms::FlexGrid g;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -281,6 +282,41 @@ TEST_F(Tavlora1Test, MeasurementGridShowsQuantitiesLocksAndWidths)
     Grid().SetCol(6);
     QTest::keyClick(&Grid(), Qt::Key_F2);
     for (QLineEdit* le : Grid().findChildren<QLineEdit*>()) EXPECT_FALSE(le->isVisible());
+}
+
+// The widths are kept for every user of the data folder: a resize by a user
+// who may not see prices, whose price columns are hidden, stores their
+// widths as they are, not as nothing, so they still show for the others.
+TEST_F(Tavlora1Test, AResizeWithThePriceColumnsHiddenKeepsTheirWidths)
+{
+    struct Hidden {
+        int col;
+        const char* key;
+        int width;  // its default
+    };
+    const std::pair<int16_t, std::vector<Hidden>> cases[] = {
+        {0, {{5, "TimhP", 1200}, {6, "EkptvshP", 1200}, {8, "Emfanh", 1200}}},
+        {1, {{6, "TimhP1", 1200}, {7, "EkptvshP1", 750}, {8, "AjiaP1", 1200}, {9, "SynoloP1", 1200},
+             {10, "ProypP1", 750}}},
+    };
+    for (const auto& [mode, hidden] : cases) {
+        SCOPED_TRACE(mode);
+        LoggedUserRights.NaBlepeiTimes = false;
+        Open(mode);
+        List("Y5");
+        Grid().AfterUserResize(-1, 3);
+        for (const Hidden& h : hidden) {
+            EXPECT_TRUE(Grid().ColHidden(h.col)) << h.key;
+            EXPECT_EQ(Grid().ColWidth(h.col), h.width) << h.key;
+            EXPECT_EQ(kentriko::ReadIni(QStringLiteral("Tavlora"), QString::fromLatin1(h.key), QString()),
+                      QString::number(h.width)) << h.key;
+        }
+        LoggedUserRights.NaBlepeiTimes = true;
+        Open(mode);
+        for (const Hidden& h : hidden) {
+            EXPECT_EQ(Grid().ColWidth(h.col), h.width) << h.key;
+        }
+    }
 }
 
 // A width in the settings file that is no width (a damaged or hand-edited
