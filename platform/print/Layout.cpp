@@ -121,6 +121,7 @@ void Layout::ResetLaidTable()
     tableHeaderCells_.clear();
     tablePage_ = -1;
     tableBodyFlow_.clear();
+    tableColumns_.clear();
 }
 
 void Layout::StartDoc()
@@ -634,6 +635,13 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
         }
         return FitRow(std::move(cells));
     };
+    // A row in columns other than those of the table before (another
+    // report's table, laid out after a page or a title of its own) starts a
+    // table of its own: the earlier table's captions do not head it, nor do
+    // its sizes bind it.
+    std::vector<std::pair<double, Align>> layout;
+    for (const CellSpec& c : columns) layout.emplace_back(c.width, c.align);
+    if (append && layout != tableColumns_) append = false;
     // A row appended to the table before carries the header shade when it
     // is given no body shade of its own.
     const long appendedShade = append && tables_ > 0 && bodyShade == 0 ? headerShade : bodyShade;
@@ -641,6 +649,7 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
         ++tables_;
         append = false;
         ResetLaidTable();
+        tableColumns_ = layout;
     }
     if (!append && !header.isEmpty()) {
         std::vector<CellSpec> cells = row(header, headerShade);

@@ -19,7 +19,8 @@
 //    scaled to it, each in proportion (whole twips, rounded down); a row
 //    that fits keeps its widths. A column of width 0 shows no text. A row is
 //    never split: one that does not fit goes whole to the next page. With
-//    the append flag only the body row is added, below the table before;
+//    the append flag only the body row is added, below the table before
+//    when it is given in that table's columns (else it starts a table);
 //    the header is not repeated in line, but a body row that goes to the
 //    next page has the table's header set above it there (below what was
 //    laid out on that page before it, a title or a caption), so that every
@@ -348,6 +349,9 @@ private:
     std::vector<CellSpec> tableHeaderCells_;
     int tablePage_ = -1;                   // the page its last row stands on
     std::vector<std::pair<size_t, size_t>> tableBodyFlow_;   // its body rows in the rich text: block, row
+    // Its columns as the format gave them (width and alignment): a row given
+    // in other columns is not a row of it, even with the append flag.
+    std::vector<std::pair<double, Align>> tableColumns_;
     // A new table (or none, at the start of a document): its rows, sizes,
     // header and pages start again.
     void ResetLaidTable();

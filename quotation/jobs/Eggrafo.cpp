@@ -17,7 +17,9 @@ using forms::Kind;
 
 namespace {
 
-constexpr forms::FontDef DocArial = {.name = "Arial", .size = 11.25};
+// Only the frames' captions are bold: the labels, boxes and check boxes
+// inside them are set regular, not in their frame's bold.
+constexpr forms::FontDef DocArial = {.name = "Arial", .size = 11.25, .regular = true};
 constexpr forms::FontDef DocArialBold = {.name = "Arial", .size = 11.25, .bold = true};
 
 const forms::FormDef EggrafoWindow = {.caption = "Ρυθμίσεις σελίδας", .width = 13725, .height = 7470,

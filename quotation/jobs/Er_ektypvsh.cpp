@@ -11,9 +11,11 @@ using forms::Kind;
 
 namespace {
 
-constexpr forms::FontDef Arial = {.name = "Arial", .size = 11.25};
+// Only the frames' captions are bold: what stands inside a frame is set
+// regular, not in its frame's bold.
+constexpr forms::FontDef Arial = {.name = "Arial", .size = 11.25, .regular = true};
 constexpr forms::FontDef ArialBold = {.name = "Arial", .size = 11.25, .bold = true};
-constexpr forms::FontDef Hint = {.name = "Arial", .size = 9};
+constexpr forms::FontDef Hint = {.name = "Arial", .size = 9, .regular = true};
 
 const forms::FormDef Window = {.caption = "Εκτύπωση ταβολοράς", .width = 7770, .height = 5295,
                                .borderStyle = forms::BorderStyle::FixedToolWindow, .minButton = false,

@@ -545,6 +545,35 @@ TEST(PrintLayout, AppendedRowsAfterTextsOnANewPageTakeTheHeaderBelowThem)
     }
 }
 
+// A row appended in columns other than the table before (the next report's
+// list after its own page and title) is a table of its own: the earlier
+// table's captions are not set above it, nor does its wide text shrink the
+// earlier rows. A row in the same columns goes on with the table.
+TEST(PrintLayout, AppendedRowInOtherColumnsStartsATableOfItsOwn)
+{
+    testsupport::App();
+    print::Layout doc;
+    doc.StartDoc();
+    doc.AddTable(">800|4500|2600|>1300", QStringLiteral("A/A|Περιγραφή|Μέτρηση|Σύνολο"), QStringLiteral("|||"), 65235, 0);
+    doc.AddTable(">800|4500|2600|>1300", QString(), QStringLiteral("1|a|2*3|6,00"), 0, 0, true);
+    doc.NewPage();
+    doc.Paragraph(QStringLiteral("Τίτλος"));
+    doc.AddTable(">800|3800|800|>700", QString(), QStringLiteral("1|Ρελέ|m|0,00"), 0, 0, true);
+    doc.AddTable(">800|3800|800|>700", QString(), QStringLiteral("2|Πρίζα|m|12345678901234567890"), 0, 0, true);
+    doc.EndDoc();
+    ASSERT_EQ(doc.PageCount(), 2);
+    const std::vector<Item> first = ItemsOf(doc.Pages()[0], Item::Cell);
+    const std::vector<Item> second = ItemsOf(doc.Pages()[1], Item::Cell);
+    ASSERT_EQ(first.size(), 12u);
+    ASSERT_EQ(second.size(), 8u);
+    for (const Item& it : second) EXPECT_NE(it.text, QStringLiteral("Περιγραφή"));
+    EXPECT_EQ(second[0].text, QStringLiteral("1"));
+    EXPECT_NE(second[0].table, first[0].table);
+    EXPECT_EQ(second[4].table, second[0].table);                // same columns: the same table
+    EXPECT_EQ(second[4].row, second[0].row + 1);
+    EXPECT_EQ(first[8].font.size, first[0].font.size);          // the earlier rows keep their size
+}
+
 TEST(PrintLayout, ParagraphsWrapAndTextStaysOnItsLine)
 {
     testsupport::App();

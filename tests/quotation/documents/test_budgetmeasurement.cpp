@@ -230,6 +230,25 @@ TEST_F(BudgetMeasurementTest, EpiloguePlaceAndTheUnpricedWorks)
     EXPECT_GE(window->Tg->PageCount(), 2);
 }
 
+// Without column captions the unpriced works' rows stand on their own page
+// under their heading only: the works analysis laid out before them does not
+// lend them its captions.
+TEST_F(BudgetMeasurementTest, UnpricedWorksAfterTheAnalysisTakeNoCaptionsOfIt)
+{
+    SmallJob();
+    Exec(QStringLiteral("insert into katametrhsh (aa_ergasias, Perigrafh, Metrhsh, Synolo) values (1, 'γραμμή', '2*3', 6)"));
+    Params(QStringLiteral("Print_analysh = 1"));
+    for (const char* categories : {"Xvris_kathgories = 1", "Xvris_kathgories = 0"}) {
+        Params(QString::fromLatin1(categories));
+        Load(1);
+        const print::Page& last = window->Tg->Pages().back();
+        QStringList cells;
+        for (const print::Item& it : last.items)
+            if (it.kind == print::Item::Cell && !it.text.isEmpty()) cells << it.text;
+        EXPECT_EQ(cells.join(QLatin1Char('|')), QStringLiteral("1|w4|m|0,00|10,00|0,00|0,00|10,00")) << categories;
+    }
+}
+
 // The default widths (190 mm) behind the left margin of 2.5 cm would reach
 // past the sheet: the tables are scaled to the printable width in the
 // pages (preview, printer), in the PDF and in the rich-text copy, and the

@@ -146,6 +146,30 @@ TEST_F(PrintOptionsTest, PageSetupShowsTheDefaultRow)
     EXPECT_EQ(setup.Check1[8]->Caption(), QStringLiteral("              \"\"     χωρίς επανάληψη"));
 }
 
+
+// Both forms set only their frames' captions in bold; what stands inside a
+// frame (options, labels, boxes, check boxes, hints) is regular.
+TEST_F(PrintOptionsTest, OnlyTheFramesCaptionsAreBold)
+{
+    Er_ektypvsh dlg;
+    Eggrafo setup;
+    const struct { const char* name; QWidget* w; bool bold; } cases[] = {
+        {"Er_ektypvsh Frame1(0)", dlg.Frame1[0], true},
+        {"Er_ektypvsh Option1(0)", dlg.Option1[0], false},
+        {"Er_ektypvsh SSCheck1(1)", dlg.SSCheck1[1], false},
+        {"Er_ektypvsh Text2(0)", dlg.Text2[0], false},
+        {"Er_ektypvsh Label3(1)", dlg.findChild<QWidget*>(QStringLiteral("Label3(1)")), false},
+        {"Eggrafo Frame1(1)", setup.Frame1[1], true},
+        {"Eggrafo Label1(0)", setup.Label1[0], false},
+        {"Eggrafo Text1(1)", setup.Text1[1], false},
+        {"Eggrafo Check2(0)", setup.Check2[0], false},
+        {"Eggrafo Check1(3)", setup.Check1[3], false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.w, nullptr) << c.name;
+        EXPECT_EQ(c.w->font().bold(), c.bold) << c.name;
+    }
+}
 TEST_F(PrintOptionsTest, RenamingAColumnCaption)
 {
     Eggrafo setup;
