@@ -178,15 +178,29 @@ void FR_AithshOTE::ShowApplication()
     FormRow::ShowDate(*DEdit1[0], date.type() == rt::Variant::Type::Null ? FormRow::Today() : date.toText());
 }
 
-void FR_AithshOTE::SaveApplication()
+bool FR_AithshOTE::SaveApplication()
 {
     std::vector<std::pair<QString, rt::Variant>> values;
-    for (const OteColumn& c : Saved) values.emplace_back(QString::fromLatin1(c.name), rt::Variant(Text1[c.box]->Text()));
+    QStringList captions;
+    for (const OteColumn& c : Saved) {
+        values.emplace_back(QString::fromLatin1(c.name), rt::Variant(Text1[c.box]->Text()));
+        captions << Label1[c.box]->Caption();
+    }
     // The date as the regional short date ("5/3/2024"); no date, the empty text.
     const rt::Variant date = DEdit1[0]->Value();
     values.emplace_back(QStringLiteral("HmeromhniaYpobolhs"),
                         rt::Variant(date.type() == rt::Variant::Type::Date ? date.toText() : QString()));
+    captions << Label1[17]->Caption();
+    // The copies from the declaration and the installer's data can be wider
+    // than these columns (street and town joined, a licence category): the
+    // box is named rather than the bare refusal of the table.
+    const QString tooLong = FormRow::TooLong(*rs_, values, captions);
+    if (!tooLong.isEmpty()) {
+        forms::MsgBox(tooLong, forms::vbExclamation, Caption());
+        return false;
+    }
     FormRow::Store(*rs_, values);
+    return true;
 }
 
 bool FR_AithshOTE::CheckApplication()
@@ -285,14 +299,14 @@ void FR_AithshOTE::Command1_Click(int Index)
         case 0:
             if (kentriko::AskBalloon(this, Command1[0], Frame1[2], *Bal1[0], 500, 600,
                                      QStringLiteral("Να φυλάξω τα στοιχεία;"))
-                != forms::vbNo)
-                SaveApplication();
+                    != forms::vbNo
+                && !SaveApplication())
+                break;
             Hide();
             break;
         case 1: {
             // The row is saved whether or not the application can be printed.
-            SaveApplication();
-            if (!CheckApplication()) break;
+            if (!SaveApplication() || !CheckApplication()) break;
             ReportSelector = 3;
             PR_AithshOTE print(nullptr, sheet_);
             print.Application = this;

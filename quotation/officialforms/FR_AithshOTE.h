@@ -32,8 +32,9 @@ public:
 
     void OpenApplication();
     void ShowApplication();
-    // Throws what the data layer refuses (3163); the row then stays as it was.
-    void SaveApplication();
+    // False, after saying which box, when a text is longer than its column;
+    // throws what the data layer refuses. Either way the row stays as it was.
+    bool SaveApplication();
     bool CheckApplication();
     void CopyFromDeclaration();
     // k: 2 licence A, 3 B, 4 Γ, 5 A and B joined.

@@ -137,12 +137,25 @@ void FR_YpeyuhnhDhlvsh::LoadSolemnDeclaration()
     FormRow::ShowDate(*DEdit1[0], date.type() == rt::Variant::Type::Null ? FormRow::Today() : date.toText());
 }
 
-void FR_YpeyuhnhDhlvsh::SaveSolemnDeclaration()
+bool FR_YpeyuhnhDhlvsh::SaveSolemnDeclaration()
 {
     std::vector<std::pair<QString, rt::Variant>> values;
-    for (const DeclarationColumn& c : Columns) values.emplace_back(QString::fromLatin1(c.name), rt::Variant(Text1[c.box]->Text()));
+    QStringList captions;
+    for (const DeclarationColumn& c : Columns) {
+        values.emplace_back(QString::fromLatin1(c.name), rt::Variant(Text1[c.box]->Text()));
+        captions << Label1[c.box]->Caption();
+    }
     values.emplace_back(QStringLiteral("hmeromhniaAithshs"), rt::Variant(FormRow::DateText(*DEdit1[0])));
+    captions << Label1[16]->Caption();
+    // The installer's data that the copy brings can be wider than these
+    // columns: the box is named rather than the bare refusal of the table.
+    const QString tooLong = FormRow::TooLong(*rs_, values, captions);
+    if (!tooLong.isEmpty()) {
+        forms::MsgBox(tooLong, forms::vbExclamation, Caption());
+        return false;
+    }
     FormRow::Store(*rs_, values);
+    return true;
 }
 
 void FR_YpeyuhnhDhlvsh::CopyInstallerData()
@@ -167,7 +180,7 @@ void FR_YpeyuhnhDhlvsh::PrintSolemnDeclaration()
                               QStringLiteral("Δεν υπάρχει το αρχείο της δήλωσης"));
         return;
     }
-    SaveSolemnDeclaration();
+    if (!SaveSolemnDeclaration()) return;
     ReportSelector = 1;
     PR_AithshOTE print(nullptr, sheet_);
     print.Declaration = this;
@@ -184,8 +197,9 @@ void FR_YpeyuhnhDhlvsh::Command1_Click(int Index)
         case 0:
             if (kentriko::AskBalloon(this, Command1[0], SSPanel1, *Bal1[0], 500, 600,
                                      QStringLiteral("Να φυλάξω τα στοιχεία;"))
-                != forms::vbNo)
-                SaveSolemnDeclaration();
+                    != forms::vbNo
+                && !SaveSolemnDeclaration())
+                break;
             Hide();
             break;
         case 1: PrintSolemnDeclaration(); break;

@@ -29,8 +29,9 @@ public:
     forms::ControlArray<forms::Balloon> Bal1;
 
     void LoadSolemnDeclaration();
-    // Throws what the data layer refuses; the row then stays as it was.
-    void SaveSolemnDeclaration();
+    // False, after saying which box, when a text is longer than its column;
+    // throws what the data layer refuses. Either way the row stays as it was.
+    bool SaveSolemnDeclaration();
     void CopyInstallerData();
     void PrintSolemnDeclaration();
 

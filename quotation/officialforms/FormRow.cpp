@@ -34,6 +34,22 @@ void Store(dao::Recordset& rs, const std::vector<std::pair<QString, rt::Variant>
     }
 }
 
+QString TooLong(dao::Recordset& rs, const std::vector<std::pair<QString, rt::Variant>>& values,
+                const QStringList& captions)
+{
+    for (size_t i = 0; i < values.size(); ++i) {
+        const auto& [column, value] = values[i];
+        const int size = rs.Fields(column).Size();
+        const QString text = value.toText();
+        if (size > 0 && rs.Fields(column).Type() == dao::dbText && text.size() > size)
+            return QStringLiteral("Η τιμή «%1» του πεδίου «%2» δεν χωράει: το πεδίο δέχεται έως %3 χαρακτήρες. "
+                                  "Τα στοιχεία δεν φυλάχτηκαν.")
+                .arg(text, i < size_t(captions.size()) ? captions[qsizetype(i)].simplified() : column)
+                .arg(size);
+    }
+    return QString();
+}
+
 QString DateText(const forms::DateEdit& box)
 {
     const rt::Variant v = box.Value();

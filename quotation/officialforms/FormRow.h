@@ -5,6 +5,7 @@
 // date editor's value as "DD/MM/YYYY".
 #include "platform/dao/Dao.h"
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,13 @@ QString TextOf(dao::Recordset& rs, const QString& column);
 // refuses (a text longer than its column: 3163) leaves the row as it was
 // and the error goes on.
 void Store(dao::Recordset& rs, const std::vector<std::pair<QString, rt::Variant>>& values);
+
+// The message that refuses a save whose text is longer than its column,
+// naming the first such box by the caption beside it (captions[i] is that
+// of values[i]); empty when every text fits. The copies from the installer's
+// data and from the declaration can bring texts wider than these columns.
+QString TooLong(dao::Recordset& rs, const std::vector<std::pair<QString, rt::Variant>>& values,
+                const QStringList& captions);
 
 // The editor's date as "DD/MM/YYYY"; the empty text when it holds none.
 QString DateText(const forms::DateEdit& box);

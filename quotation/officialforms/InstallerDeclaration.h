@@ -71,9 +71,10 @@ float PowerSum(const forms::FlexGrid& grid);
 // Section Δ: the three totals' texts added.
 QString TotalPower(const QString& sectionB, const QString& devices, const QString& motors);
 
-// A power value the save writes, its column and the box that shows it, by
-// the form's own caption. A large installation makes these longer than
-// their columns.
+// A value the save writes, its column and the box that shows it, by the
+// form's own caption. A large installation makes the power values longer
+// than their columns, and a licence of the installer's data can be wider
+// than the declaration's.
 struct PowerValue {
     QString value;
     const char* column;

@@ -332,11 +332,18 @@ void PR_Dhlvsh::WriteRow()
 bool PR_Dhlvsh::SaveInstallerDeclaration()
 {
     // Refused before anything is written: the stored row stays as it was.
-    const decl::PowerValue powers[] = {
+    // The licence values come from the installer's data, whose capacity is
+    // wider than the declaration's.
+    std::vector<decl::PowerValue> powers = {
         {Text1[12]->Text(), "Egkatesthmenh_isxys", Label1[15]->Caption().simplified()},
         {rt::Trim(Text3[0]->Text()), "Synolikh_isxys", QStringLiteral("Δ' ΣΥΝΟΛΙΚΗ ΕΓΚΑΤΕΣΤΗΜΕΝΗ ΙΣΧΥΣ (Β+Γ)")},
         {Label8[0]->Caption(), "Synolo_Syskeyvn", QStringLiteral("Σύνολο συσκευών")},
         {Label8[1]->Caption(), "Synolo_Kinhthrvn", QStringLiteral("Σύνολο κινητήρων")}};
+    static const int LicenceCaptions[6] = {13, 14, 16, 17, 18, 19};
+    for (size_t i = 0; i < decl::LicenceColumns.size(); ++i) {
+        const decl::BoxColumn& b = decl::LicenceColumns[i];
+        powers.push_back({Label1[b.index]->Caption(), b.column, Label1[LicenceCaptions[i]]->Caption().simplified()});
+    }
     const QString tooLong = decl::TooLongPower(*DeclarationRow, powers);
     if (!tooLong.isEmpty()) {
         forms::MsgBox(tooLong, forms::vbExclamation, Caption());

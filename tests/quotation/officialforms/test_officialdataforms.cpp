@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -246,10 +247,65 @@ TEST_F(DataFormsTest, ARowIsAddedWhenMissingAndARefusedSaveNeitherPrintsNorClose
         forms::Script::ClearLog();
         forms::Script::Answer(forms::vbYes);
         g.Command1_Click(button);
-        EXPECT_TRUE(testsupport::Logged(Prompt::Message, QStringLiteral("Λάθος με αριθμό 3163"))) << button;
+        EXPECT_TRUE(testsupport::Logged(Prompt::Message, QStringLiteral("«ΚΑΤΗΓΟΡΙΑ» δεν χωράει"))) << button;
         EXPECT_TRUE(Prompts(Prompt::Modal).empty());
         EXPECT_FALSE(g.isHidden());
         EXPECT_TRUE(Stored("AithshOTE", "OnomaIdioktith").isNull());
+    }
+}
+
+TEST_F(DataFormsTest, CopiedTextsWiderThanTheirColumnsAreRefusedNamingTheBox)
+{
+    // The installer's street and the declaration's street and town are wider
+    // than the columns the two forms keep them in.
+    const QString street = QStringLiteral("ΛΕΩΦΟΡΟΣ ΒΑΣΙΛΙΣΣΗΣ ΣΟΦΙΑΣ ΚΑΙ ΗΡΩΔΟΥ 125");   // 42 in 30
+    {
+        dao::DatabasePtr base = dao::OpenDatabase(dir.filePath("tavlora.mdb"));
+        base->Execute(QStringLiteral("update stoixeia_xrhsth set odos = '%1'").arg(street));
+        base->Close();
+    }
+    JobDb->Execute(QStringLiteral("insert into ypeyuhnh_dhlvsh (Odos, Polh) values ('%1', '%2')")
+                       .arg(QString(25, QChar(u'Ο')), QString(25, QChar(u'Π'))));        // 51 in 50
+    BlankForms::EnsureInFolder(dir.path());
+    struct Case {
+        std::function<forms::Form&()> open;
+        int copy;
+        const char* table;
+        const char* column;
+        QString named;
+    };
+    const Case cases[] = {
+        {[&]() -> forms::Form& { return Open<FR_YpeyuhnhDhlvsh>(); }, 2, "Dhlvshnomoy105", "Odos",
+         QStringLiteral("του πεδίου «Οδός» δεν χωράει: το πεδίο δέχεται έως 30 χαρακτήρες")},
+        {[&]() -> forms::Form& {
+             auto& f = Open<FR_AithshOTE>();
+             f.Text1[0]->SetText(QStringLiteral("ΠΑΤΡΑ"));
+             f.Text1[1]->SetText(QStringLiteral("2610"));
+             return f;
+         },
+         6, "AithshOTE", "DieyuhnshIdioktith",
+         QStringLiteral("του πεδίου «Διεύθυνση» δεν χωράει: το πεδίο δέχεται έως 50 χαρακτήρες")},
+    };
+    for (const Case& c : cases) {
+        forms::Form& f = c.open();
+        f.Show();
+        forms::Script::Answer(forms::vbYes);
+        auto button = [&f](int i) -> forms::CommandButton* {
+            if (auto* solemn = dynamic_cast<FR_YpeyuhnhDhlvsh*>(&f)) return solemn->Command1[i];
+            return static_cast<FR_AithshOTE&>(f).Command1[i];
+        };
+        Press(button(c.copy));
+        // Printing and leaving with a save both stop at the named box; the
+        // row keeps what it held and the form stays open.
+        for (int pressed : {1, 0}) {
+            forms::Script::ClearLog();
+            forms::Script::Answer(forms::vbYes);
+            Press(button(pressed));
+            EXPECT_TRUE(testsupport::Logged(Prompt::Message, c.named)) << c.table << pressed;
+            EXPECT_TRUE(Prompts(Prompt::Modal).empty()) << c.table;
+            EXPECT_FALSE(f.isHidden()) << c.table;
+            EXPECT_EQ(Stored(c.table, c.column).toText(), QString()) << c.table;
+        }
     }
 }
 

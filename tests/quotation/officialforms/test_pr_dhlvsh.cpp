@@ -171,6 +171,30 @@ TEST_F(InstallerDeclarationTest, LicenceTextsFromTheInstallerAndTheRow)
     EXPECT_EQ(balloons[0].position, Beside(f.Command1[9], 500, 600));
 }
 
+TEST_F(InstallerDeclarationTest, ALicenceWiderThanTheDeclarationIsRefusedNamingItsBox)
+{
+    PR_Dhlvsh& f = Open();
+    Press(f.Command1[6]);
+    ASSERT_EQ(Count(QStringLiteral("Ypeyuhnh_dhlvsh")), 1);
+    // The installer's capacity holds 25 characters, the declaration's 20.
+    const QString capacity = QStringLiteral("ΕΩΣ 250 KVA ΧΑΜΗΛΗ ΤΑΣΗ Ω");
+    ASSERT_EQ(capacity.size(), 25);
+    Installer(QStringLiteral("Eidikothta = ?, KW = ?"), {"ΗΛΕΚΤΡΟΛΟΓΟΣ", capacity});
+    Press(f.Command1[3]);
+    EXPECT_EQ(Licence()[5], capacity);
+    for (int button : {6, 2}) {
+        forms::Script::ClearLog();
+        Press(f.Command1[button]);
+        const std::vector<Prompt> messages = Prompts(Prompt::Message);
+        ASSERT_EQ(messages.size(), 1u) << button;
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("«%1» του πεδίου «Δυναμικότητα» δεν χωράει: το πεδίο "
+                                                             "δέχεται έως 20 χαρακτήρες").arg(capacity)))
+            << messages[0].text.toStdString();
+        EXPECT_TRUE(Prompts(Prompt::Modal).empty()) << button;
+        EXPECT_EQ(Stored(QStringLiteral("select Eidikothta from Ypeyuhnh_dhlvsh")).toText(), InstallerDeclaration::NoLicence);
+    }
+}
+
 TEST_F(InstallerDeclarationTest, AFailedSaveWritesNothingKeepsTheEditsAndPrintsNothing)
 {
     PR_Dhlvsh& f = Open();
