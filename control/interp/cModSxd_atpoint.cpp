@@ -54,8 +54,12 @@ PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState& a)
     const int16_t copies = a.OffsetCnt;
     CommandEnd();
     if (dimension) {
+        // The refresh is this redraw's own; left on, it would turn the next
+        // pick into a refresh walk, whose marks over the records' start
+        // markers no window pass puts back.
         sxd.refreshz = 1;
         sxd.RedrawLastObjects(a.sLastObjs);
+        sxd.refreshz = 0;
     }
     if (copies == 0)
         return PointEnd::Normal;
