@@ -421,6 +421,21 @@ protected:
         Trigger("Menu_Dim");
         Click(sideX, sideY);
     }
+    // The control's surface with the pointer resting far off the place
+    // looked at, without a redraw.
+    QImage Surface()
+    {
+        MoveTo(Pixel(29, 29));
+        return window->cKelo1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    static int Changed(const QImage& a, const QImage& b, QRect r)
+    {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) ++n;
+        return n;
+    }
 };
 
 // A dimension on a selected text, then a wall picked: the pick ran as a
@@ -471,6 +486,26 @@ TEST_F(RuzaduDimensionTest, TheTextOfADimensionIsPickedAgain)
     EXPECT_EQ(Store().SelectStr.size(), 3u) << "the text is selected again";
     EXPECT_EQ(StartBytes(), std::vector<int>(2, '['));
     EXPECT_EQ(AllHandles().size(), 2u);
+}
+
+// The dimension of a picked wall shows as soon as its side is given, not
+// only after a redraw.
+TEST_F(RuzaduDimensionTest, TheDimensionOfAPickedWallShowsAtOnce)
+{
+    auto& w = Shown();
+    ruzadu::KeloCalls::ItemPen pen;
+    ruzadu::KeloCalls::Add_Line(*w.Kelo, 5, 5, 0, 25, 5, 0, pen);
+    Pump(100);
+    Click(15, 5);
+    ASSERT_EQ(Store().SelectStr.size(), 3u);
+    const QImage before = Surface();
+    Dimension(15, 8);
+    ASSERT_GT(AllHandles().size(), 1u) << "the dimension was made";
+    const QImage after = Surface();
+    // Above the wall, where the dimension lies.
+    const QPoint a = Pixel(7, 12), b = Pixel(23, 5.6f);
+    const QRect band = QRect(a, b).normalized();
+    EXPECT_GT(Changed(before, after, band), 20) << "nothing of the dimension is on the screen";
 }
 
 } // namespace
