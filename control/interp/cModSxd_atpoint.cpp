@@ -45,6 +45,9 @@ PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState& a)
     // For a dimension the walk writes one dimension along each selected
     // segment instead of its offset copy.
     sxd.fCopyDone = dimension ? 1 : 0;
+    // The dimension writer extends the range of the records it writes.
+    if (dimension)
+        sxd.ExplodeStr.clear();
     ExecuteOverSelection(a, true);
     sxd.fCopyDone = 0;
     // The walk does not count its copies: the store's end moving tells
@@ -54,8 +57,17 @@ PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState& a)
     const int16_t copies = a.OffsetCnt;
     CommandEnd();
     if (dimension) {
+        // The dimensions written are the last objects: they show at once.
+        // The refresh is this redraw's own; left on, it would turn the next
+        // pick into a refresh walk, whose marks over the records' start
+        // markers no window pass puts back.
+        if (!sxd.ExplodeStr.empty()) {
+            a.sLastObjs = a.AllSp + sxd.ExplodeStr;
+            sxd.ExplodeStr.clear();
+        }
         sxd.refreshz = 1;
         sxd.RedrawLastObjects(a.sLastObjs);
+        sxd.refreshz = 0;
     }
     if (copies == 0)
         return PointEnd::Normal;

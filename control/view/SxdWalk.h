@@ -175,6 +175,11 @@ public:
     // Set by a receiver that ends a record's segments: the segment walk of
     // the record starts again at its first point instead of ending.
     bool RestartSegments = false;
+    // A pick wrote its mark over a start marker of the page. Outside a
+    // window pass (a pick during a screen refresh) nothing else puts the
+    // "[" back, and a record left without it is lost to every later walk
+    // and to the drawing file.
+    bool ClipMarked = false;
 
     // ---- Per record --------------------------------------------------------------------
     uint16_t RecBase = 0, GeomEnd = 0, SegPos = 0;

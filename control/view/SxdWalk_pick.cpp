@@ -80,6 +80,8 @@ void PickJob::Mark(SxdWalk& w, int16_t offset, int16_t value)
     const uint32_t position = static_cast<uint32_t>(w.RecBase) + static_cast<uint32_t>(offset);
     if (position < 1 || position > 65535)
         throw rt::Error(9, "walk: position outside the page");
+    if (offset == pickClippos)
+        w.ClipMarked = true;
     try {
         prgNew1::BytePutMidArrMark(w.drawtrans, std::span<uint8_t>(w.s.sxdarr), static_cast<int16_t>(position),
                                    value);

@@ -50,6 +50,14 @@ public:
                     return;
                 }
             }
+        } else {
+            // A drawing file holds "[" in front of every record body: the
+            // reader refuses anything else there. The byte is also the walks'
+            // pick and window mark; one left behind by an earlier walk would
+            // otherwise be copied into the file and make it unreadable (and
+            // hide an erased record from the gap search below).
+            LibMemory::ResetDrawPos(page, saveCopyClippos, saveCopyArxcc);
+            w.drawtrans = 1; // and the store keeps the page as written
         }
         int32_t end = 1;
         cModKelo::NearSvSxd(static_cast<int16_t>(w.PageNo), s.aasxdar, end, s.objpoi, 1, SaveCopyMaxBytes, page);

@@ -288,6 +288,7 @@ void SxdWalk::PageLoop()
         ScanEnd = MaxBytes + 1;
         hits = 0;
         WinFilter = 0;
+        ClipMarked = false;
         if (PageNo != BufPage) {
             RefreshPage();
             if (s.LoadSxddata(static_cast<float>(PageNo), s.sxdarr))
@@ -874,10 +875,11 @@ void SxdWalk::PageEnd()
     }
     for (WalkReceiver* r : receivers_)
         Resume([&] { r->PageEnd(*this); });
-    if (slemaz == 1) {
+    if (slemaz == 1 || ClipMarked) {
         Resume([&] { Bridge([&] { LibMemory::ResetDrawPos(Page(), clippos, arxcc); }); });
         drawtrans = 1;
     }
+    ClipMarked = false;
     if (drawtrans != 0 && s.ZoomBox != 1) {
         if (s.SaveSxddata(static_cast<float>(PageNo), s.sxdarr))
             ++PagesSaved;

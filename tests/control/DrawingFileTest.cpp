@@ -855,3 +855,36 @@ TEST(DrawingFile, KeloPropertiesWithUnknownIdsOrValuesThatAreNoNumbersLoad)
         }
     }
 }
+
+// The byte in front of each record body is also the walks' pick and window
+// mark. One a walk left behind is not copied into the file: the saved
+// drawing loads whole, and an erased record with such a mark is still left
+// out.
+TEST(DrawingFile, MarksLeftInFrontOfRecordsAreNotSaved)
+{
+    DrawingInstance in;
+    in.NewDrawing();
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(in.WriteLine(i));
+    in.sxd->sxdarr[2] = 1;          // the first line: a pick mark
+    in.sxd->sxdarr[51 + 2] = 0;     // the second: a missed pick, and erased
+    in.sxd->sxdarr[51 + 3] = 0;
+    in.sxd->sxdarr[102 + 2] = 0;    // the third: a missed pick
+    in.sxd->nonew = 0;              // no load's page reset comes first
+    int16_t ok = 0;
+    ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+    const FileWalk walk(ReadFile(in.Data("plan.KLO")));
+    ASSERT_TRUE(walk.ok);
+    std::string records;
+    for (const std::string& run : walk.runs)
+        records += run;
+    ASSERT_EQ(records.size(), 102u) << "the erased line is left out";
+    EXPECT_EQ(records[2], '[');
+    EXPECT_EQ(records[51 + 2], '[');
+    // The store's page says what the file says.
+    EXPECT_EQ(in.sxd->sxdarr[2], '[');
+    in.sxd->CloseSxdFiles(0);
+    in.sxd->OpenSxdFiles();
+    ASSERT_TRUE(in.sxd->LOADsxdFile("PLAN.klo"));
+    EXPECT_EQ(in.sxd->objpoi, 103);
+}

@@ -219,6 +219,30 @@ TEST_F(PickWalk, APointPickOverTwoOverlappingLinesTakesOnlyTheFirst)
     EXPECT_NEAR(s->fletx1, 5, 1e-5);
 }
 
+// A pick that runs while a screen refresh is asked walks every record in
+// the view, not those a window pass marked: the marks it writes over the
+// start markers are put back at the page's end all the same, or every
+// later walk would find no record.
+TEST_F(PickWalk, APickDuringARefreshLeavesEveryStartMarker)
+{
+    for (int16_t selecton : {1, 2}) {
+        s->ResetSxdData();
+        Line(0, 0, 10, 0);
+        Line(0, 5, 10, 5);
+        Line(0, 9, 10, 9);
+        const auto at = Positions();
+        ASSERT_EQ(at.size(), 3u);
+        PointPick(1);
+        s->selecton = selecton;
+        s->refreshz = 1;
+        Box(4, 4, 6, 6);
+        Walk();
+        s->refreshz = 0;
+        for (uint16_t p : at)
+            EXPECT_EQ(Mark(*s, p, clipOffset), '[') << "selecton " << selecton << ", record at " << p;
+    }
+}
+
 TEST_F(PickWalk, PickingWhatAlreadyIsAsAskedWritesMarkZeroAndDrawsNothing)
 {
     struct Case {

@@ -389,3 +389,124 @@ TEST_F(RuzaduMouseTest, StretchMovesTheEndTakenByAWindowSelection)
 
 } // namespace
 } // namespace ruzadutest
+
+namespace ruzadutest {
+namespace {
+
+// A plan of walls and a room's name, dimensioned as a user does it: the
+// item picked, Σχήματα → Διάσταση, the distance answered, a click for the
+// side.
+class RuzaduDimensionTest : public RuzaduMouseTest {
+protected:
+    cModSxd& Store() { return window->cKelo1->Instance()->Store(); }
+    // The byte in front of each record body in the page now in the buffer
+    // (the drawing's only page), in page order: "[" in a drawing at rest.
+    std::vector<int> StartBytes()
+    {
+        std::vector<int> out;
+        const std::vector<uint8_t>& page = Store().sxdarr;
+        const auto end = static_cast<size_t>(Store().objpoi);
+        for (size_t p = 1; p + 2 < end && p + 2 <= page.size();) {
+            const size_t len = page[p - 1] | page[p] << 8;
+            if (len < 4)
+                break;
+            out.push_back(page[p + 1]);
+            p += len;
+        }
+        return out;
+    }
+    void Dimension(float sideX, float sideY)
+    {
+        Dialog({QStringLiteral("3")});
+        Trigger("Menu_Dim");
+        Click(sideX, sideY);
+    }
+    // The control's surface with the pointer resting far off the place
+    // looked at, without a redraw.
+    QImage Surface()
+    {
+        MoveTo(Pixel(29, 29));
+        return window->cKelo1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    static int Changed(const QImage& a, const QImage& b, QRect r)
+    {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) ++n;
+        return n;
+    }
+};
+
+// A dimension on a selected text, then a wall picked: the pick ran as a
+// screen refresh and left its marks over the records' start markers, so
+// the whole drawing vanished and could not be saved readable. Every
+// record keeps its "[" and every item stays.
+TEST_F(RuzaduDimensionTest, ADimensionOnATextThenAPickedWallLosesNothing)
+{
+    auto& w = Shown();
+    ruzadu::KeloCalls::ItemPen pen;
+    ruzadu::KeloCalls::Add_Line(*w.Kelo, 5, 5, 0, 25, 5, 0, pen);
+    ruzadu::KeloCalls::Add_Line(*w.Kelo, 25, 5, 0, 25, 20, 0, pen);
+    ruzadu::KeloCalls::Add_Line(*w.Kelo, 5, 5, 0, 5, 20, 0, pen);
+    ruzadu::KeloCalls::Add_Text(*w.Kelo, QString::fromUtf8("Κουζίνα"), 12, 12, 1, 0, 0, pen);
+    Pump(100);
+    const std::vector<int32_t> items = AllHandles();
+    ASSERT_EQ(items.size(), 4u);
+    Click(12.3f, 12.3f);
+    ASSERT_EQ(Store().SelectStr.size(), 3u) << "the text is selected";
+    Dimension(15, 15);
+    ClickAt(Pixel(28, 28), Qt::RightButton);
+    Click(15, 5);
+    EXPECT_EQ(StartBytes(), std::vector<int>(StartBytes().size(), '['));
+    EXPECT_EQ(AllHandles(), items);
+    EXPECT_EQ(Store().SelectStr.size(), 3u) << "the wall is selected";
+    Dimension(15, 8);
+    EXPECT_EQ(StartBytes(), std::vector<int>(StartBytes().size(), '['));
+    const std::vector<int32_t> after = AllHandles();
+    ASSERT_GT(after.size(), items.size()) << "the wall's dimension was made";
+    EXPECT_EQ(std::vector<int32_t>(after.begin(), after.begin() + 4), items);
+}
+
+// After a dimension on a selected text the text is taken again by a click
+// (its selection byte, left at 1 when the selection was dropped, is made to
+// agree with the empty selection by the pick).
+TEST_F(RuzaduDimensionTest, TheTextOfADimensionIsPickedAgain)
+{
+    auto& w = Shown();
+    ruzadu::KeloCalls::ItemPen pen;
+    ruzadu::KeloCalls::Add_Line(*w.Kelo, 5, 5, 0, 25, 5, 0, pen);
+    ruzadu::KeloCalls::Add_Text(*w.Kelo, QString::fromUtf8("Κουζίνα"), 12, 12, 1, 0, 0, pen);
+    Pump(100);
+    Click(12.3f, 12.3f);
+    ASSERT_EQ(Store().SelectStr.size(), 3u);
+    Dimension(15, 15);
+    EXPECT_TRUE(Store().SelectStr.empty());
+    Click(12.3f, 12.3f);
+    EXPECT_EQ(Store().SelectStr.size(), 3u) << "the text is selected again";
+    EXPECT_EQ(StartBytes(), std::vector<int>(2, '['));
+    EXPECT_EQ(AllHandles().size(), 2u);
+}
+
+// The dimension of a picked wall shows as soon as its side is given, not
+// only after a redraw.
+TEST_F(RuzaduDimensionTest, TheDimensionOfAPickedWallShowsAtOnce)
+{
+    auto& w = Shown();
+    ruzadu::KeloCalls::ItemPen pen;
+    ruzadu::KeloCalls::Add_Line(*w.Kelo, 5, 5, 0, 25, 5, 0, pen);
+    Pump(100);
+    Click(15, 5);
+    ASSERT_EQ(Store().SelectStr.size(), 3u);
+    const QImage before = Surface();
+    Dimension(15, 8);
+    ASSERT_GT(AllHandles().size(), 1u) << "the dimension was made";
+    const QImage after = Surface();
+    // Above the wall, where the dimension lies.
+    const QPoint a = Pixel(7, 12), b = Pixel(23, 5.6f);
+    const QRect band = QRect(a, b).normalized();
+    EXPECT_GT(Changed(before, after, band), 20) << "nothing of the dimension is on the screen";
+}
+
+} // namespace
+} // namespace ruzadutest
