@@ -18,6 +18,7 @@
 #include "quotation/clientbook/kentriko.h"
 
 #include <QFile>
+#include <QFont>
 
 namespace ruzadu {
 
@@ -55,10 +56,15 @@ void SX_kentrikh::ShowKeyChosen(forms::CommandButton* key, int& bevelOuter, bool
     bevelOuter = chosen ? 2 : 0;
     // The platform's style washes a button's own colour out to near white,
     // so the chosen key gets its colour and raised edge from a style sheet;
-    // a key not chosen keeps the style's look.
+    // a key not chosen keeps the style's look. A style sheet set or taken
+    // away gives the key the application's font instead of the one it had
+    // (a side key's small letters, a symbol key's glyphs): that one is put
+    // back.
+    const QFont font = key->font();
     key->setStyleSheet(chosen ? QStringLiteral("QPushButton { background-color: rgb(255, 224, 192);"
                                                " border: 2px outset rgb(255, 224, 192); }")
                               : QString());
+    key->setFont(font);
 }
 
 void SX_kentrikh::SetSelectCursor(const QString& file)

@@ -281,6 +281,34 @@ TEST_F(RuzaduPaletteTest, TheSideKeysStandTwoToARowInFourRows)
     }
 }
 
+// A key shown chosen and then not chosen again keeps the letters it had:
+// the side keys their tab's small font, the symbol keys their glyph font.
+TEST_F(RuzaduPaletteTest, AKeyChosenAndLetGoKeepsItsFont)
+{
+    auto& w = Start();
+    w.show();
+    w.Tab1[1]->SetTab(2);
+    struct Case {
+        const char* name;
+        forms::CommandButton* key;
+        int* bevel;
+    };
+    const Case cases[] = {{"side key 0", w.SSPanel2[0], &w.SSPanel2BevelOuter[0]},
+                          {"side key 7", w.SSPanel2[7], &w.SSPanel2BevelOuter[7]},
+                          {"symbol key 45", w.SSPanel1[45], &w.SSPanel1BevelOuter[45]}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QFont before = c.key->font();
+        for (bool chosen : {true, false, true, false}) {
+            ruzadu::SX_kentrikh::ShowKeyChosen(c.key, *c.bevel, chosen);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(*c.bevel, chosen ? 2 : 0);
+            EXPECT_EQ(c.key->font().family().toStdString(), before.family().toStdString());
+            EXPECT_EQ(c.key->font().pointSizeF(), before.pointSizeF());
+        }
+    }
+}
+
 TEST_F(RuzaduPaletteTest, ABoundSideKeyArmsItsSymbolAnUnboundOrMissingOneNothing)
 {
     auto& w = Start();
