@@ -196,6 +196,21 @@ bool IsMetafileDC(gdi::HDC hdc)
     return gdi::GetDeviceCaps(hdc, gdi::TECHNOLOGY) == gdi::DT_METAFILE;
 }
 
+bool PlaceableWMFToBmpFile(const std::string& wmf, const std::string& bmp, int32_t width, int32_t height)
+{
+    const gdi::HMETAFILE metafile = LoadWMFFile(wmf);
+    if (!metafile)
+        return false;
+    const gdi::HDC dc = gdi::CreateImageDC(width, height);
+    const bool played = dc && PlayMetafileInRect(dc, 0, 0, width, height, metafile, 8);
+    const QImage drawn = played ? gdi::ImageOf(dc) : QImage();
+    if (dc)
+        gdi::DeleteDC(dc);
+    gdi::DeleteMetaFile(metafile);
+    LibFileIO::KillFile(bmp);
+    return !drawn.isNull() && drawn.save(QString::fromStdString(bmp), "BMP") && LibFileIO::FileExists(bmp);
+}
+
 bool PlayMetafileInRect(gdi::HDC hdc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, gdi::HMETAFILE metafile,
                         int32_t mapMode)
 {

@@ -49,6 +49,10 @@ bool IsMetafileDC(gdi::HDC hdc);
 // both origins at 0,0; the DC's state is restored after.
 bool PlayMetafileInRect(gdi::HDC hdc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, gdi::HMETAFILE metafile,
                         int32_t mapMode);
+// A placeable metafile played over a width x height bitmap (map mode 8),
+// written as the BMP file `bmp` (any file of that name goes first); false
+// when the metafile cannot be read or the bitmap not written.
+bool PlaceableWMFToBmpFile(const std::string& wmf, const std::string& bmp, int32_t width, int32_t height);
 
 // The printer name of a default-printer entry "name,driver,port": the text
 // before the first comma; rt::Error 5 for an entry without a comma.

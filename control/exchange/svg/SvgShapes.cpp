@@ -253,19 +253,8 @@ bool SvgFile::PictureFileToBmp(const std::string& picture, const std::string& bm
     // one) counts its picture's pixels as twips, so its own size is a
     // fifteenth of the picture: it is played over the whole box, as the
     // control shows it in the picture's box, not left a speck in the corner.
-    if (LibMetafile::IsPlaceableWMFFile(picture)) {
-        const gdi::HMETAFILE metafile = LibMetafile::LoadWMFFile(picture);
-        if (!metafile)
-            return false;
-        const gdi::HDC dc = gdi::CreateImageDC(pw, ph);
-        const bool played = dc && LibMetafile::PlayMetafileInRect(dc, 0, 0, pw, ph, metafile, 8);
-        const QImage drawn = played ? gdi::ImageOf(dc) : QImage();
-        if (dc)
-            gdi::DeleteDC(dc);
-        gdi::DeleteMetaFile(metafile);
-        LibFileIO::KillFile(bmp);
-        return !drawn.isNull() && drawn.save(QString::fromStdString(bmp), "BMP") && LibFileIO::FileExists(bmp);
-    }
+    if (LibMetafile::IsPlaceableWMFFile(picture))
+        return LibMetafile::PlaceableWMFToBmpFile(picture, bmp, pw, ph);
     const gdi::HBITMAP loaded = gdi::LoadPicture(picture);
     if (!loaded)
         return false;

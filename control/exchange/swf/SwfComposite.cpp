@@ -247,19 +247,8 @@ bool Drawing2Swf::RenderPictureToBmp(const std::string& picture, const std::stri
     // one) counts its picture's pixels as twips, so its own size is a
     // fifteenth of the picture: it is played over the whole box, as the
     // control shows it, not left a speck in the corner.
-    if (LibMetafile::IsPlaceableWMFFile(picture)) {
-        const gdi::HMETAFILE metafile = LibMetafile::LoadWMFFile(picture);
-        if (!metafile)
-            return false;
-        const gdi::HDC dc = gdi::CreateImageDC(w, h);
-        const bool played = dc && LibMetafile::PlayMetafileInRect(dc, 0, 0, w, h, metafile, 8);
-        const QImage drawn = played ? gdi::ImageOf(dc) : QImage();
-        if (dc)
-            gdi::DeleteDC(dc);
-        gdi::DeleteMetaFile(metafile);
-        LibFileIO::KillFile(bmp);
-        return !drawn.isNull() && drawn.save(QString::fromStdString(bmp), "BMP") && LibFileIO::FileExists(bmp);
-    }
+    if (LibMetafile::IsPlaceableWMFFile(picture))
+        return LibMetafile::PlaceableWMFToBmpFile(picture, bmp, w, h);
     const gdi::HBITMAP loaded = gdi::LoadPicture(picture);
     if (loaded == 0)
         return false;
