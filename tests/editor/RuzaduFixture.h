@@ -425,11 +425,14 @@ protected:
         Pump(100);
         return w;
     }
+    // The events are run at least once, however long the thread was kept
+    // from running: what was posted before has been delivered on return.
     static void Pump(int ms)
     {
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < ms) QCoreApplication::processEvents();
+        do QCoreApplication::processEvents();
+        while (clock.elapsed() < ms);
     }
     QPoint Pixel(float x, float y) const
     {
@@ -446,17 +449,58 @@ protected:
                                                        keys));
     }
     // The engine takes a click while it waits for the button to come up, so
-    // the release is posted by a timer and the events are pumped until the
-    // click has been taken.
+    // the release is posted by a timer that starts when the press has reached
+    // the control (the release can never come first), and the click ends only
+    // once the release has reached it: no click leaves the button down for
+    // whatever comes next, however slowly the events are delivered.
+    class ButtonWatch : public QObject {
+    public:
+        ButtonWatch(RuzaduRealWindowTest* test, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers keys)
+            : test_(test), at_(at), button_(button), keys_(keys)
+        {
+            test->window->cKelo1->installEventFilter(this);
+            // A bound that only a lost release reaches, kept by a timer so
+            // that it also ends a wait for the button inside the control:
+            // the test fails rather than hangs, and the button is let go.
+            QTimer::singleShot(60000, this, [this] {
+                if (released) return;
+                ADD_FAILURE() << "the click's release never reached the drawing control";
+                QWidget* k = test_->window->cKelo1;
+                QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at_), QPointF(k->mapToGlobal(at_)), button_,
+                               Qt::NoButton, keys_);
+                QCoreApplication::sendEvent(k, &up);
+                released = true;
+            });
+        }
+        bool pressed = false, released = false;
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            if (e->type() == QEvent::MouseButtonPress && !pressed) {
+                pressed = true;
+                QTimer::singleShot(60, this, [this] {
+                    test_->Post(QEvent::MouseButtonRelease, at_, button_, Qt::NoButton, keys_);
+                });
+            } else if (e->type() == QEvent::MouseButtonRelease && pressed) {
+                released = true;
+            }
+            return QObject::eventFilter(watched, e);
+        }
+    private:
+        RuzaduRealWindowTest* test_;
+        QPoint at_;
+        Qt::MouseButton button_;
+        Qt::KeyboardModifiers keys_;
+    };
     void ClickAt(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = Qt::NoModifier)
     {
         Post(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, keys);
         Pump(60);
+        ButtonWatch watch(this, at, button, keys);
         Post(QEvent::MouseButtonPress, at, button, button, keys);
-        QTimer::singleShot(60, window->cKelo1, [this, at, button, keys] {
-            Post(QEvent::MouseButtonRelease, at, button, Qt::NoButton, keys);
-        });
-        Pump(400);
+        QElapsedTimer clock;
+        clock.start();
+        do QCoreApplication::processEvents();
+        while (clock.elapsed() < 400 || !watch.released);
         // The key is let go with the button.
         if (keys != Qt::NoModifier) {
             Post(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
