@@ -526,8 +526,10 @@ void cModSxd::RefreshActionGrid()
     KeloActionState& a = ActionState;
     if (GridOn == 0)
         return;
-    float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    GetZoomBounds(x1, x2, y1, y2);
+    // The shown window, not the zoom window: a zoom to a flat window (the
+    // limits of a drawing with nothing visible) leaves the view as it was
+    // but the zoom window flat, and a grid over that would vanish.
+    float x1 = Minx, y1 = Miny, x2 = Maxx, y2 = Maxy;
     float stepX = a.GridDX, stepY = a.GridDY;
     int16_t colour = a.GridClr;
     NeedPart(parts_.ModSxd2).ShowSxdGriD(stepX, stepY, colour, x1, y1, x2, y2);

@@ -323,7 +323,7 @@ void cKeloHost::SetNewZoomBounds(float xMin, float xMax, float yMin, float yMax)
         in->Store().SetNewZoomBounds(xMin, xMax, yMin, yMax);
 }
 
-// The grid over the zoom window, when the drawing is redrawn by itself and
+// The grid over the shown window, when the drawing is redrawn by itself and
 // the grid is on.
 void cKeloHost::RefreshGrid()
 {
@@ -336,8 +336,9 @@ void cKeloHost::RefreshGrid()
         return;
     float stepX = prop.GridStepX(), stepY = prop.GridStepY();
     int16_t colour = prop.ColorGridIndex();
-    float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    in->Store().GetZoomBounds(x1, x2, y1, y2);
+    // Over the shown window, which a refused flat zoom leaves as it was.
+    const cModSxd& sxd = in->Store();
+    float x1 = sxd.Minx, y1 = sxd.Miny, x2 = sxd.Maxx, y2 = sxd.Maxy;
     in->Store2().ShowSxdGriD(stepX, stepY, colour, x1, y1, x2, y2);
 }
 

@@ -335,6 +335,26 @@ TEST_F(PaintView, GridLinesStayTwoPixelsApart)
     EXPECT_NEAR(double(rec.dots), 501.0 * 376, 1000);
 }
 
+// A zoom to a flat window (the limits of a drawing whose items are all on
+// hidden layers) keeps the view but leaves the zoom window flat: the grid is
+// still drawn over what is shown.
+TEST_F(PaintView, TheGridCoversTheShownWindowAfterAFlatZoomWasRefused)
+{
+    s->GridOn = 1;
+    s->ActionState.GridDX = s->ActionState.GridDY = 10;
+    s->ActionState.GridClr = 2;
+    for (const bool flat : {false, true}) {
+        SCOPED_TRACE(flat);
+        float zx1 = 0, zy1 = 0, zx2 = flat ? 0 : s->Maxx, zy2 = flat ? 0 : s->Maxy;
+        s->ZoomRange(zx1, zy1, zx2, zy2);
+        s->zx1 = zx1, s->zy1 = zy1, s->zx2 = zx2, s->zy2 = zy2;
+        rec.pixelLines.clear();
+        s->RefreshActionGrid();
+        // Lines every 10 units over 100 by 75: 11 upright, 8 across.
+        EXPECT_EQ(rec.pixelLines.size(), 11u + 8u);
+    }
+}
+
 TEST_F(PaintView, NoGridWithoutAScaleOrWithStepsTooSmallForTheCoordinates)
 {
     int16_t colour = 1;
