@@ -377,6 +377,10 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
 
 SX_kentrikh::~SX_kentrikh()
 {
+    // Hidden while whole: a panel box that holds the focus of the active
+    // window loses it here, and its handler reads the panel's members,
+    // which are gone by the time the base class would hide the window.
+    hide();
     cKelo1->Events().Sinks().Unadvise(sinkCookie_);
     cKelo1->Terminate();
 }

@@ -253,6 +253,20 @@ TEST_F(RuzaduEventsTest, EnterMovesOnAsTabAndDeleteErases)
     EXPECT_EQ(rec.calls, std::vector<std::string>{"Command 23"});
 }
 
+// The window destroyed while it is active and a panel spin holds the
+// focus: the spin's lost-focus handler runs while the window is whole.
+TEST_F(RuzaduEventsTest, AWindowDestroyedWithTheFocusInAPanelSpin)
+{
+    auto& w = Start();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    forms::SpinEdit* spin = w.Spin2[9];
+    spin->setFocus();
+    ASSERT_TRUE(QApplication::focusWidget() == spin || spin->isAncestorOf(QApplication::focusWidget()));
+    window.reset();
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
+
 TEST_F(RuzaduEventsTest, BeforeMoveKeepsTheMoveAndExternalLinesStayEmpty)
 {
     auto& w = Start();
