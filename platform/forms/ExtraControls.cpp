@@ -35,9 +35,13 @@ CheckListBox::CheckListBox(QWidget* parent) : ListBox(parent) {}
 void CheckListBox::AddItem(const QString& text)
 {
     ListBox::AddItem(text);
-    // The tick is drawn from the item's check state; the item is not
-    // user-checkable, so that the view does not turn it over a second time.
-    item(count() - 1)->setCheckState(Qt::Unchecked);
+    // The tick is drawn from the item's check state. A list item is made
+    // user-checkable by default, and the view would then turn the tick over
+    // a second time when the mouse is released over the box: the press
+    // alone turns it over here.
+    QListWidgetItem* added = item(count() - 1);
+    added->setFlags(added->flags() & ~Qt::ItemIsUserCheckable);
+    added->setCheckState(Qt::Unchecked);
 }
 
 bool CheckListBox::Selected(int index) const

@@ -5,6 +5,8 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QDir>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -76,6 +78,32 @@ TEST_F(ExtraControlsTest, TicksTurnOverOnAClickAndOnSpace)
     EXPECT_EQ(f.List1->SelCount(), 2);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(ErrorOf([&] { (void)f.List1->Selected(3); }), 381);
+}
+
+// The tick box is where a user clicks to tick an item: a click there turns
+// the tick over once, as a click on the item's text does.
+TEST_F(ExtraControlsTest, AClickOnTheTickBoxTurnsItOverOnce)
+{
+    ExtraForm f;
+    f.Show();
+    for (const char* s : {"one", "two"})
+        f.List1->AddItem(QString::fromUtf8(s));
+    auto tickBox = [&](int i) {
+        QStyleOptionViewItem option;
+        option.initFrom(f.List1->viewport());
+        option.rect = f.List1->visualItemRect(f.List1->item(i));
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        return f.List1->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, f.List1).center();
+    };
+    QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, tickBox(1));
+    EXPECT_TRUE(f.List1->Selected(1));
+    EXPECT_EQ(f.List1->SelCount(), 1);
+    QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, tickBox(1));
+    EXPECT_FALSE(f.List1->Selected(1));
+    // Ticked by the program, unticked by the user's click on the box.
+    f.List1->SetSelected(0, true);
+    QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, tickBox(0));
+    EXPECT_EQ(f.List1->SelCount(), 0);
 }
 
 TEST_F(ExtraControlsTest, ProgressStaysInsideItsRange)
