@@ -607,8 +607,9 @@ std::string Num(int64_t v) { return (v < 0 ? "" : " ") + std::to_string(v) + " "
 bool WriteSettingFile(std::string_view path, std::string_view kind, int32_t count, const std::string& entries)
 {
     const std::string text = std::string(kind) + "\r\n0100\r\n" + Num(count) + "\r\n" + entries + "\r\n";
-    win32::SaveBytes(path, text);
-    return LibFileIO::FileExists(path);
+    // The new file replaces the old one only once it is written whole: a
+    // failed write keeps the old file and reports False.
+    return win32::SaveBytes(path, text) == 0 && LibFileIO::FileExists(path);
 }
 
 // Reads the lines and list-input numbers of a setting file.

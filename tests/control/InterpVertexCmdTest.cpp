@@ -425,6 +425,78 @@ TEST(InterpMeasure, TheCopyWalkTurnsASelectedLineIntoADimension)
     EXPECT_EQ(f.sxd.CollectOn, 0);
 }
 
+// The dimension of a line on an earlier page goes to the end of the
+// drawing: the page the walk is on keeps its records, and every page still
+// holds whole records after the walk.
+TEST(InterpMeasure, ADimensionOfALineOnAnEarlierPageLeavesThatPageWhole)
+{
+    for (const bool nearlyFull : {false, true}) {
+        VertexCmdFixture f;
+        EXPECT_NE(f.c.Nav().Add_Line(0, 0, 0, 10, 0, 0, 1, 0, 0, 0, {}), 0);
+        const std::string first = f.sxd.GetLastRecStr();
+        // The line's page fills up; the last page is nearly full too in
+        // the second case, so the dimension starts a page of its own.
+        for (int i = 0; f.sxd.aasxdar < 2 || (nearlyFull && f.sxd.objpoi < 63900); ++i)
+            ASSERT_NE(f.c.Nav().Add_Line(20, float(i), 0, 30, float(i), 0, 1, 0, 0, 0, {}), 0);
+        const float pagesBefore = f.sxd.aasxdar;
+        // Every page's records: whole ones, counted.
+        const auto records = [&f](std::vector<size_t>& perPage) {
+            perPage.clear();
+            const auto last = static_cast<int>(f.sxd.aasxdar);
+            for (int p = 1; p <= last; ++p) {
+                std::vector<uint8_t> page = f.sxd.sxdarr;
+                if (p != last) {
+                    EXPECT_TRUE(f.sxd.LoadSxddata(float(p), page));
+                }
+                size_t n = 0, pos = 1;
+                for (;;) {
+                    ASSERT_LE(pos + 1, page.size());
+                    const size_t len = page[pos - 1] | page[pos] << 8;
+                    if (len == 0)
+                        break;
+                    ASSERT_GE(len, 6u) << "page " << p << " at " << pos;
+                    ASSERT_LE(pos - 1 + len, 64000u) << "page " << p << " at " << pos;
+                    ASSERT_EQ(page[pos + 1], '[') << "page " << p << " at " << pos;
+                    ASSERT_EQ(page[pos + len - 2], ']') << "page " << p << " at " << pos;
+                    ++n;
+                    pos += len;
+                }
+                perPage.push_back(n);
+            }
+        };
+        std::vector<size_t> before, after;
+        records(before);
+        // The line is selected on its own page, which the buffer no longer
+        // holds.
+        std::vector<uint8_t> page1 = f.sxd.sxdarr;
+        ASSERT_TRUE(f.sxd.LoadSxddata(1, page1));
+        page1[static_cast<uint8_t>(first[1]) + 4] = 1;
+        ASSERT_TRUE(f.sxd.SaveSxddata(1, page1));
+        f.sxd.SelectStr = first;
+        f.c.Dim().KindSelected = 2;
+        f.sxd.fCopyDone = 1;
+        f.sxd.OffsetD = 2;
+        f.sxd.x1dist = 5, f.sxd.y1dist = 5;
+        f.sxd.savefile = f.c.Dim().sWorkDir() + "gtemp.tmp";
+        f.sxd.onlyselect = 2;
+        f.sxd.ShowObjects(0);
+        f.sxd.savefile.clear();
+        f.sxd.fCopyDone = 0;
+        records(after);
+        ASSERT_GE(after.size(), before.size());
+        EXPECT_EQ(after[0], before[0]) << "the line's page keeps its records";
+        size_t added = 0;
+        for (size_t p = 0; p < after.size(); ++p) {
+            const size_t had = p < before.size() ? before[p] : 0;
+            ASSERT_GE(after[p], had) << "page " << p + 1;
+            added += after[p] - had;
+        }
+        EXPECT_GT(added, 1u) << "the dimension's lines and its text";
+        EXPECT_LT(added, 20u) << "no page is copied over another";
+        EXPECT_EQ(f.sxd.aasxdar > pagesBefore, nearlyFull);
+    }
+}
+
 // Pedit and Explode through the interpreter: the redraw of the step walks
 // the selection for real and its end writes the result as one undo step
 // (the erase of the originals, continued by what was written).

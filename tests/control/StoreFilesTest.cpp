@@ -189,6 +189,22 @@ TEST(SettingFiles, LineStyleAndFontFilesCheckTheirCounts)
     EXPECT_EQ(ReadFile(fonts).substr(0, 37), "KELO-FONTS\r\n0100\r\n 8 \r\nArial\r\n 161 \r\n");
 }
 
+TEST(SettingFiles, AFailedSaveReportsFalseAndKeepsTheOldFile)
+{
+    DrawingInstance in;
+    using Saver = bool (*)(std::string_view, int32_t);
+    for (const Saver save : {Saver(&prgSxd4::SavePaletteFile), Saver(&prgSxd4::SaveLineStylesFile),
+                             Saver(&prgSxd4::SaveFontsFile)}) {
+        // A name the file system takes, but too long for the temporary
+        // name the new file is written under first.
+        const std::string path = in.Data(std::string(250, 's') + ".txt");
+        const std::string old = "KELO-PAL\r\n0100\r\n 1 \r\n 1  2  3 \r\n\r\n";
+        WriteFile(path, old);
+        EXPECT_FALSE(save(path, in.index));
+        EXPECT_EQ(ReadFile(path), old);
+    }
+}
+
 TEST(FileBundle, PacksFilesBehindTheirDirectoryAndRefusesBadOnes)
 {
     DrawingInstance in;
