@@ -139,6 +139,9 @@ TextEditor::TextEditor(QWidget* parent) : QTextEdit(parent), model_(EditorFont()
     setFont(font);
     document()->setDefaultFont(font);
     setAcceptRichText(false);
+    // The right button is the host's (its MouseDown event): the control has
+    // no menu of its own, which would open a second one after the host's.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     page_.width = 11906;
     page_.height = 16837;
     page_.marginLeft = page_.marginRight = page_.marginTop = page_.marginBottom = 1440;
