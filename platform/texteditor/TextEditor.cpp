@@ -139,6 +139,9 @@ TextEditor::TextEditor(QWidget* parent) : QTextEdit(parent), model_(EditorFont()
     setFont(font);
     document()->setDefaultFont(font);
     setAcceptRichText(false);
+    // The right button is the host's (its MouseDown event): the control has
+    // no menu of its own, which would open a second one after the host's.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     page_.width = 11906;
     page_.height = 16837;
     page_.marginLeft = page_.marginRight = page_.marginTop = page_.marginBottom = 1440;
@@ -1970,6 +1973,17 @@ void PaintTableGridLines(QTextEdit& edit, QPainter& p)
 // control's own: it gets the desk's grey, as the window has on the other side.
 bool TextEditor::event(QEvent* e)
 {
+    // Ctrl+E belongs to the window (the Exit item): the X11 key scheme would
+    // claim it for the text as "end of line", a key the control does not have.
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers held =
+            key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (key->key() == Qt::Key_E && held == Qt::ControlModifier) {
+            e->ignore();
+            return true;
+        }
+    }
     const bool done = QTextEdit::event(e);
     if (e->type() == QEvent::Paint && PageView() && viewportMargins().left() > 0) {
         QPainter p(this);

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
+#include <QContextMenuEvent>
 
 namespace {
 
@@ -271,6 +273,27 @@ TEST_F(LexorTest, ARightClickOutsideAPicturePopsTheEditMenuUp)
     EXPECT_EQ(popups[0].text, "&Επεξεργασία");
     // Its refresh ran.
     EXPECT_EQ(Active()->Item("mnuEditUndo")->Caption(), "Nothing to undo");
+}
+
+// The platform follows a right press with a context-menu event; the text
+// control opens no menu of its own after the window's.
+TEST_F(LexorTest, ARightClickOpensOnlyTheWindowsMenu)
+{
+    Start();
+    QTest::mouseClick(Text().viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_EQ(Prompts(forms::Prompt::Popup).size(), 1u);
+    QString second;
+    QTimer::singleShot(0, &Text(), [&second] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            second = popup->metaObject()->className();
+            popup->close();
+        }
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), Text().viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(Text().viewport(), &menu);
+    QApplication::processEvents();
+    EXPECT_EQ(second, QString());
+    EXPECT_EQ(Prompts(forms::Prompt::Popup).size(), 1u);
 }
 
 // A click on a picture selects it: a right click opens the picture's

@@ -7,8 +7,10 @@
 #include "platform/forms/RichTextBox.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
@@ -188,6 +190,23 @@ TEST_F(LexorTest, TheStartUpWindowHandsItsDocumentBackWhole)
     EXPECT_TRUE(box.Text().startsWith("Παρατήρηση")) << box.Text().toStdString();
     ASSERT_EQ(box.Document().blocks.size(), 2u);
     EXPECT_TRUE(std::holds_alternative<rtf::Table>(box.Document().blocks[1]));
+}
+
+// Ctrl+E from the text ends the program, whatever the platform's key scheme
+// makes of it in a text field.
+TEST_F(LexorTest, CtrlEInTheTextEndsTheProgram)
+{
+    Start();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClicks(&Text(), "memo");
+    QKeyEvent overrideE(QEvent::ShortcutOverride, Qt::Key_E, Qt::ControlModifier, QStringLiteral("\x05"));
+    overrideE.setAccepted(false);
+    QApplication::sendEvent(&Text(), &overrideE);
+    EXPECT_FALSE(overrideE.isAccepted());
+    QTest::keyClick(&Text(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(ReadFile("lexor.rtf").contains("memo"));
 }
 
 TEST_F(LexorTest, AnExchangeFileThatCannotBeWrittenIsAskedAbout)
