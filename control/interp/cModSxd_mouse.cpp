@@ -123,8 +123,9 @@ void KeloActionInterpreter::BoxDragResult()
         sxd.zx2 = pzX2;
         sxd.zy2 = pzY2;
         sxd.ZoomRange(sxd.zx1, sxd.zy1, sxd.zx2, sxd.zy2);
-        if (!NeedPart(parts_.KeloDim).ZoomDynamicOn && a.ZoomBoxOn == 0)
-            sxd.AddToZoomStack(sxd.zx1, sxd.zy1, sxd.zx2, sxd.zy2);
+        // The interpreter's own push: it also marks the window changed, so
+        // that the container hears of the new window (its rulers follow).
+        ZoomStackPush();
         sxd.drawchange = 1;
         sxd.refreshz = 2;
         if (a.ZoomBoxOn == 1) {

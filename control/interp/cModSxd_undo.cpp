@@ -266,8 +266,7 @@ bool KeloActionInterpreter::ApplyUndoEntry(KeloActionState& a, bool undo, int16_
         else
             sxd.redostr.clear();
         sxd.zx1 = x1, sxd.zy1 = y1, sxd.zx2 = x2, sxd.zy2 = y2;
-        if (!dim.ZoomDynamicOn && a.ZoomBoxOn == 0)
-            sxd.AddToZoomStack(x1, y1, x2, y2);
+        ZoomStackPush(); // marks the window changed for the container, as every push does
         sxd.drawchange = 1;
         sxd.refreshz = 2;
         return true;

@@ -149,10 +149,13 @@ TEST(InterpBoxEnds, TheBoxByItsUse)
         a.lPlot = 0;
         a.CancelOn = k.use == Use::Cancelled ? 1 : 0;
         c.Dim().ZoomDynamicOn = k.use == Use::Dynamic;
+        c.Dim().ZoomChange = false;
         const BoxMouse next = c.Steps().MousePhase();
 
         EXPECT_EQ(BoxEndsWindow(c) != before, k.zoomed) << use;
         EXPECT_EQ(sxd.ZoomStackIdx, k.pushed ? idx + 1 : idx) << use;
+        // A pushed window is reported to the container by the next pump.
+        EXPECT_EQ(c.Dim().ZoomChange, k.pushed) << use;
         EXPECT_EQ(BoxEndsUndo(c).size(), k.undo ? 1u : 0u) << use;
         EXPECT_EQ(a.OldComH.rfind("Message:no more zoom ...", 0) == 0, k.noZoomMessage) << use;
         EXPECT_EQ(a.zoomon, k.use == Use::Cancelled ? 1 : 0) << use;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
@@ -297,6 +298,28 @@ TEST(InterpUndo, TheQueuedRestOfAGroupGoesOnOverTheAddressesItsEntryBeforeLeft)
         } else {
             EXPECT_EQ(end, StepEnd::DispatchAgain);
             EXPECT_EQ(f.a.energty, 1);
+        }
+    }
+}
+
+TEST(InterpUndo, AnUndoneZoomIsPushedAndReportedUnlessTheDynamicZoomRuns)
+{
+    for (const bool dynamic : {false, true}) {
+        UndoFixture f;
+        f.c.Dim().ZoomDynamicOn = dynamic;
+        f.Push(16, LibMath::PackSingles4(f.c.In().Parts().Conversion(), 10, 20, 110, 95));
+        const int16_t idx = f.sxd.ZoomStackIdx;
+        f.c.Dim().ZoomChange = false;
+        EXPECT_EQ(f.Run(24), StepEnd::End) << dynamic;
+        EXPECT_EQ((std::array<float, 4>{f.sxd.zx1, f.sxd.zy1, f.sxd.zx2, f.sxd.zy2}),
+                  (std::array<float, 4>{10, 20, 110, 95}))
+            << dynamic;
+        EXPECT_EQ(f.sxd.ZoomStackIdx, dynamic ? idx : idx + 1) << dynamic;
+        // The container's rulers follow the window through the pump's ZoomChange.
+        EXPECT_EQ(f.c.Dim().ZoomChange, !dynamic) << dynamic;
+        if (!dynamic) {
+            const std::array<float, 5>& top = f.sxd.ZoomStack.at(static_cast<size_t>(f.sxd.ZoomStackIdx));
+            EXPECT_EQ((std::array<float, 4>{top[1], top[2], top[3], top[4]}), (std::array<float, 4>{10, 20, 110, 95}));
         }
     }
 }
