@@ -176,7 +176,7 @@ void InterpLb1Calls::ExecFile(std::string_view extension)
         });
         int16_t result = 5;
         if (written)
-            PrgRest::RunProgram(dim, "vq_file", path, result);
+            PrgRest::RunProgramOnFile(dim, "vq_file", path, result);
         if (result == 0 && LibFileIO::FileExists(path)) {
             ExchangeFile::Reader in = ExchangeFile::Reader::FromFile(path);
             try {
@@ -232,7 +232,7 @@ void InterpLb1Calls::ExecHelp(int16_t kind, int16_t& mode, const std::string& te
         started = RunToolObject(kHelpTool, path, result) && ToolsResultTrue(result);
     } else {
         int16_t result = 5;
-        PrgRest::RunProgram(dim, program, path, result);
+        PrgRest::RunProgramOnFile(dim, program, path, result);
         started = result == 0;
     }
     if (!started)
@@ -455,7 +455,7 @@ void InterpLb1Calls::ConvertText(const std::string& text, std::string& resultFil
                       tool.Call(2, dims, result) && tool.Call(3, run, result) && ToolsResultTrue(result);
         } else {
             int16_t result = 5;
-            PrgRest::RunProgram(dim, "vq_icon", path, result);
+            PrgRest::RunProgramOnFile(dim, "vq_icon", path, result);
             started = result == 0;
         }
     }

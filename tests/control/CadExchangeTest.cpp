@@ -571,6 +571,27 @@ TEST(CadTextFiles, InsertDxfAndTheTextProgram)
     unsetenv("ANSWER");
 }
 
+// A work folder whose path holds blanks and a quote: every tool program
+// gets its exchange file as its one argument, unchanged.
+TEST(CadPrograms, AnExchangePathWithBlanksIsOneArgument)
+{
+    ToolsControl c;
+    InterpLb1Calls& t = c.Tools();
+    const std::string work = c.data.path().toStdString() + "/my work \"x\" ;y/";
+    c.Dim().sWorkDir(work);
+    const std::string seen = c.data.path().toStdString() + "/args.txt";
+    for (const char* name : {"vq_file", "vq_calc", "vq_icon"})
+        c.Script(name, "printf '%s|%s\\n' \"$#\" \"$1\" >> " + seen + "; rm -f \"$1\"");
+    int16_t mode = 5;
+    t.ExecHelp(2, mode, "/w/text.txt", "two");
+    std::string result;
+    c.Tools().ConvertText("/w/pic.bmp", result, 4, 1);
+    AttachScriptedBox(c.In().Store1()).Ok({"typed"});
+    t.ExecFile("klo");
+    EXPECT_EQ(ToolsFileBytes(seen), "1|" + work + "vq_calc.tmp\n" + "1|" + work + "vq_icon.dat\n" + "1|" + work +
+                                        "vq_file.tmp\n");
+}
+
 TEST(CadPrograms, TheToolsMenuAndTheCalculator)
 {
     ToolsControl c;
