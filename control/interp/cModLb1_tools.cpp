@@ -376,8 +376,11 @@ void InterpLb1Calls::ExecSxdProg(int16_t fromFile, int16_t kind, std::string& dr
             return;
         }
     }
-    if (QString::fromStdString(folder).compare(QStringLiteral("COM"), Qt::CaseInsensitive) == 0 &&
-        !arguments.empty()) {
+    // With the folder "COM" the arguments are the path of an exchange file:
+    // the common data goes into it, and the program gets it whole.
+    const bool exchange =
+        QString::fromStdString(folder).compare(QStringLiteral("COM"), Qt::CaseInsensitive) == 0 && !arguments.empty();
+    if (exchange) {
         int16_t fn = 0;
         lb1.KoinoComFile(arguments, fn);
         if (fn != 0)
@@ -392,7 +395,10 @@ void InterpLb1Calls::ExecSxdProg(int16_t fromFile, int16_t kind, std::string& dr
         PrgRest::SetDriveAndFolder(drive, folder, working);
     else if (kind == 2)
         run = LibFileIO::AddBackslash(folder) + program;
-    PrgRest::RunProgram(dim, run, arguments, notRun, working);
+    if (exchange)
+        PrgRest::RunProgramOnFile(dim, run, arguments, notRun, working);
+    else
+        PrgRest::RunProgram(dim, run, arguments, notRun, working);
     if (fromFile == 1) {
         drive.clear();
         folder.clear();

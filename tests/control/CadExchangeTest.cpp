@@ -571,8 +571,9 @@ TEST(CadTextFiles, InsertDxfAndTheTextProgram)
     unsetenv("ANSWER");
 }
 
-// A work folder whose path holds blanks and a quote: every tool program
-// gets its exchange file as its one argument, unchanged.
+// A work folder whose path holds blanks and a quote: every tool program,
+// and a program of a task of the folder "COM", gets its exchange file as its
+// one argument, unchanged.
 TEST(CadPrograms, AnExchangePathWithBlanksIsOneArgument)
 {
     ToolsControl c;
@@ -580,7 +581,7 @@ TEST(CadPrograms, AnExchangePathWithBlanksIsOneArgument)
     const std::string work = c.data.path().toStdString() + "/my work \"x\" ;y/";
     c.Dim().sWorkDir(work);
     const std::string seen = c.data.path().toStdString() + "/args.txt";
-    for (const char* name : {"vq_file", "vq_calc", "vq_icon"})
+    for (const char* name : {"vq_file", "vq_calc", "vq_icon", "task"})
         c.Script(name, "printf '%s|%s\\n' \"$#\" \"$1\" >> " + seen + "; rm -f \"$1\"");
     int16_t mode = 5;
     t.ExecHelp(2, mode, "/w/text.txt", "two");
@@ -588,8 +589,13 @@ TEST(CadPrograms, AnExchangePathWithBlanksIsOneArgument)
     c.Tools().ConvertText("/w/pic.bmp", result, 4, 1);
     AttachScriptedBox(c.In().Store1()).Ok({"typed"});
     t.ExecFile("klo");
+    ToolsWriteBytes(work + "~ExecDt.tmp", " 0 \r\n\r\nCOM\r\ntask\r\n" + work + "exch.tmp\r\n");
+    std::string drive, folder, program, arguments;
+    int16_t notRun = 1;
+    t.ExecSxdProg(1, 0, drive, folder, program, arguments, notRun);
+    EXPECT_EQ(notRun, 0);
     EXPECT_EQ(ToolsFileBytes(seen), "1|" + work + "vq_calc.tmp\n" + "1|" + work + "vq_icon.dat\n" + "1|" + work +
-                                        "vq_file.tmp\n");
+                                        "vq_file.tmp\n" + "1|" + work + "exch.tmp\n");
 }
 
 TEST(CadPrograms, TheToolsMenuAndTheCalculator)
