@@ -28,9 +28,10 @@ void cModLb1::getcomdata(ExchangeFile::Reader& in)
 {
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     const LibMath::Settings& s = parts_.Conversion();
-    dim.sKeloFile = in.Text(s);
-    dim.sDirOpt(in.Text(s));
-    Com.CurrentFolder = in.Text(s);
+    // The three texts are read by their lines: a comma in a path is part of it.
+    dim.sKeloFile = in.LineText(s);
+    dim.sDirOpt(in.LineText(s));
+    Com.CurrentFolder = in.LineText(s);
     Com.TextRows = in.Integer();
     Com.ScreenMode = in.Integer();
     in.Number();

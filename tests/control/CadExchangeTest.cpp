@@ -90,6 +90,34 @@ TEST(CadCommonData, TwelveLinesWrittenAndReadBack)
     EXPECT_EQ(c.Dim().KlMouseX, 120) << "nothing after the missing value";
 }
 
+// The box tool is absent as the product ships: the box reads its own file
+// back. Paths with commas and blanks in them come back whole; a tool's
+// quoted text is still read without its quotes.
+TEST(CadCommonData, PathsWithCommasComeBackWhole)
+{
+    ToolsControl c;
+    cModLb1& lb1 = c.Lb1();
+    ExchangeSetCommon(c, "/w/Works, 2024/plan");
+    const std::string opt = c.data.path().toStdString() + "/opt, a b/";
+    c.Dim().sDirOpt(opt);
+    lb1.Com.CurrentFolder = "/home/c,d";
+    const std::vector<std::string> before = c.CommonLines();
+    c.Tools().ExecBox(1);
+    EXPECT_EQ(c.Dim().sKeloFile, "/w/Works, 2024/plan");
+    EXPECT_EQ(c.Dim().sDirOpt(), opt);
+    EXPECT_EQ(lb1.Com.CurrentFolder, "/home/c,d");
+    EXPECT_EQ(c.CommonLines(), before);
+
+    std::string answer;
+    for (const std::string& line : before)
+        answer += line + "\r\n";
+    answer.replace(0, answer.find("\r\n"), "  \"/w/x, y\"  ");
+    ExchangeFile::Reader quoted(answer);
+    lb1.getcomdata(quoted);
+    EXPECT_EQ(c.Dim().sKeloFile, "/w/x, y");
+    EXPECT_EQ(c.Dim().sDirOpt(), opt);
+}
+
 TEST(CadCommonData, AnswerValuesAndTheirErrors)
 {
     struct Case {
