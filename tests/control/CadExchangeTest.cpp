@@ -108,6 +108,12 @@ TEST(CadCommonData, PathsWithCommasComeBackWhole)
     EXPECT_EQ(lb1.Com.CurrentFolder, "/home/c,d");
     EXPECT_EQ(c.CommonLines(), before);
 
+    // A text the instance's code page cannot carry (written with "?" for
+    // the letters it lacks) is kept as it was when it comes back unchanged.
+    c.Dim().sKeloFile = "/w/\xCE\xA9mega \xE2\x82\xAC/plan";
+    c.Tools().ExecBox(1);
+    EXPECT_EQ(c.Dim().sKeloFile, "/w/\xCE\xA9mega \xE2\x82\xAC/plan");
+
     std::string answer;
     for (const std::string& line : before)
         answer += line + "\r\n";
