@@ -91,6 +91,19 @@ int16_t Reader::Integer()
     return rt::CInt(value);
 }
 
+std::string Reader::LineText(const LibMath::Settings& s)
+{
+    size_t at = pos_;
+    while (at < b_.size() && (b_[at] == ' ' || b_[at] == '\t'))
+        ++at;
+    if (at < b_.size() && b_[at] == '"')
+        return Text(s);
+    std::string line = Line();
+    const size_t first = line.find_first_not_of(" \t");
+    line = first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(" \t") - first + 1);
+    return LibMath::StrConvLCID(s, line, 64);
+}
+
 std::string Reader::Line()
 {
     if (pos_ >= b_.size())

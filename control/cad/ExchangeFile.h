@@ -39,6 +39,10 @@ public:
     std::string Text(const LibMath::Settings& s) { return LibMath::StrConvLCID(s, Raw(), 64); }
     double Number();
     int16_t Integer();
+    // A text that stands alone on its line, as the control writes the texts
+    // of the common data: the whole line less the blanks around it, commas
+    // included; a quoted value is read as Raw reads it.
+    std::string LineText(const LibMath::Settings& s);
     // The rest of the current line as it stands (error 62 at the end).
     std::string Line();
     bool AtEnd() const { return pos_ >= b_.size(); }

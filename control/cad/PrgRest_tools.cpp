@@ -85,8 +85,10 @@ std::vector<std::string> SplitArguments(std::string_view text)
     return out;
 }
 
-void RunProgram(cKeloDim& dim, const std::string& program, const std::string& arguments, int16_t& result,
-                const std::string& workingFolder)
+namespace {
+
+void ToolsRunWith(cKeloDim& dim, const std::string& program, const QStringList& args, int16_t& result,
+                  const std::string& workingFolder)
 {
     result = 0;
     std::string text = program, resolved;
@@ -96,11 +98,25 @@ void RunProgram(cKeloDim& dim, const std::string& program, const std::string& ar
         result = 5;
         return;
     }
+    if (win32::RunAndWait(QString::fromStdString(file), args, QString::fromStdString(workingFolder)) == -1)
+        result = 5; // there but not startable: nothing ran
+}
+
+} // namespace
+
+void RunProgram(cKeloDim& dim, const std::string& program, const std::string& arguments, int16_t& result,
+                const std::string& workingFolder)
+{
     QStringList args;
     for (const std::string& a : SplitArguments(arguments))
         args.append(QString::fromStdString(a));
-    if (win32::RunAndWait(QString::fromStdString(file), args, QString::fromStdString(workingFolder)) == -1)
-        result = 5; // there but not startable: nothing ran
+    ToolsRunWith(dim, program, args, result, workingFolder);
+}
+
+void RunProgramOnFile(cKeloDim& dim, const std::string& program, const std::string& file, int16_t& result,
+                      const std::string& workingFolder)
+{
+    ToolsRunWith(dim, program, QStringList{QString::fromStdString(file)}, result, workingFolder);
 }
 
 void GetDriveAndFolder(std::string& currentFolder, std::string& drive, std::string& folder)

@@ -30,6 +30,10 @@ std::vector<std::string> SplitArguments(std::string_view text);
 // when one is given, the control's own current folder is never changed.
 void RunProgram(cKeloDim& dim, const std::string& program, const std::string& arguments, int16_t& result,
                 const std::string& workingFolder = {});
+// As RunProgram, with a file path as the program's one argument, taken as
+// it is: blanks and quotes in the path never split it or change it.
+void RunProgramOnFile(cKeloDim& dim, const std::string& program, const std::string& file, int16_t& result,
+                      const std::string& workingFolder = {});
 // The remembered current folder, refreshed from the current directory when
 // it is empty: drive "" and the folder the whole text.
 void GetDriveAndFolder(std::string& currentFolder, std::string& drive, std::string& folder);

@@ -5,6 +5,17 @@
 #include "control/common/PrgRest.h"
 #include "control/common/cKeloDim.h"
 
+namespace {
+
+// A text of ours as it reads back when a tool leaves its line as it was.
+std::string Lb1ComAsRead(const LibMath::Settings& s, const std::string& text)
+{
+    ExchangeFile::Reader line(LibMath::StrConvLCID(s, text, 128) + "\r\n");
+    return line.LineText(s);
+}
+
+} // namespace
+
 void cModLb1::setcomdata(int16_t fileNumber)
 {
     cKeloDim& dim = NeedPart(parts_.KeloDim);
@@ -28,9 +39,18 @@ void cModLb1::getcomdata(ExchangeFile::Reader& in)
 {
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     const LibMath::Settings& s = parts_.Conversion();
-    dim.sKeloFile = in.Text(s);
-    dim.sDirOpt(in.Text(s));
-    Com.CurrentFolder = in.Text(s);
+    // The three texts are read by their lines: a comma in a path is part of
+    // it. A text that comes back as it was written keeps the letters the
+    // code page could not carry.
+    std::string text = in.LineText(s);
+    if (text != Lb1ComAsRead(s, dim.sKeloFile))
+        dim.sKeloFile = text;
+    text = in.LineText(s);
+    if (text != Lb1ComAsRead(s, dim.sDirOpt()))
+        dim.sDirOpt(text);
+    text = in.LineText(s);
+    if (text != Lb1ComAsRead(s, Com.CurrentFolder))
+        Com.CurrentFolder = text;
     Com.TextRows = in.Integer();
     Com.ScreenMode = in.Integer();
     in.Number();

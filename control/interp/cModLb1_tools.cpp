@@ -176,7 +176,7 @@ void InterpLb1Calls::ExecFile(std::string_view extension)
         });
         int16_t result = 5;
         if (written)
-            PrgRest::RunProgram(dim, "vq_file", path, result);
+            PrgRest::RunProgramOnFile(dim, "vq_file", path, result);
         if (result == 0 && LibFileIO::FileExists(path)) {
             ExchangeFile::Reader in = ExchangeFile::Reader::FromFile(path);
             try {
@@ -232,7 +232,7 @@ void InterpLb1Calls::ExecHelp(int16_t kind, int16_t& mode, const std::string& te
         started = RunToolObject(kHelpTool, path, result) && ToolsResultTrue(result);
     } else {
         int16_t result = 5;
-        PrgRest::RunProgram(dim, program, path, result);
+        PrgRest::RunProgramOnFile(dim, program, path, result);
         started = result == 0;
     }
     if (!started)
@@ -376,8 +376,11 @@ void InterpLb1Calls::ExecSxdProg(int16_t fromFile, int16_t kind, std::string& dr
             return;
         }
     }
-    if (QString::fromStdString(folder).compare(QStringLiteral("COM"), Qt::CaseInsensitive) == 0 &&
-        !arguments.empty()) {
+    // With the folder "COM" the arguments are the path of an exchange file:
+    // the common data goes into it, and the program gets it whole.
+    const bool exchange =
+        QString::fromStdString(folder).compare(QStringLiteral("COM"), Qt::CaseInsensitive) == 0 && !arguments.empty();
+    if (exchange) {
         int16_t fn = 0;
         lb1.KoinoComFile(arguments, fn);
         if (fn != 0)
@@ -392,7 +395,10 @@ void InterpLb1Calls::ExecSxdProg(int16_t fromFile, int16_t kind, std::string& dr
         PrgRest::SetDriveAndFolder(drive, folder, working);
     else if (kind == 2)
         run = LibFileIO::AddBackslash(folder) + program;
-    PrgRest::RunProgram(dim, run, arguments, notRun, working);
+    if (exchange)
+        PrgRest::RunProgramOnFile(dim, run, arguments, notRun, working);
+    else
+        PrgRest::RunProgram(dim, run, arguments, notRun, working);
     if (fromFile == 1) {
         drive.clear();
         folder.clear();
@@ -455,7 +461,7 @@ void InterpLb1Calls::ConvertText(const std::string& text, std::string& resultFil
                       tool.Call(2, dims, result) && tool.Call(3, run, result) && ToolsResultTrue(result);
         } else {
             int16_t result = 5;
-            PrgRest::RunProgram(dim, "vq_icon", path, result);
+            PrgRest::RunProgramOnFile(dim, "vq_icon", path, result);
             started = result == 0;
         }
     }

@@ -90,6 +90,40 @@ TEST(CadCommonData, TwelveLinesWrittenAndReadBack)
     EXPECT_EQ(c.Dim().KlMouseX, 120) << "nothing after the missing value";
 }
 
+// The box tool is absent as the product ships: the box reads its own file
+// back. Paths with commas and blanks in them come back whole; a tool's
+// quoted text is still read without its quotes.
+TEST(CadCommonData, PathsWithCommasComeBackWhole)
+{
+    ToolsControl c;
+    cModLb1& lb1 = c.Lb1();
+    ExchangeSetCommon(c, "/w/Works, 2024/plan");
+    const std::string opt = c.data.path().toStdString() + "/opt, a b/";
+    c.Dim().sDirOpt(opt);
+    lb1.Com.CurrentFolder = "/home/c,d";
+    const std::vector<std::string> before = c.CommonLines();
+    c.Tools().ExecBox(1);
+    EXPECT_EQ(c.Dim().sKeloFile, "/w/Works, 2024/plan");
+    EXPECT_EQ(c.Dim().sDirOpt(), opt);
+    EXPECT_EQ(lb1.Com.CurrentFolder, "/home/c,d");
+    EXPECT_EQ(c.CommonLines(), before);
+
+    // A text the instance's code page cannot carry (written with "?" for
+    // the letters it lacks) is kept as it was when it comes back unchanged.
+    c.Dim().sKeloFile = "/w/\xCE\xA9mega \xE2\x82\xAC/plan";
+    c.Tools().ExecBox(1);
+    EXPECT_EQ(c.Dim().sKeloFile, "/w/\xCE\xA9mega \xE2\x82\xAC/plan");
+
+    std::string answer;
+    for (const std::string& line : before)
+        answer += line + "\r\n";
+    answer.replace(0, answer.find("\r\n"), "  \"/w/x, y\"  ");
+    ExchangeFile::Reader quoted(answer);
+    lb1.getcomdata(quoted);
+    EXPECT_EQ(c.Dim().sKeloFile, "/w/x, y");
+    EXPECT_EQ(c.Dim().sDirOpt(), opt);
+}
+
 TEST(CadCommonData, AnswerValuesAndTheirErrors)
 {
     struct Case {
@@ -569,6 +603,33 @@ TEST(CadTextFiles, InsertDxfAndTheTextProgram)
         EXPECT_FALSE(LibFileIO::FileExists(c.work + "klo~exe.tmp"));
     }
     unsetenv("ANSWER");
+}
+
+// A work folder whose path holds blanks and a quote: every tool program,
+// and a program of a task of the folder "COM", gets its exchange file as its
+// one argument, unchanged.
+TEST(CadPrograms, AnExchangePathWithBlanksIsOneArgument)
+{
+    ToolsControl c;
+    InterpLb1Calls& t = c.Tools();
+    const std::string work = c.data.path().toStdString() + "/my work \"x\" ;y/";
+    c.Dim().sWorkDir(work);
+    const std::string seen = c.data.path().toStdString() + "/args.txt";
+    for (const char* name : {"vq_file", "vq_calc", "vq_icon", "task"})
+        c.Script(name, "printf '%s|%s\\n' \"$#\" \"$1\" >> " + seen + "; rm -f \"$1\"");
+    int16_t mode = 5;
+    t.ExecHelp(2, mode, "/w/text.txt", "two");
+    std::string result;
+    c.Tools().ConvertText("/w/pic.bmp", result, 4, 1);
+    AttachScriptedBox(c.In().Store1()).Ok({"typed"});
+    t.ExecFile("klo");
+    ToolsWriteBytes(work + "~ExecDt.tmp", " 0 \r\n\r\nCOM\r\ntask\r\n" + work + "exch.tmp\r\n");
+    std::string drive, folder, program, arguments;
+    int16_t notRun = 1;
+    t.ExecSxdProg(1, 0, drive, folder, program, arguments, notRun);
+    EXPECT_EQ(notRun, 0);
+    EXPECT_EQ(ToolsFileBytes(seen), "1|" + work + "vq_calc.tmp\n" + "1|" + work + "vq_icon.dat\n" + "1|" + work +
+                                        "vq_file.tmp\n" + "1|" + work + "exch.tmp\n");
 }
 
 TEST(CadPrograms, TheToolsMenuAndTheCalculator)
