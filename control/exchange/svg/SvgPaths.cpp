@@ -131,11 +131,15 @@ bool SvgFile::AnalyzeTransform(const std::string& text, LibMath::Matrix& current
             float v[6];
             for (size_t k = 0; k < 6; ++k)
                 v[k] = PathsSingle(parts[k + 1]);
+            // x' = a x + c y + e, y' = b x + d y + f in the file's
+            // coordinates, taken over into the drawing's: with y turned
+            // upwards, b, c and f change their sign, as for the named
+            // transforms; a, d and e keep theirs.
             m(1, 1) = v[0];
-            m(2, 1) = ImportMapY(v[1]);
-            m(1, 2) = ImportMapY(v[2]);
-            m(2, 2) = ImportMapY(v[3]);
-            m(3, 1) = ImportMapY(v[4]);
+            m(1, 2) = ImportMapY(v[1]);
+            m(2, 1) = ImportMapY(v[2]);
+            m(2, 2) = v[3];
+            m(3, 1) = v[4];
             m(3, 2) = ImportMapY(v[5]);
             built = 1;
             PathsProduct(geom, m, current, current);
