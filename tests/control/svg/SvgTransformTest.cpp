@@ -78,6 +78,26 @@ TEST(SvgTransform, ListsReadAsTheyAreWritten)
     }
 }
 
+// A list of a hundred thousand transforms is read as quickly as it is long,
+// each in its turn; a keyword formed where one is cut out is read too.
+TEST(SvgTransform, LongListsAndKeywordsJoinedByACut)
+{
+    SvgFile f;
+    f.OriginTopLeft(true);
+    std::string list;
+    for (int i = 0; i < 100000; ++i)
+        list += i % 2 ? "translate(1, 2) " : "TRANSLATE(1,2)";
+    LibMath::Matrix m = TransformIdentity();
+    ASSERT_TRUE(f.AnalyzeTransform(list, m));
+    EXPECT_FLOAT_EQ(m(3, 1), 100000);
+    EXPECT_FLOAT_EQ(m(3, 2), 200000);
+
+    m = TransformIdentity();
+    ASSERT_TRUE(f.AnalyzeTransform("transtranslate(1,2)late(3,4) x", m));
+    EXPECT_FLOAT_EQ(m(3, 1), 4);
+    EXPECT_FLOAT_EQ(m(3, 2), 6);
+}
+
 TEST(SvgTransform, RotationCentreWithBlanksReadsOneNumber)
 {
     SvgFile f;
