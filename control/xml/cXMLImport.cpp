@@ -242,7 +242,13 @@ bool cXMLImport::ImportXML(const std::string& sFile, std::string& sDrawingName, 
         return false;
     }
     reading_.clear();
-    return ImportDrawing(doc, XmlImportUpper(sDrawingName), x, y, z);
+    nestedElements_ = 0;
+    drawings_.clear();
+    for (const xml::Node& drawing : doc.DocumentElement().SelectNodes("Drawings/Drawing"))
+        drawings_[XmlImportUpper(drawing.Attribute("Name").value_or(std::string()))].push_back(drawing);
+    const bool result = ImportDrawing(doc, XmlImportUpper(sDrawingName), x, y, z);
+    drawings_.clear();
+    return result;
 }
 
 bool cXMLImport::ImportDrawing(const xml::Document& doc, const std::string& upperName, float x, float y, float z)
@@ -275,13 +281,16 @@ bool cXMLImport::ImportDrawing(const xml::Document& doc, const std::string& uppe
         XmlImportStep([&] { pass.zMin = XmlImportSingle(drawings, "zMin"); });
     }
     reading_.push_back(upperName);
-    for (const xml::Node& drawing : root.SelectNodes("Drawings/Drawing")) {
-        if (XmlImportUpper(drawing.Attribute("Name").value_or(std::string())) != upperName)
-            continue;
-        for (const xml::Node& child : drawing.Children())
-            if (child.IsElement())
+    const bool nested = reading_.size() > 1;
+    if (const auto named = drawings_.find(upperName); named != drawings_.end())
+        for (const xml::Node& drawing : named->second)
+            for (const xml::Node& child : drawing.Children()) {
+                if (!child.IsElement())
+                    continue;
+                if (nested && nestedElements_++ >= kMaxNestedElements)
+                    break;
                 ImportItem(doc, child, pass);
-    }
+            }
     reading_.pop_back();
     return pass.result;
 }
@@ -608,8 +617,11 @@ void cXMLImport::ImportBlock(const xml::Document& doc, const xml::Node& e, Pass&
     XmlImportStep([&] { name = XmlImportAttr(e, "BlockName"); });
     const std::string upper = name.empty() ? std::string("MAINDRAWING") : XmlImportUpper(name);
     // A drawing on the path being read is not read again inside itself,
-    // nor the main drawing inside any other.
+    // nor the main drawing inside any other, nor one deeper than the bound
+    // or after the bound of nested elements is reached.
     if (upper == "MAINDRAWING" || std::find(reading_.begin(), reading_.end(), upper) != reading_.end())
+        return;
+    if (reading_.size() >= kMaxNesting || nestedElements_ >= kMaxNestedElements)
         return;
     std::vector<rt::Variant> none;
     int32_t h0 = 0;

@@ -6,8 +6,10 @@
 
 #include "control/common/LibMath.h"
 #include "control/common/cGeomLib.h"
+#include "platform/xml/Xml.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,10 +17,6 @@
 namespace com {
 class DispatchTable;
 }
-namespace xml {
-class Document;
-class Node;
-} // namespace xml
 
 class cXMLImport {
 public:
@@ -40,6 +38,14 @@ public:
     // shows "Error loading XML file." and gives False.
     bool ImportXML(const std::string& sFile, std::string& sDrawingName, float x, float y, float z);
 
+    // Drawings open at once, the main one included: a nested drawing deeper
+    // than that is not read.
+    static constexpr size_t kMaxNesting = 32;
+    // Elements of nested drawings one import reads at most: drawings that
+    // name others several times each can ask for more items than any
+    // drawing holds from a few bytes of document.
+    static constexpr int64_t kMaxNestedElements = 4'000'000;
+
 private:
     struct Pass;
     // One drawing of the loaded document, with the names of the drawings
@@ -56,4 +62,8 @@ private:
 
     cGeomLib geometry_;
     std::vector<std::string> reading_;
+    // The Drawing elements of the document by their upper-cased name, in
+    // document order.
+    std::map<std::string, std::vector<xml::Node>> drawings_;
+    int64_t nestedElements_ = 0;
 };

@@ -591,8 +591,8 @@ TEST(InterpEdit, SvgTransformsReachTheDrawingThroughTheEngine)
         {6, -3, 8, -3},
         // rotate(90) inside it: turned clockwise about the group's origin.
         {5, -2, 5, -3},
-        // matrix(1,0,0,1,4,5): d, e and f negated.
-        {-3, -3, -1, -3},
+        // matrix(1,0,0,1,4,5): the same as translate(4,5).
+        {5, -7, 7, -7},
         {2, -6, 6, -6},
         // skewX(45): x less y.
         {3, -2, 5, -2},

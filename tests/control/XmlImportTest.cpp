@@ -412,6 +412,25 @@ TEST_F(XmlImport, NestedDrawingsArePlacedOnceAndNeverReadInsideThemselves)
               }));
 }
 
+// A chain of drawings each naming the next, thousands deep, as a damaged or
+// hostile document may hold: the drawings nest only as deep as the bound,
+// and the reading ends with the items of those.
+TEST_F(XmlImport, NestedDrawingsStopAtTheirDepth)
+{
+    const int chain = 5000;
+    std::string more;
+    for (int i = 1; i <= chain; ++i)
+        more += "<Drawing Name=\"D" + std::to_string(i) + "\"><Point x=\"" + std::to_string(i) +
+                "\" y=\"0\" z=\"0\"/><Block BlockName=\"D" + std::to_string(i + 1) + "\"/></Drawing>";
+    ASSERT_TRUE(Import(XmlImportDoc("<Point x=\"0\" y=\"0\" z=\"0\"/><Block BlockName=\"D1\"/>", "", more)));
+    const auto points = std::count_if(control.calls.begin(), control.calls.end(),
+                                      [](const std::string& c) { return c.rfind("Add_Point(", 0) == 0; });
+    EXPECT_EQ(static_cast<size_t>(points), cXMLImport::kMaxNesting);
+    // The deepest drawing read is the last one of the bound.
+    EXPECT_EQ(control.calls.back().rfind("Add_Point(" + std::to_string(9 + cXMLImport::kMaxNesting - 1) + ",", 0), 0u)
+        << control.calls.back();
+}
+
 namespace {
 
 // The attributes of an element without its handle; numbers to 1e-4.

@@ -235,6 +235,27 @@ TEST(XmlTree, ParentsChildrenAndPathsBelowANode)
     EXPECT_THROW(root.SelectSingleNode("///"), rt::Error);
 }
 
+// An element's text joins the texts of every element below it in document
+// order, however deep they nest.
+TEST(XmlTree, TextOfAnElementJoinsTheTextsBelowItAtAnyDepth)
+{
+    xml::Document doc;
+    ASSERT_TRUE(doc.LoadBytes("<r><t>a<b>b<c/>c<![CDATA[d]]></b><!--x-->e<f><g>g</g></f></t>h</r>"));
+    EXPECT_EQ(doc.DocumentElement().FirstChild("t").Text(), "abcdeg");
+    EXPECT_EQ(doc.DocumentElement().Text(), "abcdegh");
+
+    const int depth = 200000;
+    std::string deep = "<r><t>";
+    for (int i = 0; i < depth; ++i)
+        deep += "<s>";
+    deep += "x";
+    for (int i = 0; i < depth; ++i)
+        deep += "</s>";
+    deep += "y</t></r>";
+    ASSERT_TRUE(doc.LoadBytes(deep));
+    EXPECT_EQ(doc.DocumentElement().FirstChild("t").Text(), "xy");
+}
+
 TEST(XmlTree, AppendingAChildThatIsThereMovesItToTheEnd)
 {
     xml::Document doc;

@@ -55,6 +55,76 @@ std::vector<std::string> PathsArgumentParts(std::string args)
     return parts; // from index 1
 }
 
+// The longest keyword of a transform list ("translate").
+constexpr size_t PathsLongestKeyword = 9;
+
+// A transform list while its transforms are cut out of it: the text kept in
+// front of the last cut and the rest of the original text after it, so a
+// cut moves no more than the characters it passes; the searches for the
+// parentheses remember where the next one stands in the original text.
+class PathsTransformText {
+public:
+    explicit PathsTransformText(const std::string& text) : text_(text) {}
+    size_t Size() const { return head_.size() + text_.size() - rest_; }
+    char At(size_t k) const { return k < head_.size() ? head_[k] : text_[rest_ + k - head_.size()]; }
+    bool StartsWithUpper(size_t at, std::string_view keyword) const
+    {
+        if (at + keyword.size() > Size())
+            return false;
+        for (size_t k = 0; k < keyword.size(); ++k)
+            if (std::toupper(static_cast<unsigned char>(At(at + k))) !=
+                std::toupper(static_cast<unsigned char>(keyword[k])))
+                return false;
+        return true;
+    }
+    // The first c at or after from; npos when none.
+    size_t Find(char c, size_t from)
+    {
+        for (size_t k = from; k < head_.size(); ++k)
+            if (head_[k] == c)
+                return k;
+        const size_t origin = rest_ + (from > head_.size() ? from - head_.size() : 0);
+        Found& f = c == '(' ? open_ : close_;
+        if (!(f.valid && f.from <= origin && (f.at == std::string::npos || f.at >= origin))) {
+            f = {true, origin, text_.find(c, origin)};
+        }
+        return f.at == std::string::npos ? std::string::npos : head_.size() + f.at - rest_;
+    }
+    std::string Substr(size_t from, size_t count) const
+    {
+        std::string out;
+        out.reserve(count);
+        for (size_t k = from; k < from + count && k < Size(); ++k)
+            out += At(k);
+        return out;
+    }
+    // Takes out the characters from .. to, both included.
+    void Cut(size_t from, size_t to)
+    {
+        const size_t h = head_.size();
+        if (to < h) {
+            head_.erase(from, to - from + 1);
+            return;
+        }
+        const size_t rest = rest_ + (to + 1 - h);
+        if (from <= h)
+            head_.resize(from);
+        else
+            head_.append(text_, rest_, from - h);
+        rest_ = rest;
+    }
+
+private:
+    struct Found {
+        bool valid = false;
+        size_t from = 0, at = std::string::npos;
+    };
+    const std::string& text_;
+    std::string head_;
+    size_t rest_ = 0;
+    Found open_, close_;
+};
+
 // current = first x second (first applied first to a row vector).
 void PathsProduct(cGeomLib& geom, const LibMath::Matrix& first, const LibMath::Matrix& second,
                   LibMath::Matrix& current)
@@ -131,11 +201,15 @@ bool SvgFile::AnalyzeTransform(const std::string& text, LibMath::Matrix& current
             float v[6];
             for (size_t k = 0; k < 6; ++k)
                 v[k] = PathsSingle(parts[k + 1]);
+            // x' = a x + c y + e, y' = b x + d y + f in the file's
+            // coordinates, taken over into the drawing's: with y turned
+            // upwards, b, c and f change their sign, as for the named
+            // transforms; a, d and e keep theirs.
             m(1, 1) = v[0];
-            m(2, 1) = ImportMapY(v[1]);
-            m(1, 2) = ImportMapY(v[2]);
-            m(2, 2) = ImportMapY(v[3]);
-            m(3, 1) = ImportMapY(v[4]);
+            m(1, 2) = ImportMapY(v[1]);
+            m(2, 1) = ImportMapY(v[2]);
+            m(2, 2) = v[3];
+            m(3, 1) = v[4];
             m(3, 2) = ImportMapY(v[5]);
             built = 1;
             PathsProduct(geom, m, current, current);
@@ -144,40 +218,40 @@ bool SvgFile::AnalyzeTransform(const std::string& text, LibMath::Matrix& current
     };
 
     // Each transform found is applied and cut out of the text, and the scan
-    // starts again, so they are taken in their order of appearance.
-    std::string t = text;
-    bool restart = true;
-    while (restart) {
-        restart = false;
-        std::string upper = t;
-        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-        for (size_t i = 0; i < t.size() && !restart; ++i) {
+    // starts again, so they are taken in their order of appearance. No
+    // keyword stood before the one cut out, so the scan goes on a keyword's
+    // length before the cut, where the two sides may join into a new one.
+    PathsTransformText t(text);
+    size_t start = 0;
+    for (;;) {
+        size_t cut = std::string::npos;
+        for (size_t i = start; i < t.Size() && cut == std::string::npos; ++i) {
             for (const char* keyword : keywords) {
-                std::string key = keyword;
-                std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-                if (upper.compare(i, key.size(), key) != 0)
+                if (!t.StartsWithUpper(i, keyword))
                     continue;
-                const size_t open = t.find('(', i + 1);
+                const size_t open = t.Find('(', i + 1);
                 if (open == std::string::npos)
                     continue;
-                const size_t close = t.find(')', open + 1);
+                const size_t close = t.Find(')', open + 1);
                 if (close == std::string::npos) {
-                    if (open + 1 >= t.size())
+                    if (open + 1 >= t.Size())
                         return changed;
-                    t.erase(i, open - i + 1);
-                    restart = true;
+                    t.Cut(i, open);
+                    cut = i;
                     break;
                 }
-                apply(keyword, PathsTrim(t.substr(open + 1, close - open - 1)));
-                if (close + 1 >= t.size())
+                apply(keyword, PathsTrim(t.Substr(open + 1, close - open - 1)));
+                if (close + 1 >= t.Size())
                     return changed;
-                t.erase(i, close - i + 1);
-                restart = true;
+                t.Cut(i, close);
+                cut = i;
                 break;
             }
         }
+        if (cut == std::string::npos)
+            return changed;
+        start = cut >= PathsLongestKeyword ? cut - PathsLongestKeyword + 1 : 0;
     }
-    return changed;
 }
 
 namespace {

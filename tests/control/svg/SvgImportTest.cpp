@@ -361,6 +361,18 @@ TEST(SvgImport, DecidedLimits)
     std::string many;
     for (int i = 0; i < 4000; ++i)
         many += std::to_string(i % 50) + "," + std::to_string(i / 50) + " ";
+    // Text and a style sheet inside elements nested far deeper than the walk.
+    std::string deepText, deepStyle;
+    for (int i = 0; i < 200000; ++i) {
+        deepText += "<tspan>";
+        deepStyle += "<b>";
+    }
+    deepText += "x";
+    deepStyle += ".c{fill:red}";
+    for (int i = 0; i < 200000; ++i) {
+        deepText += "</tspan>";
+        deepStyle += "</b>";
+    }
     struct Case {
         const char* name;
         std::string body;
@@ -372,6 +384,8 @@ TEST(SvgImport, DecidedLimits)
         // More points than a shape takes: no shape and no error.
         {"many", "<polygon points=\"" + many + "\"/>", 0},
         {"one point", "<polygon points=\"1,1\"/>", 0},
+        {"deep text", "<text x=\"1\" y=\"1\">" + deepText + "</text>", 1},
+        {"deep style", "<style>" + deepStyle + "</style><rect class=\"c\" width=\"1\" height=\"1\"/>", 1},
     };
     for (const Case& c : cases) {
         ImportControl t;

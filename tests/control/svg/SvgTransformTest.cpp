@@ -62,7 +62,7 @@ TEST(SvgTransform, ListsReadAsTheyAreWritten)
         {"translate(1,2", false, 1, 0, 0, 0, 1, 0},
         {"skewX(45)", true, 1, -1, 0, 0, 1, 0},
         {"skewY(45)", true, 1, 0, 0, -1, 1, 0},
-        {"matrix(1,2,3,4,5,6)", true, 1, 2, 5, 3, 4, 6},
+        {"matrix(1,2,3,4,5,6)", true, 1, 3, 5, 2, 4, 6},
         {"matrix(1 2 3 4 5)", false, 1, 0, 0, 0, 1, 0},
         {"", false, 1, 0, 0, 0, 1, 0},
     };
@@ -76,6 +76,26 @@ TEST(SvgTransform, ListsReadAsTheyAreWritten)
         for (int k = 0; k < 6; ++k)
             EXPECT_NEAR(got[k], want[k], 1e-5) << c.text << " element " << k;
     }
+}
+
+// A list of a hundred thousand transforms is read as quickly as it is long,
+// each in its turn; a keyword formed where one is cut out is read too.
+TEST(SvgTransform, LongListsAndKeywordsJoinedByACut)
+{
+    SvgFile f;
+    f.OriginTopLeft(true);
+    std::string list;
+    for (int i = 0; i < 100000; ++i)
+        list += i % 2 ? "translate(1, 2) " : "TRANSLATE(1,2)";
+    LibMath::Matrix m = TransformIdentity();
+    ASSERT_TRUE(f.AnalyzeTransform(list, m));
+    EXPECT_FLOAT_EQ(m(3, 1), 100000);
+    EXPECT_FLOAT_EQ(m(3, 2), 200000);
+
+    m = TransformIdentity();
+    ASSERT_TRUE(f.AnalyzeTransform("transtranslate(1,2)late(3,4) x", m));
+    EXPECT_FLOAT_EQ(m(3, 1), 4);
+    EXPECT_FLOAT_EQ(m(3, 2), 6);
 }
 
 TEST(SvgTransform, RotationCentreWithBlanksReadsOneNumber)
@@ -106,9 +126,25 @@ TEST(SvgTransform, YFlippedWithTheOriginBottomLeft)
     ASSERT_TRUE(f.AnalyzeTransform("translate(3,4)", m));
     EXPECT_FLOAT_EQ(m(3, 1), 3);
     EXPECT_FLOAT_EQ(m(3, 2), -4);
-    m = TransformIdentity();
-    ASSERT_TRUE(f.AnalyzeTransform("matrix(1,0,0,1,5,6)", m));
-    EXPECT_FLOAT_EQ(m(2, 2), -1);
-    EXPECT_FLOAT_EQ(m(3, 1), -5);
-    EXPECT_FLOAT_EQ(m(3, 2), -6);
+    // A matrix written out does what the transform it spells does: an
+    // editor's text placed by matrix(1 0 0 1 x y) stays upright at x.
+    const struct {
+        const char* named;
+        const char* matrix;
+    } same[] = {
+        {"translate(5,6)", "matrix(1,0,0,1,5,6)"},
+        {"scale(2,3)", "matrix(2 0 0 3 0 0)"},
+        {"rotate(30)", "matrix(0.8660254,0.5,-0.5,0.8660254,0,0)"},
+        {"skewX(30)", "matrix(1,0,0.57735027,1,0,0)"},
+        {"skewY(30)", "matrix(1,0.57735027,0,1,0,0)"},
+        {"translate(5,6) rotate(30)", "matrix(0.8660254,0.5,-0.5,0.8660254,5,6)"},
+    };
+    for (const auto& c : same) {
+        LibMath::Matrix named = TransformIdentity(), written = TransformIdentity();
+        ASSERT_TRUE(f.AnalyzeTransform(c.named, named)) << c.named;
+        ASSERT_TRUE(f.AnalyzeTransform(c.matrix, written)) << c.matrix;
+        for (int r = 1; r <= 3; ++r)
+            for (int k = 1; k <= 3; ++k)
+                EXPECT_NEAR(written(r, k), named(r, k), 1e-5) << c.matrix << " element " << r << k;
+    }
 }
