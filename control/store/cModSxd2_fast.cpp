@@ -158,6 +158,16 @@ void cModSxd2::CloseFastLines()
         SaveFastLines();
     fastCount_ = 0;
     fastBuffer_.clear();
+    // A replay shows the cached lines only: a record whose drawing wrote
+    // texts (the texts of a block) keeps no cache, so that every pass draws
+    // it whole through its painters instead of showing it without its texts.
+    const auto texts = FastTexts.find(sFastId);
+    if (texts == FastTexts.end() || texts->second.empty())
+        return;
+    KillXMemFastLines(sFastId);
+    int32_t len = 0;
+    if (fastIndex_.ExistData(sFastId, len))
+        fastIndex_.DeleteData(sFastId);
 }
 
 void cModSxd2::ShowFastLines(int16_t& where, int16_t nowi, int16_t ap, float minx, float maxx, float miny, float maxy,

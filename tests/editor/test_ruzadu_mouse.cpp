@@ -6,8 +6,10 @@
 #include "control/store/cModSxd.h"
 #include "control/common/frmDialog.h"
 #include "control/public/KeloProp.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
+#include "quotation/clientbook/dialogs/FR_Metenomasia.h"
 #include "tests/editor/RuzaduFixture.h"
 
 #include <QApplication>
@@ -506,6 +508,46 @@ TEST_F(RuzaduDimensionTest, TheDimensionOfAPickedWallShowsAtOnce)
     const QPoint a = Pixel(7, 12), b = Pixel(23, 5.6f);
     const QRect band = QRect(a, b).normalized();
     EXPECT_GT(Changed(before, after, band), 20) << "nothing of the dimension is on the screen";
+}
+
+// An arc by three clicks and a text, made one user symbol through the block
+// menu: the drawing keeps both as one insert, and its text stays on the
+// screen when the drawing is drawn again (the insert was shown from its
+// cache of lines, which held the arc but not the text).
+TEST_F(RuzaduDimensionTest, ABlockOfAnArcAndATextShowsTheTextWhenRedrawn)
+{
+    Shown();
+    Trigger("menu_arc");
+    Click(10, 10);
+    Click(30, 10);
+    Click(20, 20);
+    Dialog({QString::fromUtf8("Κουζίνα")});
+    Trigger("Menu_Text");
+    Click(20, 30);
+    ASSERT_EQ(AllHandles().size(), 2u);
+    const QRect text = QRect(Pixel(20, 33), Pixel(27, 29)).normalized();
+    auto inked = [&] {
+        Trigger("Menu_Redraw");
+        const QImage shown = Surface();
+        int n = 0;
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = text.left(); x <= text.right(); ++x)
+                if (qGray(shown.pixel(x, y)) < 100) ++n;
+        return n;
+    };
+    const int before = inked();
+    ASSERT_GT(before, 20) << "the text is on the screen";
+    Trigger("Menu_Select_all");
+    forms::Script::OnModal([](QWidget* f) {
+        auto* box = dynamic_cast<FR_Metenomasia*>(f);
+        ASSERT_NE(box, nullptr);
+        box->Text1->SetText(QStringLiteral("room"));
+        box->Command1[1]->click();
+    });
+    Trigger("Menu_Create_Block");
+    ASSERT_EQ(AllHandles().size(), 1u) << "the arc and the text became one insert";
+    EXPECT_EQ(inked(), before);
+    EXPECT_EQ(inked(), before) << "a second redraw, from what the first one kept";
 }
 
 } // namespace
