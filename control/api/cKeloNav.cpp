@@ -8,6 +8,7 @@
 #include "control/common/cDirect.h"
 #include "control/common/cGeomLib.h"
 #include "control/common/cHandle.h"
+#include "control/common/LibMath.h"
 #include "control/common/PrgRest.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
@@ -347,6 +348,18 @@ void cKeloNav::Action()
     if (!direct || !direct->MultiOn) {
         StepEnded(mode);
         return;
+    }
+    // The repeat places every copy of the Array here; the interpreter's own
+    // next-copy action, queued by the step that took the points, would place
+    // each of them a second time, so it is taken out of the queue.
+    if (cModSxd* sxd = parts_.ModSxd) {
+        constexpr int16_t NextCopy_c = 62;
+        std::string& queue = sxd->ActionState.energbuf;
+        std::string kept;
+        for (size_t i = 0; i + 1 < queue.size(); i += 2)
+            if (LibMath::Bin2ToInt(std::string_view(queue).substr(i, 2)) != NextCopy_c)
+                kept += queue.substr(i, 2);
+        queue = kept;
     }
 
     // The Array repeat: every copy of one Array forms one undo step.

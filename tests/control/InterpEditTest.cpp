@@ -2,6 +2,7 @@
 // real store and walk, and the transformation, array and offset commands;
 // the transforms of an SVG document carried out by the engine.
 #include "InterpControl.h"
+#include "ScriptedInputBox.h"
 #include "TestUtil.h"
 
 #include "control/common/KeloParts.h"
@@ -9,10 +10,12 @@
 #include "control/common/cDirect.h"
 #include "control/common/cHandle.h"
 #include "control/common/cModEvents.h"
+#include "control/shell/KeloShell.h"
 #include "control/store/cModSxd1.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -397,6 +400,61 @@ TEST(InterpEdit, ArrayOfThreeByTwoQueuesFiveCopiesAndOneUndoEntry)
     f.c.In().Store1().UndoBuffer(op, entry);
     ASSERT_GE(entry.size(), 2u);
     EXPECT_EQ(entry.substr(0, 2), std::string("\x12\x00", 2));
+}
+
+// An Array given by the user's two points through the program's Action:
+// the program's repeat places the copies at the end of that step, and the
+// interpreter's queued next copy must not place them again.
+TEST(InterpEdit, AnArrayByPointsCopiesEachPositionOnceAndUndoesInOneStep)
+{
+    InterpControl c;
+    cKeloNav& nav = c.Nav();
+    cModSxd& sxd = c.Store();
+    float x1 = 0, y1 = 0, x2 = 100, y2 = 75;
+    c.k.Shell().SetBoundsZoom(x1, y1, x2, y2);
+    sxd.LayerLock.assign(256, 0);
+    sxd.LayerOff.assign(256, 0);
+    ScriptedInputBox& box = AttachScriptedBox(c.In().Store1());
+    const auto run = [&](int16_t command) {
+        nav.Command(command);
+        for (int i = 0; i < 40 && (!c.State().energbuf.empty() || nav.Command() != 0); ++i)
+            nav.Action();
+    };
+    const auto point = [&](float x, float y) {
+        cDirect& d = c.In().Direct();
+        d.Direct_X = x, d.Direct_Y = y, d.Direct_Z = 0;
+        d.SetCoordinate = true;
+        nav.Action();
+        for (int i = 0; i < 40 && !c.State().energbuf.empty(); ++i)
+            nav.Action();
+    };
+    nav.Add_Line(0, 0, 0, 4, 2, 0, 3, 1, 0, 0, {});
+    const auto before = LiveRecords(sxd);
+    int16_t type = 0;
+    const int32_t depth = nav.CurrentUndo(type);
+    run(85); // Select_All
+    box.Ok({"3", "2"});
+    run(60);
+    ASSERT_EQ(sxd.MultiOn, 33);
+    point(0, 0);
+    point(10, 20);
+    const auto after = LiveRecords(sxd);
+    std::vector<std::pair<float, float>> starts;
+    for (const auto& [handle, rec] : after) {
+        (void)handle;
+        const LibMath::Settings& set = c.In().Parts().Conversion();
+        starts.emplace_back(LibMath::Bin4ToSingle(set, std::string_view(rec).substr(19, 4)),
+                            LibMath::Bin4ToSingle(set, std::string_view(rec).substr(23, 4)));
+    }
+    std::sort(starts.begin(), starts.end());
+    EXPECT_EQ(starts, (std::vector<std::pair<float, float>>{{0, 0}, {0, 20}, {10, 0}, {10, 20}, {20, 0}, {20, 20}}));
+    EXPECT_EQ(nav.CurrentUndo(type), depth + 1);
+    EXPECT_EQ(sxd.MultiOn, 0);
+    EXPECT_FALSE(c.In().Direct().MultiOn);
+    run(24);
+    EXPECT_EQ(LiveRecords(sxd), before);
+    run(25);
+    EXPECT_EQ(LiveRecords(sxd), after);
 }
 
 TEST(InterpEdit, OffsetWithDistanceZeroEnds)
