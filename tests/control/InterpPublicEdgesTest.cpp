@@ -189,6 +189,33 @@ TEST(InterpPublicEdges, CopiesInsideAndOutsideCirclesAndEllipses)
     EXPECT_EQ(untouched.toInt(), 7);
 }
 
+// An offset copy the store cannot keep (a distance that is no number, or
+// one that puts the radius beyond what a record holds) makes nothing, and
+// the member says so: False, the caller's handles left as passed.
+TEST(InterpPublicEdges, OffsetCopiesThatMakeNothingAnswerFalse)
+{
+    EdgesControl c;
+    const int32_t h = c.Circle(0, 0, 5);
+    cKelo::LongArr one{0, h};
+    struct Case {
+        bool inside;
+        float offset;
+        bool made;
+    };
+    for (const Case& t : {Case{true, std::numeric_limits<float>::quiet_NaN(), false}, Case{false, 1e38f, false},
+                          Case{true, 5, false}, Case{false, 2, true}}) {
+        SCOPED_TRACE(testing::Message() << t.inside << " " << t.offset);
+        const int32_t before = c.LastHandle();
+        rt::Variant ret(7);
+        const bool ok = t.inside ? c.k.CopyInside(one, t.offset, ret) : c.k.CopyOutside(one, t.offset, ret);
+        EXPECT_EQ(ok, t.made);
+        EXPECT_EQ(c.LastHandle() > before, t.made);
+        if (!t.made) {
+            EXPECT_EQ(ret.toInt(), 7);
+        }
+    }
+}
+
 // A zoom step of the default factor 10 about the window's centre: a window
 // 100 wide becomes 80 (in) or 120 (out).
 TEST(InterpPublicEdges, ZoomStepsAboutTheCentre)
