@@ -117,10 +117,11 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
             Step([&] {
                 const int32_t made = circle ? Add_Circle(cx, cy, cz, aR, clr, wid, 0, lay, itemProps)
                                             : Add_Ellipse(cx, cy, cz, aR, bR, clr, wid, 0, lay, itemProps);
-                if (made != 0)
+                if (made != 0) {
                     sxd.MainExplodeStr();
+                    answer = true;
+                }
             });
-            answer = true;
             continue;
         } else {
             continue;
@@ -133,8 +134,10 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
         if (offset) {
             Step([&] {
                 if (Add_PolyLine(Floats::FromPadded(ox), Floats::FromPadded(oy), Floats::FromPadded(oz), clr, wid, 0,
-                                 lay, itemProps) != 0)
+                                 lay, itemProps) != 0) {
                     sxd.MainExplodeStr();
+                    answer = true;
+                }
             });
         } else {
             // The vertex library's offset: the method as a character and the
@@ -158,8 +161,9 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
                 if (sxd.GetLastRecStr() != lastBefore)
                     sxd.MainExplodeStr();
             });
+            // The library's answer is its own: the call counts as made.
+            answer = true;
         }
-        answer = true;
     }
 
     dim.UndoPause = keptPause;

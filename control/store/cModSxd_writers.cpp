@@ -42,6 +42,20 @@ bool Storable(std::initializer_list<float> values)
     return std::all_of(values.begin(), values.end(), [](float v) { return Storable(v); });
 }
 
+// A transform a record keeps: every element of its 3 x 3 part storable.
+// A scale or angle that is not a number (or one too large) would put its
+// item beyond every view and every extent.
+bool StorableTransform(int16_t transformFlag, const LibMath::Matrix& m)
+{
+    if (transformFlag == 0 || m.RowsUpper() < 3 || m.ColsUpper() < 3)
+        return true;
+    for (int32_t r = 1; r <= 3; ++r)
+        for (int32_t c = 1; c <= 3; ++c)
+            if (!Storable(m(r, c)))
+                return false;
+    return true;
+}
+
 // Elements 1..n of a list, as the writers read them.
 bool StorableList(const std::vector<float>& v)
 {
@@ -424,6 +438,8 @@ void cModSxd::WriteSxdText(int16_t style, const std::string& text, float x, floa
         yScale = 1;
     }
     cKeloProp* prop = parts_.KeloProp;
+    if (!StorableTransform(transformFlag, m))
+        return;
     const float cellWidth = prop ? prop->TextInitWidth() : 0.2f;
     const float cellHeight = prop ? prop->TextInitHeight() : 0.3f;
     Builder.BeginAdd();
@@ -439,7 +455,7 @@ int32_t cModSxd::InsertBlock(int16_t newKind, const std::string& name, float x, 
                              int16_t transformFlag, const LibMath::Matrix& matrix, const Props& props)
 {
     Ready();
-    if (name.empty())
+    if (name.empty() || !Storable({x, y, z}) || !StorableTransform(transformFlag, matrix))
         return 0;
     std::string path = Links().GiveMeBlock(name);
     if (path.empty() || !LibFileIO::FileExists(path))

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,33 @@ TEST(InterpPublicEdges, CopiesInsideAndOutsideCirclesAndEllipses)
     EXPECT_EQ(untouched.toInt(), 7);
 }
 
+// An offset copy the store cannot keep (a distance that is no number, or
+// one that puts the radius beyond what a record holds) makes nothing, and
+// the member says so: False, the caller's handles left as passed.
+TEST(InterpPublicEdges, OffsetCopiesThatMakeNothingAnswerFalse)
+{
+    EdgesControl c;
+    const int32_t h = c.Circle(0, 0, 5);
+    cKelo::LongArr one{0, h};
+    struct Case {
+        bool inside;
+        float offset;
+        bool made;
+    };
+    for (const Case& t : {Case{true, std::numeric_limits<float>::quiet_NaN(), false}, Case{false, 1e38f, false},
+                          Case{true, 5, false}, Case{false, 2, true}}) {
+        SCOPED_TRACE(testing::Message() << t.inside << " " << t.offset);
+        const int32_t before = c.LastHandle();
+        rt::Variant ret(7);
+        const bool ok = t.inside ? c.k.CopyInside(one, t.offset, ret) : c.k.CopyOutside(one, t.offset, ret);
+        EXPECT_EQ(ok, t.made);
+        EXPECT_EQ(c.LastHandle() > before, t.made);
+        if (!t.made) {
+            EXPECT_EQ(ret.toInt(), 7);
+        }
+    }
+}
+
 // A zoom step of the default factor 10 about the window's centre: a window
 // 100 wide becomes 80 (in) or 120 (out).
 TEST(InterpPublicEdges, ZoomStepsAboutTheCentre)
@@ -330,6 +358,44 @@ TEST(InterpPublicEdges, BlockNames)
         << lib;
     cKelo::LongArr none{0};
     EXPECT_FALSE(c.k.CreateBlock(none, "X", 0, 0));
+}
+
+// A text or block insert whose scale or angle is not a number, or whose
+// scale is beyond what a record keeps, is refused: no item is made and the
+// drawing's extents stay numbers. Sound values still make their items.
+TEST(InterpPublicEdges, TextsAndBlocksRefuseScalesAndAnglesThatAreNoNumbers)
+{
+    EdgesControl c;
+    const int32_t h = c.Line(0, 0, 10, 10);
+    cKelo::LongArr one{0, h};
+    ASSERT_TRUE(c.k.CreateBlock(one, "TRANS", 0, 0));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float scale, angle;
+        bool made;
+    };
+    for (const Case& t : {Case{nan, 0, false}, Case{1, nan, false}, Case{1e38f, 0, false},
+                          Case{std::numeric_limits<float>::infinity(), 0, false}, Case{2, 30, true}}) {
+        SCOPED_TRACE(testing::Message() << t.scale << " " << t.angle);
+        float x = 1, y = 2, z = 0, scale = t.scale, angle = t.angle;
+        int16_t font = 1;
+        std::string text = "AB";
+        cKelo::Pen pen;
+        const int32_t ht = c.k.Add_Text(text, x, y, z, rt::Variant(), scale, font, angle, false, false, false, false,
+                                        -1, pen);
+        EXPECT_EQ(ht != 0, t.made);
+        std::string block = "TRANS";
+        scale = t.scale;
+        angle = t.angle;
+        const int32_t hb = c.k.Add_Block(block, x, y, z, rt::Variant(), scale, angle);
+        EXPECT_EQ(hb != 0, t.made);
+    }
+    cKelo::LongArr all;
+    ASSERT_EQ(c.k.GetAllHandlesArr(all), 3);
+    float box[6] = {};
+    ASSERT_TRUE(c.k.GetBorder(all, box[0], box[1], box[2], box[3], box[4], box[5]));
+    for (float v : box)
+        EXPECT_TRUE(std::isfinite(v));
 }
 
 // The clipboard block: items from (2, 3) copied at base (5, 5) and pasted
