@@ -35,6 +35,19 @@ struct VertexCmdFixture : VertexFixture {
         c.Prop().DialogEnabled(-1);
         a.DivGrStyle = 5;
     }
+    // The copy walk of the measure commands over the selection: a
+    // dimension 2 away on the side of (5, 5) for each selected line.
+    void MeasureWalk()
+    {
+        sxd.fCopyDone = 1;
+        sxd.OffsetD = 2;
+        sxd.x1dist = 5, sxd.y1dist = 5;
+        sxd.savefile = c.Dim().sWorkDir() + "gtemp.tmp";
+        sxd.onlyselect = 2;
+        sxd.ShowObjects(0);
+        sxd.savefile.clear();
+        sxd.fCopyDone = 0;
+    }
     // A library that records what it is handed and answers with status 0.
     void Recording()
     {
@@ -413,14 +426,7 @@ TEST(InterpMeasure, TheCopyWalkTurnsASelectedLineIntoADimension)
     f.Select(f.sxd.GetLastRecStr(), 2);
     const size_t before = f.RecordCount();
     // A dimension, not a copy: the offset and the side the line goes to.
-    f.sxd.fCopyDone = 1;
-    f.sxd.OffsetD = 2;
-    f.sxd.x1dist = 5, f.sxd.y1dist = 5;
-    f.sxd.savefile = f.c.Dim().sWorkDir() + "gtemp.tmp";
-    f.sxd.onlyselect = 2;
-    f.sxd.ShowObjects(0);
-    f.sxd.savefile.clear();
-    f.sxd.fCopyDone = 0;
+    f.MeasureWalk();
     EXPECT_GT(f.RecordCount(), before + 1) << "the dimension's lines and its text";
     EXPECT_EQ(f.sxd.CollectOn, 0);
 }
@@ -474,14 +480,7 @@ TEST(InterpMeasure, ADimensionOfALineOnAnEarlierPageLeavesThatPageWhole)
         ASSERT_TRUE(f.sxd.SaveSxddata(1, page1));
         f.sxd.SelectStr = first;
         f.c.Dim().KindSelected = 2;
-        f.sxd.fCopyDone = 1;
-        f.sxd.OffsetD = 2;
-        f.sxd.x1dist = 5, f.sxd.y1dist = 5;
-        f.sxd.savefile = f.c.Dim().sWorkDir() + "gtemp.tmp";
-        f.sxd.onlyselect = 2;
-        f.sxd.ShowObjects(0);
-        f.sxd.savefile.clear();
-        f.sxd.fCopyDone = 0;
+        f.MeasureWalk();
         records(after);
         ASSERT_GE(after.size(), before.size());
         EXPECT_EQ(after[0], before[0]) << "the line's page keeps its records";
