@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 
 #include <array>
@@ -387,6 +388,35 @@ TEST_F(RuzaduMouseTest, StretchMovesTheEndTakenByAWindowSelection)
     ExpectLines({{10, 10, 30, 10}});
     EXPECT_EQ(w.Entry("Menu_Undo")->text(), QString::fromUtf8("Undo (Παραμόρφωση)"));
     EXPECT_EQ(Lit(Overlay()), 0);
+}
+
+// Two lines drawn by clicks on a new drawing. Escape does not end Line, so
+// while it waits for its next point the Undo entry keeps its first state;
+// the right button ends it, the entry then names the creation, and Ctrl+Z
+// and the menu each take one line away, the last one first.
+TEST_F(RuzaduMouseTest, LinesEndedByTheRightButtonAreUndoneOneByOne)
+{
+    auto& w = Shown();
+    forms::MenuItem* undo = w.Entry("Menu_Undo");
+    Trigger("Menu_Line");
+    Click(10, 10);
+    Click(20, 10);
+    Click(20, 20);
+    QTest::keyClick(w.cKelo1, Qt::Key_Escape);
+    Pump(150);
+    ExpectLines({{10, 10, 20, 10}, {20, 10, 20, 20}});
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QString::fromUtf8("Ανέρεση"));
+    ClickAt(Pixel(40, 40), Qt::RightButton);
+    Pump(150);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QString::fromUtf8("Undo (Δημιουργία)"));
+    w.cKelo1->setFocus();
+    QTest::keyClick(w.cKelo1, Qt::Key_Z, Qt::ControlModifier);
+    Pump(150);
+    ExpectLines({{10, 10, 20, 10}});
+    Trigger("Menu_Undo");
+    EXPECT_TRUE(AllHandles().empty());
 }
 
 } // namespace
