@@ -228,6 +228,13 @@ public:
     // sObjStr holds and the property texts it goes with.
     void RecordCopy(int16_t colour);
     void CommitCopy();
+    // Records a walk writes are appended to the drawing, on its last page:
+    // the walked page (its marks with it) is parked and the last one loaded;
+    // false when that could not be done.
+    bool SwapToLastPage();
+    // The walked page back after such writes, which may have begun a new
+    // last page.
+    void SwapBackToWalkedPage();
     int32_t CopyCount = 0;
     LibMath::Matrix BLKT2;
     uint16_t PropStart = 0, CopyBase = 0;

@@ -127,26 +127,15 @@ void SxdWalk::RecordCopy(int16_t colour)
         // Measure, dimension and angle commands turn each segment into a
         // dimension instead of a copy.
         if (is_block == 0 && IsShape == 0) {
-            // The dimension's records are appended to the last page, so the
-            // buffer holds that page while they are written; the walk's own
-            // page (its marks parked with it) comes back afterwards, also
-            // when the records began a new last page.
-            const auto walked = static_cast<float>(PageNo);
-            const bool atLast = s.aasxdar == walked || s1.SwapSxdPages(s.sxdarr, walked, s.aasxdar);
+            // The dimension's records are appended to the last page; the
+            // walk's own page comes back afterwards, also when writing them
+            // failed.
             struct Back {
                 SxdWalk& w;
-                float page;
-                ~Back()
-                {
-                    if (w.s.aasxdar == page)
-                        return;
-                    w.RefreshPage();
-                    w.s1.SwapSxdPages(w.s.sxdarr, w.s.aasxdar, page);
-                    w.RefreshPage();
-                }
+                ~Back() { w.SwapBackToWalkedPage(); }
             };
-            if (atLast) {
-                const Back back{*this, walked};
+            if (SwapToLastPage()) {
+                const Back back{*this};
                 s.Links().PutOneDim(LibMath::PackSingles4(in.Parts().Conversion(), xyz1[1], xyz1[2], xyz1[4],
                                                           xyz1[5]),
                                     s.OffsetD, s.x1dist, s.y1dist);

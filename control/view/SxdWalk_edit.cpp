@@ -350,8 +350,7 @@ bool SelectionJob::WroteLine(SxdWalk& w, float x1, float y1, float z1, float x2,
 void SelectionJob::SwapToLast(SxdWalk& w)
 {
     SwapBack = 1;
-    if (w.s.aasxdar != static_cast<float>(w.PageNo))
-        w.s1.SwapSxdPages(w.s.sxdarr, static_cast<float>(w.PageNo), w.s.aasxdar);
+    w.SwapToLastPage();
 }
 
 void SelectionJob::SwapBackNow(SxdWalk& w)
@@ -359,12 +358,7 @@ void SelectionJob::SwapBackNow(SxdWalk& w)
     if (SwapBack != 1)
         return;
     SwapBack = 0;
-    // The writes may have begun a new last page: whatever the buffer holds
-    // now is parked and the walk's page comes back.
-    if (w.s.aasxdar != static_cast<float>(w.PageNo))
-        w.s1.SwapSxdPages(w.s.sxdarr, w.s.aasxdar, static_cast<float>(w.PageNo));
-    if (w.s.sxdarr.size() < static_cast<size_t>(cModSxd::BufferBytes))
-        w.s.sxdarr.resize(cModSxd::BufferBytes, 0);
+    w.SwapBackToWalkedPage();
 }
 
 WalkExit SelectionJob::EndOfRecord(SxdWalk& w)

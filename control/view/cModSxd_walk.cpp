@@ -120,6 +120,21 @@ void SxdWalk::RefreshPage()
         s.sxdarr.resize(cModSxd::BufferBytes, 0);
 }
 
+bool SxdWalk::SwapToLastPage()
+{
+    return s1.SwapSxdPages(s.sxdarr, static_cast<float>(PageNo), s.aasxdar);
+}
+
+void SxdWalk::SwapBackToWalkedPage()
+{
+    const auto walked = static_cast<float>(PageNo);
+    if (s.aasxdar != walked) {
+        RefreshPage();
+        s1.SwapSxdPages(s.sxdarr, s.aasxdar, walked);
+    }
+    RefreshPage();
+}
+
 void SxdWalk::AddJob(std::unique_ptr<WalkReceiver> r)
 {
     receivers_.push_back(r.get());
