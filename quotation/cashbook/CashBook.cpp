@@ -108,13 +108,16 @@ dao::RecordsetPtr StatementRows(dao::Database& db, int32_t client, const std::ve
 {
     std::vector<rt::Variant> params = {rt::Variant(client)};
     // Older rows may hold a job's whole title beside rows with its first 25
-    // characters: grouped by the stored length, they are one job.
+    // characters: grouped by the stored length, they are one job. The
+    // client's name is not grouped on: the rows stored before he was renamed
+    // keep his old name, and a job split over both names would be valued
+    // twice.
     const QString title = QStringLiteral("substr(o.Ergo, 1, %1) collate JETNOCASE").arg(ClientSchema::CashJobTitleLength);
-    const QString sql = QStringLiteral("select o.Pelaths, %1 as Ergo, sum(o.Esoda) as esoda, sum(o.Ejoda) as ejoda, "
+    const QString sql = QStringLiteral("select %1 as Ergo, sum(o.Esoda) as esoda, sum(o.Ejoda) as ejoda, "
                                        "t.onoma_arxeioy from Oikonomika o inner join Tavlores t on o.AA_ergo = t.aa "
                                        "where o.aa_pelath=?").arg(title)
-        + JobClause(jobs, params) + QStringLiteral(" group by o.Pelaths, %1, t.onoma_arxeioy "
-                                                   "order by o.Pelaths, %1, t.onoma_arxeioy").arg(title);
+        + JobClause(jobs, params) + QStringLiteral(" group by %1, t.onoma_arxeioy "
+                                                   "order by %1, t.onoma_arxeioy").arg(title);
     return db.OpenRecordset(sql, dao::dbOpenSnapshot, params);
 }
 
