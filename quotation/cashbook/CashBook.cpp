@@ -107,14 +107,20 @@ dao::RecordsetPtr ChequeRows(dao::Database& db, const QDate& from, const QDate& 
 dao::RecordsetPtr StatementRows(dao::Database& db, int32_t client, const std::vector<int32_t>& jobs)
 {
     std::vector<rt::Variant> params = {rt::Variant(client)};
-    // Older rows may hold a job's whole title beside rows with its first 25
-    // characters: grouped by the stored length, they are one job.
-    const QString title = QStringLiteral("substr(o.Ergo, 1, %1) collate JETNOCASE").arg(ClientSchema::CashJobTitleLength);
-    const QString sql = QStringLiteral("select o.Pelaths, %1 as Ergo, sum(o.Esoda) as esoda, sum(o.Ejoda) as ejoda, "
+    // One row per job, whatever its movements carry: the row the making of
+    // the job wrote holds the file name until the job sheet is saved (a
+    // copied job has its source's title meanwhile), older rows may hold the
+    // whole title, and rows stored before the client was renamed keep his
+    // old name. Split over such texts, a job would be valued twice. It is
+    // shown under the title of its latest movement that has one.
+    const QString title = QStringLiteral(
+        "(select substr(l.Ergo, 1, %1) from Oikonomika l where l.AA_ergo = t.aa and ifnull(l.Ergo, '') <> '' "
+        "order by l.AA desc limit 1)").arg(ClientSchema::CashJobTitleLength);
+    const QString sql = QStringLiteral("select %1 as Ergo, sum(o.Esoda) as esoda, sum(o.Ejoda) as ejoda, "
                                        "t.onoma_arxeioy from Oikonomika o inner join Tavlores t on o.AA_ergo = t.aa "
                                        "where o.aa_pelath=?").arg(title)
-        + JobClause(jobs, params) + QStringLiteral(" group by o.Pelaths, %1, t.onoma_arxeioy "
-                                                   "order by o.Pelaths, %1, t.onoma_arxeioy").arg(title);
+        + JobClause(jobs, params) + QStringLiteral(" group by t.aa, t.onoma_arxeioy "
+                                                   "order by 1 collate JETNOCASE, t.onoma_arxeioy");
     return db.OpenRecordset(sql, dao::dbOpenSnapshot, params);
 }
 

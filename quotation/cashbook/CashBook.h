@@ -44,9 +44,9 @@ dao::RecordsetPtr JobCardRows(dao::Database& db, int32_t client, const std::vect
 // The cheques of every client due from `from` to `to`, by due date and
 // client name.
 dao::RecordsetPtr ChequeRows(dao::Database& db, const QDate& from, const QDate& to);
-// A client's income and expense per job (Pelaths, Ergo, esoda, ejoda,
-// onoma_arxeioy) of the jobs given (all when none is), by client name, job
-// name and file.
+// A client's income and expense per job (Ergo, esoda, ejoda,
+// onoma_arxeioy) of the jobs given (all when none is), one row per job under
+// the title of its latest movement, by that title and the file.
 dao::RecordsetPtr StatementRows(dao::Database& db, int32_t client, const std::vector<int32_t>& jobs);
 // The client's income and expense of movements of no job of the client
 // book; false when there are none.

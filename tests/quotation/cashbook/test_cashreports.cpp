@@ -378,6 +378,50 @@ TEST_F(CashReportsTest, ClientStatementShowsAJobWithALongTitleOnce)
         << p.texts.join(u'\n').toStdString();
 }
 
+// A client renamed in the client book keeps his old name on the movements
+// stored before: the statement still values each of his jobs once.
+TEST_F(CashReportsTest, ClientStatementValuesAJobOnceAcrossTheClientsNames)
+{
+    ClientBookDb->Execute(QStringLiteral("delete from Oikonomika"), dao::dbFailOnError);
+    SetValues(jobFiles[0], {rt::Variant(1000.0f), rt::Variant::Null(), rt::Variant::Null(), rt::Variant::Null(),
+                            rt::Variant::Null()});
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), jobs[0], QStringLiteral("Κατοικία"), 100, 0});
+    ClientBookDb->Execute(QStringLiteral("update pelatologio set epvnimia = 'ΑΛΦΑ ΑΕ' where aa = ?"),
+                          dao::dbFailOnError, {rt::Variant(alpha)});
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ ΑΕ"), jobs[0], QStringLiteral("Κατοικία"), 50, 10});
+    Open();
+    f->List1[0]->ClickItem(0);
+    const Printed p = Print(4);
+    ASSERT_TRUE(p.shown);
+    ASSERT_EQ(p.rows.size(), 4u);          // header, the empty row, the job, the total
+    EXPECT_EQ(Joined(p.rows[2]), QStringLiteral("1|Κατοικία|150,00|10,00||1.000,00"));
+    EXPECT_TRUE(p.texts.contains(QStringLiteral("Σύνολο έργων    :       1.000,00")))
+        << p.texts.join(u'\n').toStdString();
+    EXPECT_TRUE(p.texts.contains(QStringLiteral("Υπόλοιπο        :         860,00")));
+}
+
+// The row the making of a job wrote carries the job's file name until the
+// job sheet is saved, while the cash book stores the title the job database
+// holds (a copied job has its source's title at once): the statement still
+// lists and values the job once, under the title of its latest movement.
+TEST_F(CashReportsTest, ClientStatementValuesAJobOnceWhateverTitleItsMovementsCarry)
+{
+    SetValues(jobFiles[0], {rt::Variant(1000.0f), rt::Variant::Null(), rt::Variant::Null(), rt::Variant::Null(),
+                            rt::Variant::Null()});
+    ClientBookDb->Execute(QStringLiteral("delete from Oikonomika where AA_ergo <> ?"), dao::dbFailOnError,
+                          {rt::Variant(jobs[0])});
+    ASSERT_EQ(MovementField(Scalar(QStringLiteral("select min(aa) from Oikonomika")), "Ergo"), jobFiles[0]);
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), jobs[0], QStringLiteral("Κατοικία"), 100, 40});
+    Open();
+    f->List1[0]->ClickItem(0);
+    const Printed p = Print(4);
+    ASSERT_TRUE(p.shown);
+    ASSERT_EQ(p.rows.size(), 4u);          // header, the empty row, the job, the total
+    EXPECT_EQ(Joined(p.rows[2]), QStringLiteral("1|Κατοικία|100,00|40,00||1.000,00"));
+    EXPECT_TRUE(p.texts.contains(QStringLiteral("Σύνολο έργων    :       1.000,00")))
+        << p.texts.join(u'\n').toStdString();
+}
+
 TEST_F(CashReportsTest, AReportThatCannotBeReadIsToldOverAnEmptyDocument)
 {
     Open();
