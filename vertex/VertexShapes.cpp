@@ -13,6 +13,27 @@ void VertexOffsetCopy(float distance, int16_t side, std::string& sel, int16_t& r
     int32_t n = 0;
     if (!RecordCount(sel, rl, n) || n < 2)
         return;
+    // The winding of a simple ring tells, at each corner, whether a
+    // direction leaves it into the outline: the inside lies left of the
+    // edges when the ring runs counter-clockwise. Testing the moved point
+    // itself would be wrong wherever it lands beyond the outline's far side
+    // (a sharp corner) or in another part of it (the arms of a U). A ring
+    // that crosses itself or has no area keeps the point test.
+    int winding = 0;
+    if (SelfIntersects(n, sel, rl) == 0) {
+        double twiceArea = 0;
+        for (int32_t i = 1; i <= n; ++i) {
+            float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            ReadEdge(sel, rl, n, i, x1, y1, x2, y2);
+            twiceArea += static_cast<double>(x1) * y2 - static_cast<double>(x2) * y1;
+        }
+        winding = twiceArea > 0 ? 1 : twiceArea < 0 ? -1 : 0;
+    }
+    // Degrees turned counter-clockwise from one direction to another.
+    auto turn = [](float from, float to) {
+        double t = std::fmod(static_cast<double>(to) - from, 360.0);
+        return t < 0 ? t + 360 : t;
+    };
     std::vector<std::pair<float, float>> moved;
     for (int32_t i = 1; i <= n; ++i) {
         const int32_t j = i >= n ? 1 : i + 1;
@@ -21,6 +42,7 @@ void VertexOffsetCopy(float distance, int16_t side, std::string& sel, int16_t& r
         ReadEdge(sel, rl, n, j, xj, yj, xk, yk);
         float a1 = DirectionAngle(xi, yi, xj, yj);
         float a2 = DirectionAngle(xk, yk, xj, yj);
+        const float back = a1, ahead = a2; // toward the previous and the next vertex
         if (a1 > a2)
             std::swap(a1, a2);
         float d = a2 - a1;
@@ -40,7 +62,15 @@ void VertexOffsetCopy(float distance, int16_t side, std::string& sel, int16_t& r
                                            Sng(yj + static_cast<double>(r) * LibMath::SinDeg(angle))};
         };
         auto p = place(b);
-        const int16_t inside = PointInPolygon(p.first, p.second, sel, rl);
+        // The way the point went: along b, or against it for a distance below 0.
+        const float went = r < 0 ? b + 180 : b;
+        int16_t inside = 0;
+        if (winding > 0)
+            inside = turn(ahead, went) < turn(ahead, back) ? 1 : 0;
+        else if (winding < 0)
+            inside = turn(back, went) < turn(back, ahead) ? 1 : 0;
+        else
+            inside = PointInPolygon(p.first, p.second, sel, rl);
         if ((side == 2 && inside == 1) || (side == 1 && inside == 0)) {
             b -= 180;
             if (b < 0)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -85,6 +86,52 @@ TEST(VertexEdges, BorderRadiateOfDegenerateAndClosedRings)
                             {5, 5, 0, 10, 10, 0},
                             {5, 5, 0, 0, 10, 0},
                             {5, 5, 0, 0, 0, 0}});
+}
+
+// Offset copies whose moved corner lands beyond the outline's far side (a
+// sharp corner) or in its other arm (the inner corners of a U): each corner
+// still moves to its own side, where the offset sides meet. Both windings
+// give the same corners.
+TEST(VertexEdges, OffsetCornersStayOnTheirSideAtSharpAndInnerCorners)
+{
+    using Points = std::vector<std::pair<float, float>>;
+    const float root = std::sqrt(101.0f); // the sloped side of the sliver, normal (1, 10)
+    struct Case {
+        const char* what;
+        Points ring;
+        int16_t side;
+        float distance;
+        Points moved; // where each corner goes, in the order given
+    };
+    const std::vector<Case> cases{
+        {"sliver, outside", {{0, 0}, {10, 0}, {0, 1}}, 2, 1, {{-1, -1}, {20 + root, -1}, {-1, (11 + root) / 10}}},
+        {"sliver, inside", {{0, 0}, {10, 0}, {0, 1}}, 1, 0.1f,
+         {{0.1f, 0.1f}, {9 - 0.1f * root, 0.1f}, {0.1f, (10 - 0.1f * root - 0.1f) / 10}}},
+        {"U, outside", {{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 2}, {4, 2}, {4, 10}, {0, 10}}, 2, 3,
+         {{-3, -3}, {13, -3}, {13, 13}, {3, 13}, {3, 5}, {7, 5}, {7, 13}, {-3, 13}}},
+    };
+    for (const Case& c : cases) {
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (reversed ? ", clockwise" : ""));
+            Points ring = c.ring, moved = c.moved;
+            if (reversed) {
+                std::reverse(ring.begin(), ring.end());
+                std::reverse(moved.begin(), moved.end());
+            }
+            std::string sel = Selection(ring);
+            int16_t rl = 8;
+            float status = 0;
+            VertexOffsetCopy(c.distance, c.side, sel, rl, status);
+            ASSERT_EQ(status, 1);
+            std::vector<Segment> want;
+            for (size_t i = 0; i < moved.size(); ++i) {
+                const auto& a = moved[(i + 1) % moved.size()];
+                const auto& b = moved[(i + 2) % moved.size()];
+                want.push_back({a.first, a.second, 0, b.first, b.second, 0});
+            }
+            ExpectSegments(sel, want, 1e-3f);
+        }
+    }
 }
 
 TEST(VertexEdges, TaxisRemovesCoveredAndRepeatedPieces)
