@@ -1,7 +1,9 @@
 #include "quotation/jobs/Materials.h"
 #include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
+#include "quotation/jobs/QuotationRows.h"
 #include <QTime>
+#include <cmath>
 
 namespace Materials {
 
@@ -125,11 +127,19 @@ std::optional<QDate> FilterDate(bool ticked, const QString& text)
     return rt::CDate(text).date();
 }
 
+bool IsAmount(const QString& text)
+{
+    return QuotationRows::IsSingle(text);
+}
+
 std::optional<QString> Product(const QString& a, const QString& b)
 {
-    if (!IsNumber(a) || !IsNumber(b))
+    if (!IsAmount(a) || !IsAmount(b))
         return std::nullopt;
-    return rt::SingleText(rt::CSng(a) * rt::CSng(b));
+    const float product = rt::CSng(a) * rt::CSng(b);
+    if (!std::isfinite(product))
+        return std::nullopt;
+    return rt::SingleText(product);
 }
 
 std::vector<Line> WithSums(const std::vector<GridRow>& rows, const std::function<QString(int32_t)>& categoryName)
@@ -202,7 +212,7 @@ std::optional<Failure> Check(const std::vector<GridRow>& rows)
             return Failure{int(i), ColDate, QStringLiteral("Υπάρχει λάθος στις ημερομηνίες"), 10000, 500};
         for (const Rule& rule : rules) {
             const QString v = r.value(rule.col);
-            if (IsNumber(v) || (rule.emptyAllowed && rt::Trim(v).isEmpty()))
+            if (IsAmount(v) || (rule.emptyAllowed && rt::Trim(v).isEmpty()))
                 continue;
             return Failure{int(i), rule.col, QString::fromUtf8(rule.message), rule.x, 500};
         }

@@ -48,7 +48,12 @@ std::vector<GridRow> Load(dao::Database& db, bool sortByCategory, std::optional<
 // a date, else none.
 std::optional<QDate> FilterDate(bool ticked, const QString& text);
 
-// The text of `a` x `b` when both are numbers, else none.
+// A cell the table can store as an amount: a number that a Single holds. A
+// longer run of digits is a number too, but no Single field takes it.
+bool IsAmount(const QString& text);
+
+// The text of `a` x `b` when both are amounts and so is their product, else
+// none.
 std::optional<QString> Product(const QString& a, const QString& b);
 
 // A row of the grid with the sums shown: the material's cells, or a sums row.

@@ -15,6 +15,7 @@
 #include "quotation/jobs/QuotationRows.h"
 #include "quotation/jobs/QuotationTotals.h"
 #include <QSet>
+#include <optional>
 
 namespace {
 
@@ -137,6 +138,16 @@ dao::Database& OfferJob()
 int WidthOf(const WidthKey& w)
 {
     return kentriko::ReadIniWidth(Section, QLatin1String(w.key), w.twips);
+}
+
+// The budget's quantity of a measurement row as the quantity is compared
+// with it: a text that is no number counts 0; a number no Single holds (the
+// column takes an edit) matches no quantity.
+std::optional<float> BudgetQuantityOf(const QString& text)
+{
+    if (!rt::IsNumeric(text)) return 0.0f;
+    if (!QuotationRows::IsSingle(text)) return std::nullopt;
+    return rt::CSng(text);
 }
 
 // Arms the cost boxes again when the routine that disarmed them ends, also
@@ -571,7 +582,7 @@ void Tavlora1::AfterEditQuantities(int row)
     if (e.badPrice) Balloon(g, Frame1, half + 600, 200, QStringLiteral("Η τιμή είναι λάθος"));
     if (e.badPercent) Balloon(g, Frame1, half + 1800, 200, QStringLiteral("Η ποσοστό είναι λάθος"));
     if (LoadedMode == 1)
-        g->SetCellBackColor(row, 5, rt::SingleOrZero(Cell(row, 5)) != rt::SingleOrZero(Cell(row, 11))
+        g->SetCellBackColor(row, 5, BudgetQuantityOf(Cell(row, 11)) != rt::SingleOrZero(Cell(row, 5))
                                         ? GridColourMismatch
                                         : GridColourSelected);
     g->SetTextMatrix(row, 8, e.discountValue);

@@ -388,9 +388,11 @@ void Ylika::G1_AfterEdit(int Index, int Row, int Col)
     case ColDate:
         rt::IsDate(v) ? pass() : fail("Η ημερομηνία δεν είναι σωστή", 10000);
         break;
+    // An amount no Single holds is refused as a text that is no number is:
+    // neither the total nor the save could take it.
     case ColQuantity:
     case ColUnitValue:
-        if (!rt::IsNumeric(v)) {
+        if (!Materials::IsAmount(v)) {
             Col == ColQuantity ? fail("Η ποσότητα δεν είναι σωστή", 11200)
                                : fail("Η αξία τεμαχίου δεν είναι σωστή", 12200);
             break;
@@ -401,10 +403,10 @@ void Ylika::G1_AfterEdit(int Index, int Row, int Col)
             g.SetTextMatrix(Row, ColTotal, *total);
         break;
     case ColTotal:
-        rt::IsNumeric(v) ? pass() : fail("Το σύνολο είναι λάθος", 12200);
+        Materials::IsAmount(v) ? pass() : fail("Το σύνολο είναι λάθος", 12200);
         break;
     case ColPurchase:
-        rt::IsNumeric(v) ? pass() : fail("H αξία αγοράς είναι λάθος", 13500);
+        Materials::IsAmount(v) ? pass() : fail("H αξία αγοράς είναι λάθος", 13500);
         break;
     default:
         break;

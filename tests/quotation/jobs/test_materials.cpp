@@ -68,10 +68,16 @@ TEST(MaterialsRow, ProductOfQuantityAndUnitValue)
     EXPECT_EQ(Materials::Product("3", "11,25"), std::optional<QString>(QStringLiteral("33,75")));
     EXPECT_EQ(Materials::Product(",,", "11,25"), std::nullopt);
     EXPECT_EQ(Materials::Product("3", ""), std::nullopt);
+    // A factor or a product no Single holds gives no total.
+    const QString huge(40, QLatin1Char('9'));
+    EXPECT_EQ(Materials::Product(huge, "2"), std::nullopt);
+    EXPECT_EQ(Materials::Product("2", huge), std::nullopt);
+    EXPECT_EQ(Materials::Product("1e30", "1e30"), std::nullopt);
 }
 
 TEST(MaterialsRow, CheckStopsOnTheFirstBadCell)
 {
+    static const char* const Huge = "9999999999999999999999999999999999999999";
     struct Case {
         const char* date;
         const char* quantity;
@@ -89,6 +95,11 @@ TEST(MaterialsRow, CheckStopsOnTheFirstBadCell)
         {"02/03/2024", "1", "x", "2", "", 7, "Η αξία τεμαχίου δεν είναι σωστή", 12200},
         {"02/03/2024", "1", "2", "", "", 8, "Το σύνολο δεν είναι σωστό", 13200},
         {"02/03/2024", "1", "2", "2", "a", 10, "H αξία αγοράς είναι λάθος", 13500},
+        // Numbers too long for the Single fields stop the save as well.
+        {"02/03/2024", Huge, "2", "2", "", 6, "Η ποσότητα δεν είναι σωστή", 11200},
+        {"02/03/2024", "1", Huge, "2", "", 7, "Η αξία τεμαχίου δεν είναι σωστή", 12200},
+        {"02/03/2024", "1", "2", Huge, "", 8, "Το σύνολο δεν είναι σωστό", 13200},
+        {"02/03/2024", "1", "2", "2", Huge, 10, "H αξία αγοράς είναι λάθος", 13500},
     };
     for (const Case& c : cases) {
         GridRow sums = {"", "", "", "Γενικό σύνολο", "", "", "", "", "x", "", "x"};

@@ -372,6 +372,26 @@ TEST_F(Tavlora1Test, MeasurementEditComputesStoresAndTakesTheBreakdown)
     EXPECT_EQ(Modals(), 2);
 }
 
+// The budget's quantity (column 11) of a measurement row takes an edit. A
+// run of digits too long for a Single typed there stopped every later edit
+// of the row with an overflow before its discount value and total were
+// formed, so the row kept stale figures and wrote them back; such a text now
+// differs from the quantity, as any other does, and the row is computed.
+TEST_F(Tavlora1Test, ABudgetQuantityNoSingleHoldsLeavesTheRowComputed)
+{
+    Open(1);
+    List("Y5");
+    e->Check1[1]->SetValue(0);
+    ShowActive();
+    forms::Script::ClearLog();
+    TypeInto(2, 11, QString(40, u'9'));
+    TypeInto(2, 5, QStringLiteral("5"));
+    EXPECT_EQ(ErrorMessages(), 0);
+    EXPECT_EQ(Cell(2, 9), QStringLiteral("56,25"));
+    EXPECT_EQ(Grid().CellBackColor(2, 5), MismatchColour);
+    EXPECT_EQ(Rows(QStringLiteral("select Posothta, Synolo from ergasies where aa = 10")), QStringLiteral("5|56,25\n"));
+}
+
 TEST_F(Tavlora1Test, OfferKeysColoursAndWriteBack)
 {
     Open(0);

@@ -145,6 +145,45 @@ TEST_F(YlikaTest, SumsRowsAndTheArithmeticOfARow)
     EXPECT_EQ(f->G1[1]->TextMatrix(3, 8), "33,75");
 }
 
+// A run of digits too long for a Single, typed into an amount, used to stop
+// the edit with an overflow and then every save with one, so that the form
+// could only be left by dropping its edits; it is now refused as a text that
+// is no number is, and the save stops on it.
+TEST_F(YlikaTest, AmountsNoSingleHoldsAreRefused)
+{
+    kentriko::WriteIni("Tavlora", "Auroisma", "0");
+    Open();
+    AddLightingPoint();
+    Edit(1, 6, "3");
+    const QString huge(40, QLatin1Char('9'));
+    struct Case {
+        int col;
+        const char* message;
+    };
+    const Case cases[] = {{6, "Η ποσότητα δεν είναι σωστή"}, {7, "Η αξία τεμαχίου δεν είναι σωστή"},
+                          {8, "Το σύνολο είναι λάθος"}, {10, "H αξία αγοράς είναι λάθος"}};
+    for (const Case& c : cases) {
+        const QString before = f->G1[1]->TextMatrix(1, 8);
+        Script::ClearLog();
+        Edit(1, c.col, huge);
+        EXPECT_EQ(Balloons(), QStringList({QString::fromUtf8(c.message)})) << c.col;
+        EXPECT_EQ(f->G1[1]->CellBackColor(1, c.col), 0x0000FF) << c.col;
+        if (c.col != 8) {
+            EXPECT_EQ(f->G1[1]->TextMatrix(1, 8), before) << c.col;
+        }
+        Script::ClearLog();
+        Script::Answer(forms::vbYes);
+        QTest::mouseClick(f->Command1[0], Qt::LeftButton);
+        EXPECT_EQ(f->G1[1]->Col(), c.col);
+        EXPECT_TRUE(f->isVisible());
+        Edit(1, c.col, "2");
+    }
+    Script::Answer(forms::vbYes);
+    QTest::mouseClick(f->Command1[0], Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(Query("tavlora.mdb", "select posothta, Ajia, Synolo, AjiaAgoras from Ylika"), "n2|n2|n2|n2");
+}
+
 TEST_F(YlikaTest, SaveStopsOnABadCellAndStoresTheRest)
 {
     kentriko::WriteIni("Tavlora", "Auroisma", "0");
