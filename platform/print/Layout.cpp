@@ -333,7 +333,10 @@ void Layout::LayRuns(const std::vector<Run>& runs, Align align, double leftInden
     QTextLayout layout(text, QtFont(first));
     layout.setFormats(formats);
     QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
+    // A word wider than the whole line (a row of dots or letters to fill in
+    // by hand, a long address) breaks where the line ends rather than
+    // running off the paper; shorter words still wrap whole.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     const double lineLeft = left_ + leftIndent;
     const double lineRight = PageWidth() - right_ - rightIndent;

@@ -6,6 +6,7 @@
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/officialforms/ConnectionApplication.h"
 #include "quotation/officialforms/Ektypvsh_Typoy.h"
+#include "quotation/officialforms/FormRow.h"
 #include "quotation/officialforms/GridEnter.h"
 #include "quotation/officialforms/analysh_mhxanhmatvn.h"
 #include <QRegularExpression>
@@ -341,6 +342,32 @@ void Aithsh::SaveApplication()
     rs.MoveFirst();
 }
 
+QString Aithsh::TooLongEntry()
+{
+    // The totals, the values the copy and the machine analysis write into
+    // the grid and the distance with its thousands points can be wider than
+    // their columns, which would refuse the save naming no box. A grid cell
+    // is named by its row's label and its column's heading.
+    dao::Recordset& rs = *Application;
+    const forms::FlexGrid& g = *G1[0];
+    std::vector<std::pair<QString, rt::Variant>> values;
+    QStringList captions;
+    const auto add = [&](int position, const QString& text, const QString& caption) {
+        values.emplace_back(rs.Fields(position).Name(), rt::Variant(text));
+        captions << caption;
+    };
+    const auto cell = [&](int position, int row, int col) {
+        add(position, g.TextMatrix(row, col), g.TextMatrix(row, 0) + QLatin1Char(' ') + g.TextMatrix(0, col));
+    };
+    add(ca::DistancePosition, Text1[10]->Text().trimmed(), Label1[12]->Caption());
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 3; ++c) cell(ca::GridPosition(r, c), r, c);
+    cell(ca::AgreedPowerPosition, 9, 1);
+    cell(ca::LargestMotorPosition, 10, 1);
+    add(ca::MaxCurrentPosition, Text1[23]->Text().trimmed(), Label1[22]->Caption());
+    return FormRow::TooLong(rs, values, captions);
+}
+
 QWidget* Aithsh::Named(const QString& name) const
 {
     static const QRegularExpression form(QStringLiteral("^(\\w+)\\((\\d+)\\)$"));
@@ -450,6 +477,12 @@ void Aithsh::Command1_Click(int Index)
         forms::Hourglass busy;
         if (Index == 1 || Index == 2) {
             if (!ValidateApplication()) return;
+            const QString tooLong = TooLongEntry();
+            if (!tooLong.isEmpty()) {
+                // Nothing is stored: leaving still asks.
+                forms::MsgBox(tooLong, forms::vbExclamation, Caption());
+                return;
+            }
             Unsaved = false;
             try {
                 SaveApplication();

@@ -41,6 +41,10 @@ public:
     void LoadApplication();
     // Throws what the data layer refuses; the row then stays as it was.
     void SaveApplication();
+    // The message refusing a save whose reckoned or formatted value (a
+    // power total, a copied or analysed power, the distance) is longer than
+    // its column, naming it; empty when every value fits.
+    QString TooLongEntry();
     void CopyFromDeclaration();
     void PrintApplication();
     void SetUpPowerGrid();

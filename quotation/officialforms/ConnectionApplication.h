@@ -38,6 +38,7 @@ std::pair<int, int> NextCell(int row, int col);
 
 // --- the stored row --------------------------------------------------------
 // Column positions of TyposA / TyposB.
+constexpr int DistancePosition = 15;       // Apostash, Text1(10)
 constexpr int FirstCountPosition = 18;     // Text1(11) .. Text1(22)
 constexpr int FirstGridPosition = 30;      // rows 1..8, columns 1..3
 constexpr int AgreedPowerPosition = 54;    // row 9, column 1

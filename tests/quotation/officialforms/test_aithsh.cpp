@@ -10,6 +10,7 @@
 #include "platform/print/PagePainter.h"
 #include <QDate>
 #include <QFontMetricsF>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -435,6 +436,53 @@ TEST_F(AithshTest, ASaveTheDatabaseRefusesStillAsksBeforeLeaving)
         EXPECT_FALSE(f.isHidden()) << button;
         form.reset();
         forms::Script::ClearLog();
+    }
+}
+
+TEST_F(AithshTest, ATotalOrDistanceTooLongForItsColumnIsRefusedNamingIt)
+{
+    // Values the form reckons or formats itself: seven rows of 999999 HP
+    // total 6.999.993,00, a machine analysis of large motors gives a long
+    // kilowatt total, a distance of nine digits shows as 123.456.789. Each
+    // is longer than its column (10): the save and the print stop before
+    // writing, naming the value and where it stands.
+    struct Case {
+        int button;
+        std::function<void(Aithsh&)> set;
+        QString value, where;
+    };
+    const Case cases[] = {
+        {2, [](Aithsh& f) {
+             for (int r = 1; r <= 7; ++r) f.G1[0]->SetTextMatrix(r, 1, QStringLiteral("999999"));
+             f.SumPowerGrid();
+         }, QStringLiteral("6.999.993,00"), QStringLiteral("ΣΥΝΟΛΟ ΗΡ")},
+        {1, [](Aithsh& f) {
+             f.G1[0]->SetTextMatrix(4, 2, QStringLiteral("99.999.000,00"));
+             f.SumPowerGrid();
+         }, QStringLiteral("99.999.000,00"), QStringLiteral("Κινητήρες KW")},
+        {2, [](Aithsh& f) { f.Text1[10]->SetText(QStringLiteral("123.456.789")); },
+         QStringLiteral("123.456.789"), QStringLiteral("Απόσταση ακινήτου από το δίκτυο ΧΤ.")},
+    };
+    for (const Case& c : cases) {
+        Aithsh& f = Open("b");
+        f.Show();
+        Fill(f);
+        f.Text1_GotFocus(0);
+        c.set(f);
+        bool printed = false;
+        forms::Script::OnModal([&](QWidget*) { printed = true; });
+        f.Command1_Click(c.button);
+        const auto told = Prompts(Prompt::Message);
+        ASSERT_EQ(told.size(), 1u) << c.value.toStdString();
+        EXPECT_TRUE(told[0].text.contains(QStringLiteral("«%1»").arg(c.value))) << told[0].text.toStdString();
+        EXPECT_TRUE(told[0].text.contains(QStringLiteral("«%1»").arg(c.where))) << told[0].text.toStdString();
+        EXPECT_TRUE(told[0].text.contains(QStringLiteral("10 χαρακτήρες"))) << told[0].text.toStdString();
+        EXPECT_FALSE(printed);
+        EXPECT_EQ(Rows(QStringLiteral("typosB")), 0);
+        EXPECT_TRUE(f.Unsaved);
+        form.reset();
+        forms::Script::ClearLog();
+        forms::Script::Begin();
     }
 }
 

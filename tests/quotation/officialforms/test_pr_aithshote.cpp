@@ -465,6 +465,36 @@ TEST_F(HubTest, SolemnDeclarationPrintsItsRowsThenTheDeclaredTextAndTheDate)
     EXPECT_NEAR(image[0].rect.height(), Cm(29.1), 0.1);
 }
 
+TEST_F(HubTest, ADeclaredWordLongerThanALineBreaksInsteadOfLeavingThePaper)
+{
+    // A word wider than the line (a row of letters or dashes to fill in by
+    // hand, a long address) goes on on the next line, every character on
+    // the paper.
+    Picture(QStringLiteral("dhlvsh_ypeyu.bmp"));
+    NeoErgo sheet;
+    FR_YpeyuhnhDhlvsh form(&sheet);
+    form.Load();
+    const QString word = QString(150, QChar(0x3BB));
+    form.Text1[15]->SetText(QStringLiteral("Δηλώνω ") + word + QStringLiteral(" τέλος"));
+    ReportSelector = 1;
+    hub = std::make_unique<PR_AithshOTE>(nullptr, &sheet);
+    hub->Declaration = &form;
+    hub->Load();
+    const print::Page& page = hub->Tg->Pages().at(0);
+    QString printed;
+    for (const Item& t : Of(page, Item::Text)) {
+        if (t.font.name != QLatin1String("courier new") || t.rect.top() >= Cm(20.7)) continue;
+        // Courier's characters are 0.6 of the size wide: 144 twips at 12 points.
+        EXPECT_LE(t.rect.left() + t.text.size() * 144, page.width) << t.text.toStdString();
+        EXPECT_GE(t.rect.left(), Cm(1.5) - 0.1) << t.text.toStdString();
+        printed += t.text;
+    }
+    EXPECT_TRUE(printed.contains(word)) << printed.toStdString();
+    EXPECT_TRUE(printed.endsWith(QStringLiteral("τέλος"))) << printed.toStdString();
+    hub.reset();
+    form.Unload();
+}
+
 TEST_F(HubTest, MemoPrintsLabelledLinesInTwoBoxesAndTheGridAsOneTable)
 {
     NeoErgo sheet;
