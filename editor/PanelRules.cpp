@@ -70,6 +70,11 @@ bool StampOfItemData(long data, QString& stamp)
     return true;
 }
 
-bool SymbolNameRefused(const QString& name) { return name.contains(u'/') || name.contains(QChar(0)); }
+bool SymbolNameRefused(const QString& name)
+{
+    // The list takes a symbol's name up to the first dot of its file name:
+    // a name with a dot would be listed short and name no file any more.
+    return name.contains(u'/') || name.contains(QChar(0)) || name.contains(u'.');
+}
 
 } // namespace ruzadu::PanelRules

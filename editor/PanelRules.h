@@ -47,7 +47,8 @@ bool StampOfKeyFile(const QString& tag, QString& stamp);
 // A list entry's stamp (its item data) as eight digits; false when it is
 // negative or has more than eight digits.
 bool StampOfItemData(long data, QString& stamp);
-// A symbol name no file name can hold: "/" or NUL.
+// A symbol name no file name can hold ("/" or NUL), or one the list would
+// show cut at its first dot.
 bool SymbolNameRefused(const QString& name);
 
 } // namespace ruzadu::PanelRules

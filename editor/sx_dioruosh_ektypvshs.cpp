@@ -276,12 +276,20 @@ void sx_dioruosh_ektypvshs::Text3_LostFocus(int Index)
 
 void sx_dioruosh_ektypvshs::dEdit1_Change(int Index)
 {
-    (void)Index;
-    if (loading_ || !State().PrintPositionRs) return;
+    // A choice clears the mode chosen before, whose change comes too: the
+    // states are stored once, by the box chosen, and a refusal told once.
+    if (loading_ || !State().PrintPositionRs || !dEdit1[Index]->Value()) return;
     dao::Recordset& r = *State().PrintPositionRs;
-    r.Edit();
-    for (int i = 0; i <= 2; ++i) r.Fields(CorrectionColumn("dedit1_", i)).SetValue(dEdit1[i]->Value());
-    r.Update();
+    try {
+        r.Edit();
+        for (int i = 0; i <= 2; ++i) r.Fields(CorrectionColumn("dedit1_", i)).SetValue(dEdit1[i]->Value());
+        r.Update();
+    } catch (const rt::Error& e) {
+        // A row the job database refuses (Tavlora holds it) keeps its mode
+        // and no edit is left pending for the button's store; the user is told.
+        r.DropPending();
+        kentriko::ShowBalloon(this, dEdit1[Index], SSFrame1[2], *bal1[0], 100, 100, rt::GreekDescription(e));
+    }
 }
 
 void sx_dioruosh_ektypvshs::Command1_Click(int Index)

@@ -106,6 +106,32 @@ TEST_F(CorrectionDialogTest, ThePrintModeComesOutOfTheLoadUnchangedAndIsStoredAt
     EXPECT_EQ(d.Text3[8]->Text(), QStringLiteral("0"));
 }
 
+// A print mode the job database does not take (Tavlora holds the row) is
+// told, and leaves no half-made change behind: the button then stores the
+// rest once the row is free again.
+TEST_F(CorrectionDialogTest, APrintModeTheRowRefusesIsToldAndTheButtonStillStores)
+{
+    OpenRow({{QStringLiteral("dedit1_0"), 0}, {QStringLiteral("dedit1_1"), 1}, {QStringLiteral("dedit1_2"), 0}});
+    ruzadu::RuzaduState& s = ruzadu::State();
+    s.JobDatabase->SetBusyTimeout(0);
+    sx_dioruosh_ektypvshs& d = Open();
+    auto other = dao::OpenDatabase(dir.filePath(QStringLiteral("J1.mdb")));
+    other->BeginTrans();
+    other->Execute(QStringLiteral("update uesh_ektypvshs set t2_0 = t2_0"), dao::dbFailOnError);
+    forms::Script::ClearLog();
+    QTest::mouseClick(d.dEdit1[2], Qt::LeftButton);
+    ASSERT_EQ(forms::Script::Log().size(), 1u);
+    EXPECT_EQ(forms::Script::Log()[0].text,
+              QString::fromUtf8("Η ενημέρωση δεν έγινε: τα δεδομένα είναι κλειδωμένα από άλλη εργασία του προγράμματος."));
+    other->Rollback();
+    EXPECT_EQ(Stored("dedit1_1"), QStringLiteral("1"));
+    EXPECT_EQ(Stored("dedit1_2"), QStringLiteral("0"));
+    d.Text1[2]->SetText(QStringLiteral("2"));
+    d.Command1[1]->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(Stored("t1_2"), QStringLiteral("200"));
+}
+
 TEST_F(CorrectionDialogTest, TypingAndLeavingTheBoxes)
 {
     OpenRow();

@@ -180,7 +180,7 @@ TEST_F(RuzaduPaletteTest, RenamingAUserSymbolMovesItsFileOnlyOnceTheNewOneIsTher
         const char* file;                  // the symbol's file afterwards
     };
     for (const Case& c : {Case{"", "00012345_lamp.blk"}, Case{"a/b", "00012345_lamp.blk"},
-                          Case{"Φωτιστικό", "00012345_Φωτιστικό.blk"}}) {
+                          Case{"v1.2", "00012345_lamp.blk"}, Case{"Φωτιστικό", "00012345_Φωτιστικό.blk"}}) {
         SCOPED_TRACE(c.typed);
         forms::Script::OnModal([c](QWidget* f) {
             auto* box = dynamic_cast<FR_Metenomasia*>(f);
