@@ -1,6 +1,7 @@
 // Block creation from the selection of the layer drawn into, named by the
 // user as a user symbol; the replacement of a selected text and the font
 // change of a selected text.
+#include "editor/PanelRules.h"
 #include "editor/RuzaduState.h"
 #include "editor/SX_AllaghKeimenoy.h"
 #include "editor/SX_Epilogh_grammatvn.h"
@@ -21,13 +22,6 @@
 #include <cmath>
 
 namespace ruzadu {
-
-namespace {
-
-// A name the file system cannot hold inside a file name.
-bool BlocksNameRefused(const QString& name) { return name.contains(u'/') || name.contains(QChar(0)); }
-
-} // namespace
 
 void SX_kentrikh::CreateUserBlock()
 {
@@ -77,7 +71,7 @@ bool SX_kentrikh::NameUserBlock()
     const QString stampFile = win32::FindNoCase(folder, BlockStamp + QStringLiteral(".blk"));
     const QString named = win32::PathJoin(folder, BlockStamp + u'_' + name + QStringLiteral(".blk"));
     // The stamp file goes only once the named copy is there.
-    bool copied = !BlocksNameRefused(name);
+    bool copied = !PanelRules::SymbolNameRefused(name);
     if (copied) {
         if (QFile::exists(named)) QFile::remove(named);
         copied = QFile::copy(stampFile, named);

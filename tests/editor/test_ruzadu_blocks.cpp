@@ -100,6 +100,7 @@ TEST_F(RuzaduBlocksTest, TheNameDecidesTheFileOrKeepsTheStamp)
         {"  Λάμπα", "03090507_  Λάμπα.blk", false},
         {"   ", nullptr, false},
         {"a/b", nullptr, true},
+        {"v1.2", nullptr, true},           // listed up to its dot, it would name no file
     };
     auto& w = StartCleared();
     for (const Case& c : cases) {
