@@ -17,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -458,6 +459,47 @@ TEST(PrintLayout, RowsAreNeverSplitAndPagesGetTheirFooter)
     plain.Paragraph(QStringLiteral("x"));
     plain.EndDoc();
     EXPECT_TRUE(plain.AsRtf().headerFooter.empty());
+}
+
+// A row higher than a whole page is the one row that is split: each page
+// takes as many of its lines as it holds, below the table's header, and no
+// line is lost off the paper's foot; the other cells print on its first part.
+TEST(PrintLayout, ARowHigherThanAPageGoesOnOverThePagesItNeeds)
+{
+    testsupport::App();
+    print::Layout doc;
+    doc.StartDoc();
+    QStringList words;
+    for (int i = 0; i < 400; ++i) words << QStringLiteral("λέξη%1").arg(i);
+    doc.AddTable("10mm|60mm|>20mm", QStringLiteral("ΑΑ|Περιγραφή|Σύνολο"), QStringLiteral("||"), 65235, 0);
+    doc.AddTable("10mm|60mm|>20mm", QString(), QStringLiteral("1|") + words.join(' ') + QStringLiteral("|12,50"), 0, 0,
+                 true);
+    doc.AddTable("10mm|60mm|>20mm", QString(), QStringLiteral("2|μετά|1,00"), 0, 0, true);
+    doc.EndDoc();
+    ASSERT_GE(doc.PageCount(), 2);
+    QStringList printed, firstCells, lastCells;
+    for (int p = 0; p < doc.PageCount(); ++p) {
+        const print::Page& page = doc.Pages()[size_t(p)];
+        const std::vector<Item> cells = ItemsOf(page, Item::Cell);
+        ASSERT_GE(cells.size(), 3u) << p;
+        EXPECT_EQ(cells[1].text, QStringLiteral("Περιγραφή")) << p;
+        for (const Item& c : cells) {
+            EXPECT_GE(c.rect.top(), doc.MarginTop() - 0.01) << p;
+            EXPECT_LE(c.rect.bottom(), page.height - doc.MarginBottom() + 0.01) << p;
+            if (c.col == 1 && c.row >= 2) {
+                // Every line of the part is inside its cell.
+                const QStringList lines = print::CellLines(c.text, print::QtFont(c.font), c.rect.width() - 120);
+                const QFontMetricsF fm(print::QtFont(c.font));
+                EXPECT_LE((lines.size() - 1) * fm.lineSpacing() + fm.height() + 60, c.rect.height() + 0.01) << p;
+                if (c.text != QStringLiteral("μετά")) printed << c.text.split(QRegularExpression("\\s+"));
+            }
+            if (c.col == 0 && c.row >= 2) (p == 0 ? firstCells : lastCells) << c.text;
+            if (c.col == 2 && c.row >= 2 && p == 0) firstCells << c.text;
+        }
+    }
+    EXPECT_EQ(printed, words);
+    EXPECT_EQ(firstCells, QStringList({"1", "12,50"}));
+    EXPECT_TRUE(lastCells.contains(QStringLiteral("2")));
 }
 
 // A report's table: one call with the header, then its rows appended. Each
