@@ -333,7 +333,10 @@ void Layout::LayRuns(const std::vector<Run>& runs, Align align, double leftInden
     QTextLayout layout(text, QtFont(first));
     layout.setFormats(formats);
     QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
+    // Between words; a word wider than the line itself (a line of
+    // underscores to fill in by hand) is broken at the margin rather than
+    // run on past it and off the paper.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     const double lineLeft = left_ + leftIndent;
     const double lineRight = PageWidth() - right_ - rightIndent;

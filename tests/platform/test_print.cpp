@@ -587,6 +587,35 @@ TEST(PrintLayout, AppendedRowsAfterTextsOnANewPageTakeTheHeaderBelowThem)
     }
 }
 
+// A word wider than the lines (a contract's line of underscores to be
+// filled in by hand) is broken where the line ends, not run past the margin
+// and off the paper; words that fit still break between words.
+TEST(PrintLayout, AWordWiderThanTheLineIsBrokenAtTheMargin)
+{
+    testsupport::App();
+    print::Layout doc;
+    doc.StartDoc();
+    doc.SetFontName(QStringLiteral("courier new greek"));
+    doc.SetFontSize(12);
+    const QString blank = QString(75, QLatin1Char('_')) + QString(75, QLatin1Char('-'));
+    doc.Paragraph(QStringLiteral("Όνομα: ") + blank + QStringLiteral(" τέλος"));
+    doc.EndDoc();
+    const print::Page& page = doc.Pages().front();
+    QString shown;
+    QStringList lines;
+    for (const Item& it : ItemsOf(page, Item::Text)) {
+        // The text as drawn, not only its place, ends inside the margin.
+        const double drawn = QFontMetricsF(print::QtFont(it.font)).horizontalAdvance(it.text);
+        EXPECT_LE(it.rect.left() + drawn, page.width - doc.MarginRight() + 0.5) << it.text.toStdString();
+        shown += it.text;
+        lines << it.text;
+    }
+    EXPECT_EQ(shown.count(QLatin1Char('_')) + shown.count(QLatin1Char('-')), 150);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.front(), QStringLiteral("Όνομα:"));
+    EXPECT_TRUE(lines.back().endsWith(QStringLiteral(" τέλος"))) << lines.back().toStdString();
+}
+
 // A row appended in columns other than the table before (the next report's
 // list after its own page and title) is a table of its own: the earlier
 // table's captions are not set above it, nor does its wide text shrink the
