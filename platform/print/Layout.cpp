@@ -333,9 +333,9 @@ void Layout::LayRuns(const std::vector<Run>& runs, Align align, double leftInden
     QTextLayout layout(text, QtFont(first));
     layout.setFormats(formats);
     QTextOption option;
-    // A word wider than the whole line (a row of dots or letters to fill in
-    // by hand, a long address) breaks where the line ends rather than
-    // running off the paper; shorter words still wrap whole.
+    // Between words; a word wider than the line itself (a line of
+    // underscores to fill in by hand) is broken at the margin rather than
+    // run on past it and off the paper.
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     const double lineLeft = left_ + leftIndent;
@@ -764,10 +764,64 @@ double Layout::RowHeight(const std::vector<CellSpec>& cells) const
 void Layout::PlaceRow(const std::vector<CellSpec>& cells, int row, const std::vector<CellSpec>* header)
 {
     const double h = RowHeight(cells);
+    // A row taller than a whole page (below its header) would run off the
+    // paper's foot and lose its last lines: it is set in parts instead.
+    if (h > Bottom() - top_ - (header ? RowHeight(*header) : 0.0)) return PlaceTallRow(cells, row, header);
     if (y_ + h > Bottom() && y_ > top_) {
         BreakPage();
         if (header) PlaceRow(*header, -1, nullptr);
     }
+    PutRow(cells, row, h);
+}
+
+void Layout::PlaceTallRow(const std::vector<CellSpec>& cells, int row, const std::vector<CellSpec>* header)
+{
+    // Each cell's lines as the painter breaks them; a page takes as many
+    // of each as it holds, the rest go on below the header of the next.
+    struct Part {
+        QStringList lines;
+        qsizetype next = 0;
+        double spacing = 0, height = 0;
+    };
+    std::vector<Part> parts;
+    double tallestLine = 0;
+    for (const CellSpec& c : cells) {
+        Part p;
+        const QFont font = QtFont(c.font);
+        const QFontMetricsF fm(font);
+        p.spacing = fm.lineSpacing();
+        p.height = fm.height();
+        if (!c.text.isEmpty())
+            p.lines = c.width > 2 * padX_ ? CellLines(c.text, font, c.width - 2 * padX_) : QStringList{c.text};
+        tallestLine = std::max(tallestLine, p.height);
+        parts.push_back(std::move(p));
+    }
+    const auto linesLeft = [&parts] {
+        return std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.next < p.lines.size(); });
+    };
+    const auto nextPage = [&] {
+        BreakPage();
+        if (header) PlaceRow(*header, -1, nullptr);
+    };
+    if (y_ + tallestLine + 2 * padY_ > Bottom() && y_ > top_) nextPage();
+    for (;;) {
+        const double room = Bottom() - y_ - 2 * padY_;
+        std::vector<CellSpec> part = cells;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            Part& p = parts[i];
+            const qsizetype fits = std::max<qsizetype>(1, qsizetype(std::floor((room - p.height) / p.spacing)) + 1);
+            const qsizetype take = std::min(fits, p.lines.size() - p.next);
+            part[i].text = p.lines.mid(p.next, take).join(QLatin1Char('\n'));
+            p.next += take;
+        }
+        PutRow(part, row, std::min(RowHeight(part), std::max(0.0, Bottom() - y_)));
+        if (!linesLeft()) break;
+        nextPage();
+    }
+}
+
+void Layout::PutRow(const std::vector<CellSpec>& cells, int row, double h)
+{
     double x = left_;
     for (size_t i = 0; i < cells.size(); ++i) {
         const CellSpec& c = cells[i];

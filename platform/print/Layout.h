@@ -305,6 +305,11 @@ private:
     FontSpec CellFont(const CellSpec& cell) const;
     double RowHeight(const std::vector<CellSpec>& cells) const;
     void PlaceRow(const std::vector<CellSpec>& cells, int row, const std::vector<CellSpec>* header);
+    // A row higher than a page, set in parts over as many pages as its
+    // lines need, the header above each further part.
+    void PlaceTallRow(const std::vector<CellSpec>& cells, int row, const std::vector<CellSpec>* header);
+    // The row at the current position, h high; the position moves below it.
+    void PutRow(const std::vector<CellSpec>& cells, int row, double h);
     void LayTable(const std::vector<CellSpec>& columns, const QStringList& header,
                   const QStringList& body, long headerShade, long bodyShade, bool append);
     void LayRtf(const rtf::Document& doc);

@@ -44,13 +44,17 @@ QString QuantityText(const rt::Variant& quantity, const rt::Variant& unit)
     return rt::Format(quantity, pieces ? QStringLiteral("###,##0") : Money());
 }
 
-QString WorksRowText(long rowNo, const WorkRow& w)
+QStringList WorksRowCells(long rowNo, const WorkRow& w)
 {
     return QStringList{QString::number(rowNo), w.description.toText(), w.unit.toText(),
                        QuantityText(w.quantity, w.unit), rt::Format(w.price, Money()),
                        rt::Format(w.discountPercent, Money()), rt::Format(w.discountValue, Money()),
-                       rt::Format(w.total, Money())}
-        .join(QLatin1Char('|'));
+                       rt::Format(w.total, Money())};
+}
+
+QString WorksRowText(long rowNo, const WorkRow& w)
+{
+    return WorksRowCells(rowNo, w).join(QLatin1Char('|'));
 }
 
 QString WorksTableFormat(const std::array<long, 8>& w)
@@ -129,13 +133,18 @@ QString UnpricedWorksTitle(int editorMode)
            + (editorMode == 1 ? QStringLiteral(" στην επιμέτρηση") : QStringLiteral("στο προϋπολογισμό"));
 }
 
-QString OfferRowText(long rowNo, const rt::Variant& description, const rt::Variant& unit,
-                     const rt::Variant& price, const rt::Variant& discountPercent)
+QStringList OfferRowCells(long rowNo, const rt::Variant& description, const rt::Variant& unit,
+                          const rt::Variant& price, const rt::Variant& discountPercent)
 {
     const double discount = rt::DoubleOrZero(discountPercent);
     return QStringList{QString::number(rowNo), description.toText(), unit.toText(), rt::Format(price, Money()),
-                       discount == 0 ? QString() : MoneyOf(discount)}
-        .join(QLatin1Char('|'));
+                       discount == 0 ? QString() : MoneyOf(discount)};
+}
+
+QString OfferRowText(long rowNo, const rt::Variant& description, const rt::Variant& unit,
+                     const rt::Variant& price, const rt::Variant& discountPercent)
+{
+    return OfferRowCells(rowNo, description, unit, price, discountPercent).join(QLatin1Char('|'));
 }
 
 QString OfferTableFormat(const std::array<long, 5>& w)

@@ -101,14 +101,18 @@ void Ektypvsh::LayOutOffer()
 
     while (!rs.IsEOF()) {
         Tg->SetTextColor(0);
-        ParamText = DocumentTexts::OfferRowText(RowNo, rs[2], rs[3], rs[4], rs[QStringLiteral("Pososto_ekptvshs")]);
+        const QStringList cells =
+            DocumentTexts::OfferRowCells(RowNo, rs[2], rs[3], rs[4], rs[QStringLiteral("Pososto_ekptvshs")]);
+        ParamText = cells.join(QLatin1Char('|'));
         const rt::Variant shown = rs[QStringLiteral("na_Typonetai")];
         if (shown.isNull() || shown.toBool()) {
             if (!headerBuilt) columnHeader();
             if (works) {
                 Tg->SetTextColor(0);
-                // As in the works tables, the captions stand only in the header table.
-                Tg->AddTable(TableFormat, QString(), ParamText, 0, RowShade ? AltRowColour : 0, true);
+                // As in the works tables, the captions stand only in the header
+                // table; the cells go as cells, so that a "|" in a description
+                // does not push the price into the discount column.
+                Tg->AddTable(TableFormat, QStringList(), cells, 0, RowShade ? AltRowColour : 0, true);
                 RowShade = !RowShade;
                 ++RowNo;
             }

@@ -66,12 +66,15 @@ void Ektypvsh::PrintWorksTable()
     while (!WorksRs->IsEOF()) {
         const dao::Recordset& w = *WorksRs;
         const auto field = [&w](const char* name) { return w[QString::fromLatin1(name)]; };
-        RowText = DocumentTexts::WorksRowText(
+        const QStringList cells = DocumentTexts::WorksRowCells(
             RowNo, {field("Perigrafh"), field("Monada"), field("Posothta"), field("Timh"), field("Pososto_Ekptvshs"),
                     field("Ajia_Ekptvshs"), field("Synolo")});
+        RowText = cells.join(QLatin1Char('|'));
         // A row carries no captions: they stand only in the header table, and
-        // the engine would head the document's first table with them.
-        Tg->AddTable(TableFormat, QString(), RowText, 0, RowShade ? 0 : AltRowColour, true);
+        // the engine would head the document's first table with them. The
+        // cells go as cells: a "|" in a description stays in it and moves no
+        // amount into another column.
+        Tg->AddTable(TableFormat, QStringList(), cells, 0, RowShade ? 0 : AltRowColour, true);
         TableSums[0] += float(rt::DoubleOrZero(field("Synolo")));
         TableSums[1] += float(rt::DoubleOrZero(field("Ajia_Ekptvshs")));
         WorksRs->MoveNext();

@@ -17,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -460,6 +461,47 @@ TEST(PrintLayout, RowsAreNeverSplitAndPagesGetTheirFooter)
     EXPECT_TRUE(plain.AsRtf().headerFooter.empty());
 }
 
+// A row higher than a whole page is the one row that is split: each page
+// takes as many of its lines as it holds, below the table's header, and no
+// line is lost off the paper's foot; the other cells print on its first part.
+TEST(PrintLayout, ARowHigherThanAPageGoesOnOverThePagesItNeeds)
+{
+    testsupport::App();
+    print::Layout doc;
+    doc.StartDoc();
+    QStringList words;
+    for (int i = 0; i < 400; ++i) words << QStringLiteral("λέξη%1").arg(i);
+    doc.AddTable("10mm|60mm|>20mm", QStringLiteral("ΑΑ|Περιγραφή|Σύνολο"), QStringLiteral("||"), 65235, 0);
+    doc.AddTable("10mm|60mm|>20mm", QString(), QStringLiteral("1|") + words.join(' ') + QStringLiteral("|12,50"), 0, 0,
+                 true);
+    doc.AddTable("10mm|60mm|>20mm", QString(), QStringLiteral("2|μετά|1,00"), 0, 0, true);
+    doc.EndDoc();
+    ASSERT_GE(doc.PageCount(), 2);
+    QStringList printed, firstCells, lastCells;
+    for (int p = 0; p < doc.PageCount(); ++p) {
+        const print::Page& page = doc.Pages()[size_t(p)];
+        const std::vector<Item> cells = ItemsOf(page, Item::Cell);
+        ASSERT_GE(cells.size(), 3u) << p;
+        EXPECT_EQ(cells[1].text, QStringLiteral("Περιγραφή")) << p;
+        for (const Item& c : cells) {
+            EXPECT_GE(c.rect.top(), doc.MarginTop() - 0.01) << p;
+            EXPECT_LE(c.rect.bottom(), page.height - doc.MarginBottom() + 0.01) << p;
+            if (c.col == 1 && c.row >= 2) {
+                // Every line of the part is inside its cell.
+                const QStringList lines = print::CellLines(c.text, print::QtFont(c.font), c.rect.width() - 120);
+                const QFontMetricsF fm(print::QtFont(c.font));
+                EXPECT_LE((lines.size() - 1) * fm.lineSpacing() + fm.height() + 60, c.rect.height() + 0.01) << p;
+                if (c.text != QStringLiteral("μετά")) printed << c.text.split(QRegularExpression("\\s+"));
+            }
+            if (c.col == 0 && c.row >= 2) (p == 0 ? firstCells : lastCells) << c.text;
+            if (c.col == 2 && c.row >= 2 && p == 0) firstCells << c.text;
+        }
+    }
+    EXPECT_EQ(printed, words);
+    EXPECT_EQ(firstCells, QStringList({"1", "12,50"}));
+    EXPECT_TRUE(lastCells.contains(QStringLiteral("2")));
+}
+
 // A report's table: one call with the header, then its rows appended. Each
 // page the rows run onto starts with the header in its own shade; a table
 // begun without a header sets none, and a new table forgets the last one's.
@@ -543,6 +585,35 @@ TEST(PrintLayout, AppendedRowsAfterTextsOnANewPageTakeTheHeaderBelowThem)
         const QString expected = c.header.isEmpty() ? QStringLiteral("b0|b1|b2") : QStringLiteral("Ημερομηνία|b0|b1|b2");
         EXPECT_EQ(shown.join(u'|'), expected) << c.name;
     }
+}
+
+// A word wider than the lines (a contract's line of underscores to be
+// filled in by hand) is broken where the line ends, not run past the margin
+// and off the paper; words that fit still break between words.
+TEST(PrintLayout, AWordWiderThanTheLineIsBrokenAtTheMargin)
+{
+    testsupport::App();
+    print::Layout doc;
+    doc.StartDoc();
+    doc.SetFontName(QStringLiteral("courier new greek"));
+    doc.SetFontSize(12);
+    const QString blank = QString(75, QLatin1Char('_')) + QString(75, QLatin1Char('-'));
+    doc.Paragraph(QStringLiteral("Όνομα: ") + blank + QStringLiteral(" τέλος"));
+    doc.EndDoc();
+    const print::Page& page = doc.Pages().front();
+    QString shown;
+    QStringList lines;
+    for (const Item& it : ItemsOf(page, Item::Text)) {
+        // The text as drawn, not only its place, ends inside the margin.
+        const double drawn = QFontMetricsF(print::QtFont(it.font)).horizontalAdvance(it.text);
+        EXPECT_LE(it.rect.left() + drawn, page.width - doc.MarginRight() + 0.5) << it.text.toStdString();
+        shown += it.text;
+        lines << it.text;
+    }
+    EXPECT_EQ(shown.count(QLatin1Char('_')) + shown.count(QLatin1Char('-')), 150);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.front(), QStringLiteral("Όνομα:"));
+    EXPECT_TRUE(lines.back().endsWith(QStringLiteral(" τέλος"))) << lines.back().toStdString();
 }
 
 // A row appended in columns other than the table before (the next report's

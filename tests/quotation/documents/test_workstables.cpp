@@ -207,3 +207,31 @@ TEST_F(WorksTableTest, SharePercentKeepsTheSum)
     EXPECT_FLOAT_EQ(w.TableSums[2], 100);
     EXPECT_EQ(w.SharePercent(0, 0), QStringLiteral("0"));
 }
+
+// A "|" typed into a work's description or unit stays in its cell in every
+// document: the amounts keep their columns.
+TEST_F(WorksTableTest, ABarInADescriptionKeepsEveryAmountInItsColumn)
+{
+    Category(1, QStringLiteral("Φωτισμός"));
+    Subcategory(11, 1, QStringLiteral("Φωτιστικά"));
+    AddWork({.aa = 1, .category = 1, .subcategory = 11, .description = QStringLiteral("Πρίζα | σούκο"),
+             .unit = QStringLiteral("τ|μ"), .quantity = 2, .price = 12.5, .percent = 10, .discount = 2.5,
+             .total = 22.5});
+    const struct { int mode; QStringList cells; } cases[] = {
+        {0, {"1", "Πρίζα | σούκο", "τ|μ", "12,50", "10,00"}},
+        {1, {"1", "Πρίζα | σούκο", "τ|μ", "2,00", "12,50", "10,00", "2,50", "22,50"}},
+        {2, {"1", "Πρίζα | σούκο", "τ|μ", "2,00", "12,50", "10,00", "2,50", "22,50"}}};
+    for (const auto& c : cases) {
+        Load(c.mode);
+        QList<QStringList> rows;
+        for (const rtf::Block& block : window->Tg->AsRtf().blocks)
+            if (const auto* table = std::get_if<rtf::Table>(&block))
+                for (const rtf::Row& row : table->rows) {
+                    QStringList cells;
+                    for (const rtf::Cell& cell : row.cells) cells << cell.paragraphs.front().Text();
+                    if (cells.size() > 1 && cells[1].contains(QStringLiteral("Πρίζα"))) rows << cells;
+                }
+        ASSERT_EQ(rows.size(), 1) << c.mode;
+        EXPECT_EQ(rows.front(), c.cells) << c.mode;
+    }
+}
