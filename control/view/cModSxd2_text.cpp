@@ -306,7 +306,14 @@ void SxdTextCall::Run(const std::string& TextStr)
                   .GiveMeTextAsciiFile(text, file, style, fontName, italic, underline, strikeOut, bold, charSet, start);
     if (winFont != -1) {
         winFont = prgSxd4::GetWinFontData(font, fontName, italic, underline, strikeOut, bold, charSet, s2.klIndex());
-        if (winFont == -1 && prop.Language() == 30)
+        // A Greek text without a font string keeps its letters in the
+        // stroke fonts' DOS page (Add_Text writes it so): both routes take
+        // it as Windows Greek, and the strokes turn each letter back into
+        // its DOS code. Read as Windows Greek bytes, every letter would be
+        // looked up as another character or as none. A host's UTF-8 text
+        // is no DOS text and stays as it is on the stroke route.
+        if (prop.Language() == 30 &&
+            (winFont == -1 || LibMath::RecordText(s2.Parts().Conversion(), text) != text))
             LibGen::DosToWinGreek(text);
     }
     if (start > 0) {

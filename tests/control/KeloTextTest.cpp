@@ -8,6 +8,7 @@
 #include "control/common/LibMath.h"
 #include "control/common/cGeomLib.h"
 #include "control/construct/PrgRest_options.h"
+#include "control/construct/StrokeFontFile.h"
 
 #include <QFile>
 
@@ -279,6 +280,43 @@ TEST(KeloText, TextMembersAnswerThroughTheDispatchTable)
     int32_t id = 0;
     for (const char* name : {"Add_Text", "Add_TextFile", "Add_AllDimensions"})
         EXPECT_TRUE(t.k.Dispatch().GetIDOfName(name, id).Ok()) << name;
+}
+
+// A Greek text added on a Greek control without Windows fonts is kept in
+// the stroke fonts' DOS page and drawn with each letter's own glyph. The
+// test's font tells the glyphs apart: the one of code c is a single stroke
+// c / 1000 wide, so the measured box of a one-letter text gives its code.
+TEST(KeloText, AGreekStrokeTextDrawsEachLetterInItsDosGlyph)
+{
+    TextControl t;
+    QTemporaryDir options;
+    t.In().Dim().sDirOpt(options.path().toStdString());
+    t.In().Settings().currentLcid = 1032;
+    t.In().Prop().PltTextQuality(-1);
+    t.In().Prop().WinFontsEnabled(0);
+    t.In().Prop().Language(30);
+    StrokeFont::Glyphs glyphs;
+    for (int c = 33; c < 256; ++c)
+        glyphs[c] = {{0, 0, static_cast<float>(c) / 1000, 0.1f}};
+    QFile font(QString::fromStdString(StrokeFont::FileName(options.path().toStdString(), 1)));
+    ASSERT_TRUE(font.open(QIODevice::WriteOnly));
+    const std::string bytes = StrokeFont::Write(glyphs);
+    font.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    font.close();
+    const struct {
+        const char* letter;
+        int code;
+    } cases[] = {{"Α", 128}, {"Ω", 151}, {"λ", 162}, {"ς", 170}, {"ω", 224}, {"ά", 225}, {"ό", 230}, {"A", 65}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letter);
+        std::string text = c.letter;
+        const int32_t h = t.Add(text);
+        ASSERT_NE(h, 0);
+        const std::vector<float> g = t.Geometry(h);
+        ASSERT_GE(g.size(), 5u);
+        EXPECT_NEAR((g[3] - 10) * 1000, c.code, 1e-2);
+        EXPECT_NEAR(g[4], 20.1f, 1e-5);
+    }
 }
 
 // A Greek text the host hands over (UTF-8) is measured by its characters in

@@ -389,17 +389,28 @@ TEST_F(StrokeText, ExportsGetTheStrokesWithZeroZOrThePaletteColourAndWidth)
 
 TEST_F(StrokeText, GreekTextLooksUpTheDosCodePage)
 {
-    // The capital alpha as the engine's own boxes keep it (code page 1253)
-    // and as a host hands it over (UTF-8): the same character either way.
+    // The capital alpha as a Greek control keeps it without a font string
+    // (the DOS byte) and as a host hands it over (UTF-8): the same letter,
+    // code 128 of the DOS page, either way. Without the Greek language the
+    // host's letter is the code page's byte 193, a box-drawing character.
     in->Settings().currentLcid = 1032;
-    for (const char* alpha : {"\xC1\r", "\xCE\x91\r"}) {
-        SCOPED_TRACE(alpha);
-        prop->Language(30);
-        ASSERT_EQ(Drawn(alpha), 1u); // code 128 of the DOS page
-        EXPECT_FLOAT_EQ(painter.lines[0].x2, 10.15f);
-        prop->Language(1);
-        ASSERT_EQ(Drawn(alpha), 2u); // code 193: a box-drawing character
-        EXPECT_NE(painter.lines[0].x2, 10.15f);
+    const struct {
+        const char* text;
+        int16_t language;
+        size_t strokes;
+    } cases[] = {
+        {"\x80\r", 30, 1},
+        {"\xCE\x91\r", 30, 1},
+        {"\xCE\x91\r", 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " " << c.language);
+        prop->Language(c.language);
+        ASSERT_EQ(Drawn(c.text), c.strokes);
+        if (c.strokes == 1)
+            EXPECT_FLOAT_EQ(painter.lines[0].x2, 10.15f);
+        else
+            EXPECT_NE(painter.lines[0].x2, 10.15f);
     }
 }
 
