@@ -36,6 +36,36 @@ struct Hatch {
         VertexFiles::AppendSegment(out.W(), {x1, y1, 0, x2, y2, 0});
     }
 
+    // Whether the hatch line from (x1, y1) to (x2, y2) only touches the
+    // outline at its vertex (px, py): both edges there leave the vertex to
+    // the same side of the line, neither lying along it. Such a vertex is
+    // met twice, once by each edge, and the two crossings must both count
+    // for the even-odd rule to stay right beyond it.
+    bool TouchesAtVertex(float x1, float y1, float x2, float y2, float px, float py) const
+    {
+        const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
+        const double len = std::hypot(dx, dy);
+        if (len == 0)
+            return false;
+        // The distance of (qx, qy) from the line through the vertex, signed
+        // by the side it lies on.
+        auto side = [&](float vx, float vy, float qx, float qy) {
+            return (dx * (static_cast<double>(qy) - vy) - dy * (static_cast<double>(qx) - vx)) / len;
+        };
+        for (int32_t i = 1; i <= n; ++i) {
+            float vx = 0, vy = 0;
+            ReadVertexXY(sel, rl, n, i, vx, vy);
+            if (LibMath::SamePoint4(vx, vy, px, py) != 1)
+                continue;
+            float ax = 0, ay = 0, bx = 0, by = 0;
+            ReadVertexXY(sel, rl, n, i == 1 ? n : i - 1, ax, ay);
+            ReadVertexXY(sel, rl, n, i == n ? 1 : i + 1, bx, by);
+            const double sa = side(vx, vy, ax, ay), sb = side(vx, vy, bx, by);
+            return std::fabs(sa) > 0.0001 && std::fabs(sb) > 0.0001 && (sa > 0) == (sb > 0);
+        }
+        return false;
+    }
+
     void Line(bool sloped, float x1, float y1, float x2, float y2)
     {
         int16_t result = 0;
@@ -69,9 +99,16 @@ struct Hatch {
                 for (size_t j = i + 1; j < cross.size(); ++j)
                     if (key(cross[j]) < key(cross[i]))
                         std::swap(cross[i], cross[j]);
-            for (size_t i = 0; i + 1 < cross.size(); ++i)
-                if (LibMath::SamePoint4(cross[i].first, cross[i].second, cross[i + 1].first, cross[i + 1].second) == 1)
+            for (size_t i = 0; i + 1 < cross.size(); ++i) {
+                if (LibMath::SamePoint4(cross[i].first, cross[i].second, cross[i + 1].first, cross[i + 1].second) != 1)
+                    continue;
+                if (TouchesAtVertex(x1, y1, x2, y2, cross[i].first, cross[i].second))
+                    // Both crossings stay, made exactly equal so that the
+                    // empty piece between them is not written.
+                    cross[i + 1] = cross[i];
+                else
                     cross.erase(cross.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            }
             const size_t k = cross.size();
             if (k > 1) {
                 for (size_t p = f; p <= k; p += 2) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -307,6 +308,60 @@ TEST(VertexEdges, HatchOutsideAndThroughAVertex)
     const std::string open = hatched(Selection({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
     EXPECT_FALSE(open.empty());
     EXPECT_EQ(hatched(Selection({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}})), open);
+}
+
+// A hatch line through a vertex whose two edges both lie on one side of it
+// only touches the outline there: the parts beyond the vertex keep their
+// inside or outside, and nothing is drawn across a notch's open mouth.
+TEST(VertexEdges, HatchLineTouchingAVertex)
+{
+    using Piece = std::array<float, 4>;
+    using Ring = std::vector<std::pair<float, float>>;
+    const Ring notch{{0, 0}, {10, 0}, {10, 10}, {5, 5}, {0, 10}};
+    const Ring peak{{0, 0}, {10, 0}, {5, 10}};
+    const Ring diamond{{5, 0}, {10, 5}, {5, 10}, {0, 5}};
+    const struct {
+        const char* what;
+        Ring ring;
+        float theta;
+        int16_t in;
+        std::vector<Piece> pieces;
+    } cases[] = {
+        // y 5 meets the notch's tip (5,5); y 10 runs across its mouth.
+        {"notch, inside", notch, 0, 1, {{0, 0, 10, 0}, {0, 5, 5, 5}, {5, 5, 10, 5}}},
+        {"notch, outside", notch, 0, 0, {{0, 10, 10, 10}}},
+        // y 10 touches the top from outside.
+        {"peak, inside", peak, 0, 1, {{0, 0, 10, 0}, {2.5f, 5, 7.5f, 5}}},
+        {"peak, outside", peak, 0, 0, {{0, 5, 2.5f, 5}, {7.5f, 5, 10, 5}, {0, 10, 5, 10}, {5, 10, 10, 10}}},
+        // Through the side vertices the line crosses; the top and bottom
+        // vertices are touched.
+        {"diamond, inside", diamond, 0, 1, {{0, 5, 10, 5}}},
+        {"diamond, outside", diamond, 0, 0, {{0, 0, 5, 0}, {5, 0, 10, 0}, {0, 10, 5, 10}, {5, 10, 10, 10}}},
+        {"diamond, vertical, inside", diamond, 90, 1, {{5, 0, 5, 10}}},
+        {"diamond, vertical, outside", diamond, 90, 0, {{0, 0, 0, 5}, {0, 5, 0, 10}, {10, 0, 10, 5}, {10, 5, 10, 10}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Out o;
+        std::string sel = Selection(c.ring);
+        int16_t rl = 8;
+        float status = 0;
+        VertexHatch(o.file, o.path, sel, rl, 5, c.theta, c.in, 0, "", status);
+        EXPECT_EQ(status, 1);
+        o.file.Close();
+        std::string bytes;
+        VertexFiles::LoadFile(o.path, bytes);
+        std::vector<Segment> segs;
+        ASSERT_TRUE(VertexFiles::ParseSegments(bytes, segs));
+        ASSERT_EQ(segs.size(), c.pieces.size());
+        for (size_t i = 0; i < segs.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(segs[i].x1, c.pieces[i][0], 1e-5);
+            EXPECT_NEAR(segs[i].y1, c.pieces[i][1], 1e-5);
+            EXPECT_NEAR(segs[i].x2, c.pieces[i][2], 1e-5);
+            EXPECT_NEAR(segs[i].y2, c.pieces[i][3], 1e-5);
+        }
+    }
 }
 
 TEST(VertexEdges, RoofOfASquareAndOfACornerOnItsNeighboursLine)
