@@ -354,7 +354,11 @@ int32_t cAcad::AddArcItem(float x, float y, float z, float radius, float startAn
         y2[segments] = by;
     };
     if (step > 0) {
-        for (double a = start; a <= end; a += step) {
+        // Counted from the start: far out on the angle scale a step added
+        // to the angle could vanish in its rounding and never reach the end.
+        const auto steps = static_cast<int32_t>(std::floor(span / step + 1e-9));
+        for (int32_t k = 0; k <= steps; ++k) {
+            const double a = start + k * step;
             float px = 0, py = 0;
             pointAt(a, px, py);
             if (++points > 1)

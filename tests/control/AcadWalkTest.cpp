@@ -417,6 +417,26 @@ TEST(AcadWalk, ArcAboveOneTurnIsCutToOne)
     EXPECT_GE(items[0].x.size(), 71u);
 }
 
+// Angles so far out on the scale that a step of 5 degrees is lost in the
+// value's rounding: the arc still ends, with at most one turn of segments.
+TEST(AcadWalk, ArcFarOutOnTheAngleScaleEnds)
+{
+    const double deg = 3.14159265358979 / 180;
+    for (const double start : {1e17, 1e16, -1e17}) {
+        AcadWalkFixture f;
+        FakeAcadEntity e = AcadEnt(8, 5, "LA", {{0, 0, 0}});
+        e.radius = 1;
+        e.start = start * deg;
+        e.end = (start + std::fabs(start) * 1e-7) * deg;
+        f.Model(e);
+        const auto& items = f.Run();
+        ASSERT_LE(items.size(), 1u) << start;
+        if (!items.empty()) {
+            EXPECT_LE(items[0].x.size(), 72u) << start;
+        }
+    }
+}
+
 TEST(AcadWalk, SolidsPolylinesAndDimensions)
 {
     AcadWalkFixture f;

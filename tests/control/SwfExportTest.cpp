@@ -309,6 +309,20 @@ TEST(SwfExport, ServerTextsAndShapesByTheirFills)
     EXPECT_EQ(small[2], (SwfCall{"SetTextFont", {0, 0, 2}, "1"}));
     EXPECT_EQ(s.AddText("   ", "Arial", 10, 20, 2, 0, 0, false, false), 0);
 
+    // A text turned by more turns than the server's rotation value holds
+    // keeps its direction: the whole turns are left out, and only there.
+    const struct {
+        float angle;
+        int64_t rotation;
+    } turns[] = {{-400, 400 * 65536}, {32767, -32767LL * 65536}, {40000, -40 * 65536}, {-40030, 70 * 65536},
+                 {1e9f, -280 * 65536}};
+    for (const auto& t : turns) {
+        EXPECT_EQ(s.AddText("A", "Arial", 10, 20, 2, t.angle, 0, false, false), 1) << t.angle;
+        const SwfLog turned = e.Take();
+        ASSERT_GE(turned.size(), 3u) << t.angle;
+        EXPECT_EQ(turned[turned.size() - 3], (SwfCall{"SetRotation", {t.rotation}, {}})) << t.angle;
+    }
+
     // Shapes: unfilled for fill type 2, the polyline flag or the
     // background flag; a single vertex writes nothing, two a line.
     const std::vector<float> x = SwfV({10, 30, 30}), y = SwfV({10, 10, 30});

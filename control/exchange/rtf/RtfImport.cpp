@@ -138,6 +138,55 @@ std::optional<int32_t> RtfImport::GetKeywordValue(std::string_view text, std::st
 
 void RtfImport::RemoveIgnorableGroups(std::string& text)
 {
+    // One pass from the left: each "{\*" group, balanced to its "}", is
+    // dropped where it stands, and a "{\*" that the dropping joins from
+    // what was kept and what follows is taken as the next group. This ends
+    // as removing each group's every occurrence in turn does, without
+    // reading the whole text again for every group (a document of many
+    // bookmarks and revision marks took minutes that way).
+    if (text.find("{\\*") == std::string::npos)
+        return;
+    const std::string original = text;
+    const size_t n = text.size();
+    size_t w = 0, r = 0;
+    while (r < n) {
+        // A "{\*" made of the kept text's end and the unread text's start
+        // is unread again.
+        if (w > 0 && text[w - 1] == '{' && text[r] == '\\' && r + 1 < n && text[r + 1] == '*') {
+            text[--r] = text[--w];
+        } else if (w > 1 && text[w - 2] == '{' && text[w - 1] == '\\' && text[r] == '*') {
+            text[--r] = text[--w];
+            text[--r] = text[--w];
+        }
+        if (text.compare(r, 3, "{\\*") == 0) {
+            int depth = 0;
+            size_t end = std::string::npos;
+            for (size_t i = r; i < n; ++i) {
+                if (text[i] == '{')
+                    ++depth;
+                else if (text[i] == '}' && --depth == 0) {
+                    end = i;
+                    break;
+                }
+            }
+            if (end == std::string::npos) {
+                // A group that never closes stops the removal, and what
+                // was removed before it goes from the rest of the text
+                // too: such a text takes the group-by-group road.
+                text = original;
+                RemoveIgnorableGroupsEach(text);
+                return;
+            }
+            r = end + 1;
+            continue;
+        }
+        text[w++] = text[r++];
+    }
+    text.resize(w);
+}
+
+void RtfImport::RemoveIgnorableGroupsEach(std::string& text)
+{
     for (size_t p = text.find("{\\*"); p != std::string::npos; p = text.find("{\\*")) {
         // The first "}" at which the piece holds as many "{" as "}".
         int depth = 0;

@@ -45,6 +45,9 @@ public:
     static bool IsPlainNumber(std::string_view text);
     // Deletes every ignorable group "{\*...}" (nested groups counted).
     static void RemoveIgnorableGroups(std::string& text);
+    // The same, group by group over the whole text: the road for a text
+    // with a group that never closes.
+    static void RemoveIgnorableGroupsEach(std::string& text);
     // "\'hh": the byte of the two hexadecimal digits (any other digit, or
     // one missing, reads as 0); one character: its code; else 0.
     static int RTFCharCode(std::string_view token);

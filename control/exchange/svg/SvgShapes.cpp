@@ -228,7 +228,8 @@ bool SvgFile::WriteSVGImage(const std::string& key, const std::string& name, con
         return false;
     const bool drawn = PictureFileToBmp(picture, bmp, pw, ph);
     LibFileIO::KillFile(picture);
-    const std::string pictureFolder = LibFileIO::StripExt3(target) + "_svg_images/";
+    const std::string stem = LibFileIO::StripExt3(target);
+    const std::string pictureFolder = stem + "_svg_images/";
     LibFileIO::MakeDir(pictureFolder);
     const std::string jpgName = base + ".jpg";
     const std::string jpg = pictureFolder + jpgName;
@@ -239,9 +240,10 @@ bool SvgFile::WriteSVGImage(const std::string& key, const std::string& name, con
         converted = image->BMP2JPG(bmp, jpg);
     }
     LibFileIO::KillFile(bmp);
-    // A picture that was not produced is not referenced.
+    // A picture that was not produced is not referenced; one that was is
+    // referenced in the folder it went to, whatever the file's extension.
     if (converted)
-        AddImage(key, xMin, yMin, w, h, LibFileIO::FileBaseName(target) + "_svg_images/" + jpgName);
+        AddImage(key, xMin, yMin, w, h, SvgPictureFileName(stem) + "_svg_images/" + jpgName);
     return converted;
 }
 

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -97,8 +98,15 @@ int32_t Drawing2Swf::AddText(const std::string& sText, const std::string& sFontN
         o->SetFillColor(r, g, b, static_cast<uint8_t>(alpha_));
     }
     o->SetTextPosition(px, NearestLong(static_cast<double>(py) - (1.5 * h + 5000) / 11.5));
-    if (Angle != 0)
-        o->SetRotation(NearestLong(-static_cast<double>(Angle)) * 65536);
+    if (Angle != 0) {
+        // The server takes whole degrees times 65536 in a Long; an angle of
+        // more turns than that holds loses its whole turns, so the text
+        // keeps its direction.
+        double degrees = rt::RoundHalfEven(-static_cast<double>(Angle));
+        if (std::isfinite(degrees) && std::fabs(degrees) * 65536 > std::numeric_limits<int32_t>::max())
+            degrees = std::fmod(degrees, 360.0);
+        o->SetRotation(NearestLong(degrees * 65536));
+    }
     const int32_t added = Finish(o);
     fontObject.reset();
     return added;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 namespace {
 
@@ -389,6 +390,41 @@ TEST(RtfImport, HelpersReadKeywordsAndEscapes)
     std::string twice = "{\\*\\g a}X{\\*\\g a}Y";
     RtfImport::RemoveIgnorableGroups(twice);
     EXPECT_EQ(twice, "XY");
+}
+
+// The ignorable groups go in one pass with the result of removing each
+// group's every occurrence in turn: groups joined by a removal, nested
+// ones, unclosed ones, on texts of the characters that matter.
+TEST(RtfImportHelpers, IgnorableGroupsGoInOnePassAsGroupByGroup)
+{
+    const std::vector<std::string> fixed = {
+        "{{\\*a}\\*a}b", "{\\{\\*x}\\*y}z", "{\\*a}{\\*b{\\*a}}c{\\*a}", "{\\*{\\*x}}y}", "a{\\*a}{\\*q {\\*a}", "{\\*}",
+        "{\\*\\bkmkstart b1}word{\\*\\bkmkend b1}", "\\{\\*a}", ""};
+    std::mt19937 rng(20261216);
+    const char alphabet[] = {'{', '}', '\\', '*', 'a', '{', '\\', '*'};
+    std::vector<std::string> texts = fixed;
+    for (int k = 0; k < 4000; ++k) {
+        std::string t(rng() % 24, ' ');
+        for (char& c : t)
+            c = alphabet[rng() % sizeof alphabet];
+        texts.push_back(t);
+    }
+    for (const std::string& text : texts) {
+        std::string fast = text, each = text;
+        RtfImport::RemoveIgnorableGroups(fast);
+        RtfImport::RemoveIgnorableGroupsEach(each);
+        ASSERT_EQ(fast, each) << text;
+    }
+    // A document of many bookmarks loses them all, its words kept.
+    std::string doc = "{\\rtf1\\pard ";
+    std::string words;
+    for (int i = 0; i < 30000; ++i) {
+        doc += "{\\*\\bkmkstart b" + std::to_string(i) + "}w" + std::to_string(i) + " {\\*\\bkmkend b" +
+               std::to_string(i) + "}";
+        words += "w" + std::to_string(i) + " ";
+    }
+    RtfImport::RemoveIgnorableGroups(doc);
+    EXPECT_EQ(doc, "{\\rtf1\\pard " + words);
 }
 
 } // namespace

@@ -220,6 +220,26 @@ TEST_F(ShapesTest, StoredPictureConvertedIntoThePictureFolder)
     EXPECT_EQ(TempFilesLeft(), before);
 }
 
+// Whatever the SVG file is called, its image elements point into the
+// picture folder the JPEG files were written to.
+TEST_F(ShapesTest, PicturesAreReferencedWhereTheyAreWrittenWhateverTheFilesName)
+{
+    StoreBitmap("PLAN", 8, 4);
+    KeloFill_t fill;
+    fill.iType = 4;
+    fill.sPattern = "PLAN";
+    for (const char* name : {"b.svg", "plan.svgz", "plan.ab", "v1.2_plan", "plan"}) {
+        path = out.Path(name);
+        const std::string body =
+            Written([&](SvgFile& w) { return w.AddKeloShape("p", ShapeSquareX, ShapeSquareY, fill, 0, 1, 0); });
+        const size_t at = body.find("xlink:href=\"");
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::string href = body.substr(at + 12, body.find('"', at + 12) - at - 12);
+        EXPECT_EQ(href.substr(href.size() - 9), "/PLAN.jpg") << name;
+        EXPECT_TRUE(QFile::exists(out.dir.filePath(QString::fromStdString(href)))) << name << ": " << href;
+    }
+}
+
 // A picture the control holds as a placeable metafile (every picture it
 // places is kept so) comes out whole in its JPEG, filling the picture's
 // box as the control shows it, not as a speck in a white box.
