@@ -151,8 +151,11 @@ TEST_F(RuzaduImportTest, APictureIsStretchedOverTheExtentAndTheZoomOnTheRealCont
         w.Spin1[0]->SetValue(10);
     }
     // The extent as the control computes it: the picture covers it and the
-    // zoom value beyond its upper-right corner.
-    float d[6];
+    // zoom value beyond its upper-right corner. The bounds go to the control
+    // by reference as Singles and are read on the way in: a leftover bit
+    // pattern that is no number (NaN, infinity) fails the call, so they
+    // start at zero.
+    float d[6] = {};
     KC::CalcBoundsDrawing(k);
     ASSERT_TRUE(KC::GetBoundsDrawing(k, d[0], d[1], d[2], d[3], d[4], d[5]));
     ASSERT_TRUE(Import(path));
@@ -166,7 +169,7 @@ TEST_F(RuzaduImportTest, APictureIsStretchedOverTheExtentAndTheZoomOnTheRealCont
     ASSERT_TRUE(KC::SetLayers(k, ruzadu::State().LayerNames, ruzadu::State().LayerStatus));
     std::vector<int32_t> one{0, w.LastPictureHandle};
     KC::SelectItems(k, one);
-    float b[6];
+    float b[6] = {};
     ASSERT_TRUE(KC::GetBoundsSelectedItems(k, b[0], b[1], b[2], b[3], b[4], b[5]));
     EXPECT_FLOAT_EQ(b[0], d[0]);
     EXPECT_FLOAT_EQ(b[1], d[1]);

@@ -216,7 +216,7 @@ TEST_F(RuzaduLayoutTest, TheFirstViewIsTheZoomSquareOnThePlacedControl)
     auto& w = StartReal();
     ASSERT_FALSE(w.isVisible());
     const auto view = [&w](float (&z)[4]) { ASSERT_TRUE(ruzadu::KeloCalls::GetBoundsZoom(*w.Kelo, z[0], z[1], z[2], z[3])); };
-    float z[4];
+    float z[4] = {};                       // read by the control on the way in: a number
     view(z);
     const double across = double(w.cKelo1->width()) / w.cKelo1->height();
     EXPECT_NEAR(z[0], 0, 0.5);
