@@ -68,6 +68,16 @@ struct Out {
         EXPECT_TRUE(VertexFiles::ParseTypedRecords(bytes, r));
         return r;
     }
+    // The segments written, as the control reads a hatch back.
+    std::vector<Segment> Segments()
+    {
+        file.Close();
+        std::string bytes;
+        VertexFiles::LoadFile(path, bytes);
+        std::vector<Segment> segs;
+        EXPECT_TRUE(VertexFiles::ParseSegments(bytes, segs));
+        return segs;
+    }
 };
 
 TEST(VertexEdges, BorderRadiateOfDegenerateAndClosedRings)
@@ -259,11 +269,7 @@ TEST(VertexEdges, HatchOutsideAndThroughAVertex)
         float status = 0;
         VertexHatch(o.file, o.path, tri, rl, 4, 90, 0, 0, "", status);
         EXPECT_EQ(status, 1);
-        o.file.Close();
-        std::string bytes;
-        VertexFiles::LoadFile(o.path, bytes);
-        std::vector<Segment> segs;
-        ASSERT_TRUE(VertexFiles::ParseSegments(bytes, segs));
+        const std::vector<Segment> segs = o.Segments();
         // x = 0: along the side (inside from 0 to 10: nothing outside);
         // x = 4: outside from y 6 to 10; x = 8: from y 2 to 10.
         ASSERT_EQ(segs.size(), 2u);
@@ -280,11 +286,7 @@ TEST(VertexEdges, HatchOutsideAndThroughAVertex)
         int16_t rl = 8;
         float status = 0;
         VertexHatch(o.file, o.path, tri, rl, 5, 0, 1, 0, "", status);
-        o.file.Close();
-        std::string bytes;
-        VertexFiles::LoadFile(o.path, bytes);
-        std::vector<Segment> segs;
-        ASSERT_TRUE(VertexFiles::ParseSegments(bytes, segs));
+        const std::vector<Segment> segs = o.Segments();
         bool found = false;
         for (const Segment& g : segs)
             if (g.y1 == 5 && g.y2 == 5) {
@@ -348,11 +350,7 @@ TEST(VertexEdges, HatchLineTouchingAVertex)
         float status = 0;
         VertexHatch(o.file, o.path, sel, rl, 5, c.theta, c.in, 0, "", status);
         EXPECT_EQ(status, 1);
-        o.file.Close();
-        std::string bytes;
-        VertexFiles::LoadFile(o.path, bytes);
-        std::vector<Segment> segs;
-        ASSERT_TRUE(VertexFiles::ParseSegments(bytes, segs));
+        const std::vector<Segment> segs = o.Segments();
         ASSERT_EQ(segs.size(), c.pieces.size());
         for (size_t i = 0; i < segs.size(); ++i) {
             SCOPED_TRACE(i);
