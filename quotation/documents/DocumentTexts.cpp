@@ -52,11 +52,6 @@ QStringList WorksRowCells(long rowNo, const WorkRow& w)
                        rt::Format(w.total, Money())};
 }
 
-QString WorksRowText(long rowNo, const WorkRow& w)
-{
-    return WorksRowCells(rowNo, w).join(QLatin1Char('|'));
-}
-
 QString WorksTableFormat(const std::array<long, 8>& w)
 {
     return QStringLiteral(">%1mm|%2mm|%3mm|>%4mm|>%5mm|>%6mm|>%7mm|>%8mm")
@@ -139,12 +134,6 @@ QStringList OfferRowCells(long rowNo, const rt::Variant& description, const rt::
     const double discount = rt::DoubleOrZero(discountPercent);
     return QStringList{QString::number(rowNo), description.toText(), unit.toText(), rt::Format(price, Money()),
                        discount == 0 ? QString() : MoneyOf(discount)};
-}
-
-QString OfferRowText(long rowNo, const rt::Variant& description, const rt::Variant& unit,
-                     const rt::Variant& price, const rt::Variant& discountPercent)
-{
-    return OfferRowCells(rowNo, description, unit, price, discountPercent).join(QLatin1Char('|'));
 }
 
 QString OfferTableFormat(const std::array<long, 5>& w)

@@ -29,11 +29,10 @@ struct WorkRow {
 // The quantity: whole numbers for the unit "Τεμ." exactly, two decimals for
 // any other unit.
 QString QuantityText(const rt::Variant& quantity, const rt::Variant& unit);
-// The eight cells of a budget or measurement works-table row, and the same
-// joined with "|". The table is handed the cells: a "|" typed into a
-// description or a unit stays in its cell.
+// The eight cells of a budget or measurement works-table row. The table is
+// handed the cells: a "|" typed into a description or a unit stays in its
+// cell.
 QStringList WorksRowCells(long rowNo, const WorkRow& work);
-QString WorksRowText(long rowNo, const WorkRow& work);
 // The column format of the budget and measurement works table from its eight
 // widths in millimetres (0 for a hidden column).
 QString WorksTableFormat(const std::array<long, 8>& widths);
@@ -58,11 +57,9 @@ QStringList CostLines(int editorMode, double valueSum, double discountSum, bool 
 QString UnpricedWorksTitle(int editorMode);
 
 // The offer's row: number, description, unit, price and the discount, empty
-// when there is none; as cells, and joined with "|".
+// when there is none, as cells.
 QStringList OfferRowCells(long rowNo, const rt::Variant& description, const rt::Variant& unit,
                           const rt::Variant& price, const rt::Variant& discountPercent);
-QString OfferRowText(long rowNo, const rt::Variant& description, const rt::Variant& unit,
-                     const rt::Variant& price, const rt::Variant& discountPercent);
 // The offer's column format from its five widths in millimetres.
 QString OfferTableFormat(const std::array<long, 5>& widths);
 // The offer's works: selected works with their categories and subcategories,

@@ -43,9 +43,11 @@ protected:
 TEST(OfferTexts, Rows)
 {
     using namespace DocumentTexts;
-    EXPECT_EQ(OfferRowText(4, QStringLiteral("Σποτ"), QStringLiteral("Τεμ."), rt::Variant(1234.5f), rt::Variant(0.0f)),
+    EXPECT_EQ(OfferRowCells(4, QStringLiteral("Σποτ"), QStringLiteral("Τεμ."), rt::Variant(1234.5f), rt::Variant(0.0f))
+                  .join(u'|'),
               QStringLiteral("4|Σποτ|Τεμ.|1.234,50|"));
-    EXPECT_EQ(OfferRowText(4, QStringLiteral("Σποτ"), QStringLiteral("m"), rt::Variant(1.0f), rt::Variant(12.5f)),
+    EXPECT_EQ(OfferRowCells(4, QStringLiteral("Σποτ"), QStringLiteral("m"), rt::Variant(1.0f), rt::Variant(12.5f))
+                  .join(u'|'),
               QStringLiteral("4|Σποτ|m|1,00|12,50"));
 }
 

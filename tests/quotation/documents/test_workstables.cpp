@@ -63,12 +63,12 @@ TEST(DocumentTexts, RowsQuantitiesAndFormats)
         {"Τεμ.", "1.234"}, {"τεμ.", "1.234,00"}, {"Τεμ", "1.234,00"}, {"Τεμ. ", "1.234,00"}, {"m", "1.234,00"}};
     for (const auto& c : cases)
         EXPECT_EQ(QuantityText(rt::Variant(1234.0f), QString::fromUtf8(c.unit)), QString::fromUtf8(c.quantity)) << c.unit;
-    EXPECT_EQ(WorksRowText(3, {QStringLiteral("Σποτ"), QStringLiteral("m"), rt::Variant(2.5f), rt::Variant(1000.0f),
-                               rt::Variant(10.0f), rt::Variant(250.0f), rt::Variant(2250.0f)}),
+    EXPECT_EQ(WorksRowCells(3, {QStringLiteral("Σποτ"), QStringLiteral("m"), rt::Variant(2.5f), rt::Variant(1000.0f),
+                               rt::Variant(10.0f), rt::Variant(250.0f), rt::Variant(2250.0f)}).join(u'|'),
               QStringLiteral("3|Σποτ|m|2,50|1.000,00|10,00|250,00|2.250,00"));
     // Stored Singles print as they were typed: 2,675 is held as 2,67499995...
-    EXPECT_EQ(WorksRowText(4, {QStringLiteral("Καλώδιο"), QStringLiteral("m"), rt::Variant(2.0f), rt::Variant(2.675f),
-                               rt::Variant(0.0f), rt::Variant(0.0f), rt::Variant(5.35f)}),
+    EXPECT_EQ(WorksRowCells(4, {QStringLiteral("Καλώδιο"), QStringLiteral("m"), rt::Variant(2.0f), rt::Variant(2.675f),
+                               rt::Variant(0.0f), rt::Variant(0.0f), rt::Variant(5.35f)}).join(u'|'),
               QStringLiteral("4|Καλώδιο|m|2,00|2,68|0,00|0,00|5,35"));
     EXPECT_EQ(WorksTableFormat({12, 90, 12, 15, 15, 0, 13, 18}),
               QStringLiteral(">12mm|90mm|12mm|>15mm|>15mm|>0mm|>13mm|>18mm"));
@@ -101,7 +101,8 @@ TEST(DocumentTexts, SumsAndTotalsOfSinglesPrintAsTheirDigits)
         {TotalsBlock({.editorMode = 2, .value = 1, .jobPercent = 0.145f, .jobTotal = 1, .jobDiscount = 1.005f})
              .at(3).text,
          QStringLiteral("Μετά από έκπτωση 0,15%(1,01)")},
-        {OfferRowText(1, QStringLiteral("Σποτ"), QStringLiteral("m"), rt::Variant(1.0f), rt::Variant(2.675f)),
+        {OfferRowCells(1, QStringLiteral("Σποτ"), QStringLiteral("m"), rt::Variant(1.0f), rt::Variant(2.675f))
+             .join(u'|'),
          QStringLiteral("1|Σποτ|m|1,00|2,68")}};
     for (const auto& c : cases) EXPECT_EQ(c.printed, c.expected);
 }
