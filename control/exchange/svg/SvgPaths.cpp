@@ -164,7 +164,9 @@ bool SvgFile::AnalyzeTransform(const std::string& text, LibMath::Matrix& current
             float cx = 0, cy = 0;
             geom.TransformPoint(cx, cy, current);
             if (key == "rotate") {
-                const auto a = -PathsSingle(args);
+                // The file turns with its y axis down: in a drawing whose y
+                // grows upwards the same turn has the other sign.
+                const auto a = ImportMapY(PathsSingle(args));
                 geom.RotateMatrix(a, cx, cy, built, m, aux);
             } else {
                 const std::vector<std::string> parts = PathsArgumentParts(args);
@@ -185,7 +187,7 @@ bool SvgFile::AnalyzeTransform(const std::string& text, LibMath::Matrix& current
             if (built)
                 PathsProduct(geom, current, m, current);
         } else if (key == "skewX" || key == "skewY") {
-            const float t = geom.TanDeg(-PathsSingle(args));
+            const float t = geom.TanDeg(ImportMapY(PathsSingle(args)));
             if (!std::isfinite(t))
                 return;
             if (key == "skewX")
