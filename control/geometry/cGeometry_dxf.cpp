@@ -243,7 +243,24 @@ int cGeometry::FindGroupStart(const DxfLines& lines, int nameIndex, const QStrin
         const int second = FindLineFrom(lines, first + 1, QStringLiteral("100"));
         return second < 0 ? -1 : second + 2;
     }
-    return FindLineFrom(lines, nameIndex, QStringLiteral("10"));
+    const int first10 = FindLineFrom(lines, nameIndex, QStringLiteral("10"));
+    if (nameIndex < 0 || static_cast<size_t>(nameIndex) >= lines.size() ||
+        lines[static_cast<size_t>(nameIndex)] != QLatin1String("SPLINE"))
+        return first10;
+    // A spline given by its fit points alone has no group 10: the first
+    // "10" would lie in a later entity, whose groups the spline would then
+    // take for its own (that entity lost), or nowhere. Its pairs start at
+    // its first fit point instead, found among its own code lines.
+    for (size_t k = static_cast<size_t>(nameIndex) + 1; k < lines.size(); k += 2) {
+        const QString& code = lines[k];
+        if (code == QLatin1String("0"))
+            break;
+        if (code == QLatin1String("10"))
+            return first10;
+        if (code == QLatin1String("11"))
+            return first10 >= 0 && first10 < static_cast<int>(k) ? first10 : static_cast<int>(k);
+    }
+    return first10;
 }
 
 int cGeometry::FindLineFrom(const DxfLines& lines, int start, const QString& text) const

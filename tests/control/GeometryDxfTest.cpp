@@ -255,6 +255,33 @@ TEST(GeometryDxf, EachEntityKindFillsItsRecord)
     EXPECT_TRUE(s.Lines.empty()); // the lone vertex adds nothing
 }
 
+// A spline of a later version given by its fit points alone, as CAD
+// programs save one drawn through points: it has no group 10, so its pairs
+// start at its first fit point. The line after it keeps its own groups, and
+// a last spline without a "10" anywhere after it reads too.
+TEST(GeometryDxf, ASplineOfFitPointsAloneKeepsThemAndTheEntityAfterIt)
+{
+    const std::string spline = "  0|SPLINE|  5|2F|100|AcDbEntity|  8|0|100|AcDbSpline| 70|8| 71|3| 72|0| 73|0"
+                               "| 74|3| 42|1e-10| 43|1e-10| 44|1e-10"
+                               "| 11|0| 21|0| 31|0| 11|1| 21|2| 31|0| 11|3| 21|1| 31|0|";
+    for (const char* version : {"AC1015", "AC1024", "AC1009"}) {
+        const DxfTestRead r =
+            DxfTestEntities(version, spline + "  0|LINE|  8|0| 10|5| 20|6| 30|0| 11|7| 21|8| 31|0|" + spline);
+        ASSERT_EQ(r.error, 0) << version;
+        const GeoBlock& s = r.sets[0];
+        ASSERT_EQ(s.Splines.size(), 2u) << version;
+        for (const GeoSpline& S : s.Splines) {
+            ASSERT_EQ(S.Points.size(), 3u) << version;
+            EXPECT_EQ(S.Points[1].X, 1) << version;
+            EXPECT_EQ(S.Points[1].Y, 2) << version;
+            EXPECT_EQ(S.Points[2].X, 3) << version;
+        }
+        ASSERT_EQ(s.Lines.size(), 1u) << version;
+        EXPECT_EQ(s.Lines[0].P1.X, 5) << version;
+        EXPECT_EQ(s.Lines[0].P2.Y, 8) << version;
+    }
+}
+
 TEST(GeometryDxf, BlocksComeFirstWithTheirCaptionsThenTheDrawing)
 {
     const std::string blocks = "  0|BLOCK|  8|0|  2|DOOR| 70|0| 10|0| 20|0|  0|LINE| 10|0| 20|0| 11|1| 21|0|  0|ENDBLK"

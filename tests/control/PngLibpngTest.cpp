@@ -131,3 +131,35 @@ TEST(PngAgainstLibpng, EveryKindAndFilterPaintsLibpngsPixels)
                         }
                     }
 }
+
+// Interlaced pictures of few bits a pixel and narrow rows: every pass row
+// rounds up to a whole byte and carries its own filter byte, so the passes
+// hold far more than the plain rows would. The last rows of the last pass
+// must still be decoded, down to the bottom of a tall picture.
+TEST(PngAgainstLibpng, TallInterlacedLowDepthPicturesDecodeToTheBottom)
+{
+    const struct {
+        LibpngKind kind;
+        int width, height;
+    } cases[] = {{{0, 1}, 5, 400}, {{0, 2}, 3, 300}, {{3, 1}, 5, 257}, {{0, 4}, 1, 640}};
+    QTemporaryDir dir;
+    std::mt19937 rng(7);
+    for (const auto& c : cases) {
+        const pngfiles::Spec spec = LibpngRandomSpec(c.kind, c.width, c.height, 1, PNG_FILTER_NONE, rng);
+        const Bytes file = pngfiles::WriteWithLibpng(spec);
+        ASSERT_FALSE(file.empty());
+        const QImage reference = pngfiles::ReadWithLibpng(file);
+        const QImage painted = pngfiles::Decode(pngfiles::Save(dir, "t.png", file));
+        ASSERT_EQ(painted.size(), QSize(c.width, c.height)) << LibpngWhere(spec, false);
+        int wrong = 0, firstWrongRow = -1;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (const QRgb ref = reference.pixel(x, y);
+                    painted.pixel(x, y) != qRgb(qRed(ref), qGreen(ref), qBlue(ref))) {
+                    ++wrong;
+                    if (firstWrongRow < 0)
+                        firstWrongRow = y;
+                }
+        EXPECT_EQ(wrong, 0) << LibpngWhere(spec, false) << " from row " << firstWrongRow;
+    }
+}

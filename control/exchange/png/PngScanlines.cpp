@@ -154,6 +154,19 @@ void cLoadPNG::ScatterPassRow(Bytes& image, const uint8_t* row, int64_t pixels, 
     }
 }
 
+int64_t cLoadPNG::InterlacedBytes() const
+{
+    const int64_t b = BitsPerPixel();
+    int64_t total = 0;
+    for (const AdamPass& p : AdamPasses) {
+        const int64_t n = PassRowBytes(width_, static_cast<int32_t>(b), p.pattern);
+        if (n < 1 || height_ <= p.firstRow)
+            continue;
+        total += (n + 1) * ((height_ - p.firstRow + p.rowStep - 1) / p.rowStep);
+    }
+    return total;
+}
+
 cLoadPNG::Bytes cLoadPNG::Deinterlace(const Bytes& data) const
 {
     const int64_t b = BitsPerPixel();

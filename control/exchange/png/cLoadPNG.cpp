@@ -321,7 +321,14 @@ void cLoadPNG::DecodeImage()
         errorNumber_ = 2;
         return;
     }
-    int32_t expected = static_cast<int32_t>(RowBytes() * height_ + (interlacing_ == 1 ? height_ : 0));
+    // The passes of an interlaced image each round their rows up to whole
+    // bytes and give every row a filter byte: with few bits a pixel they
+    // hold more than the plain rows, and a buffer sized for those would cut
+    // off the last pass.
+    int64_t filtered = RowBytes() * height_ + (interlacing_ == 1 ? height_ : 0);
+    if (interlacing_ == 1)
+        filtered = std::max(filtered, InterlacedBytes());
+    int32_t expected = static_cast<int32_t>(filtered);
     PngBytes data(compressed_.size() > 2 ? compressed_.begin() + 2 : compressed_.end(), compressed_.end());
     // A refused stream leaves its compressed bytes, which are no pixels:
     // the image's rows are then zeros.

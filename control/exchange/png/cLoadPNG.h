@@ -96,6 +96,8 @@ private:
     int64_t RowBytes() const;
     Bytes UnfilterImage(const Bytes& data) const;
     Bytes Deinterlace(const Bytes& data) const;
+    // Bytes of all seven passes' rows, each with its filter byte.
+    int64_t InterlacedBytes() const;
     static void UnfilterSub(uint8_t* row, const uint8_t* prior, int64_t n, int64_t bpp);
     static void UnfilterUp(uint8_t* row, const uint8_t* prior, int64_t n, int64_t bpp);
     static void UnfilterAverage(uint8_t* row, const uint8_t* prior, int64_t n, int64_t bpp);

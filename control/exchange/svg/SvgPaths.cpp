@@ -164,7 +164,9 @@ bool SvgFile::AnalyzeTransform(const std::string& text, LibMath::Matrix& current
             float cx = 0, cy = 0;
             geom.TransformPoint(cx, cy, current);
             if (key == "rotate") {
-                const auto a = -PathsSingle(args);
+                // The file turns with its y axis down: in a drawing whose y
+                // grows upwards the same turn has the other sign.
+                const auto a = ImportMapY(PathsSingle(args));
                 geom.RotateMatrix(a, cx, cy, built, m, aux);
             } else {
                 const std::vector<std::string> parts = PathsArgumentParts(args);
@@ -185,7 +187,7 @@ bool SvgFile::AnalyzeTransform(const std::string& text, LibMath::Matrix& current
             if (built)
                 PathsProduct(geom, current, m, current);
         } else if (key == "skewX" || key == "skewY") {
-            const float t = geom.TanDeg(-PathsSingle(args));
+            const float t = geom.TanDeg(ImportMapY(PathsSingle(args)));
             if (!std::isfinite(t))
                 return;
             if (key == "skewX")
@@ -273,6 +275,30 @@ std::vector<std::string> PathsCommandParts(std::string args)
 }
 
 bool PathsIsCommand(char c) { return c != 0 && std::string_view("MmZzLlHhVvCcSsQqTtAa").find(c) != std::string_view::npos; }
+
+// The centre of a circular arc of radius r from (x0, y0) to (x1, y1): of
+// the two circles through both points, the one on which the way the sweep
+// flag names (a set flag: the angles growing, in the file's coordinates) is
+// the longer way for a set large-arc flag and the shorter one otherwise. A
+// radius too small to span the points grows to half their distance, so the
+// arc is a half circle about their midpoint. False for an arc that starts
+// where it ends: it is not drawn.
+bool PathsArcCentre(float x0, float y0, float x1, float y1, double r, bool large, bool sweep, float& xc, float& yc)
+{
+    const double dx = double(x1) - x0, dy = double(y1) - y0;
+    const double d = std::hypot(dx, dy);
+    if (!(d > 0) || !std::isfinite(d) || !std::isfinite(r))
+        return false;
+    const double mx = (double(x0) + x1) / 2, my = (double(y0) + y1) / 2;
+    const double h = r > d / 2 ? std::sqrt(r * r - d * d / 4) : 0;
+    // (-dy, dx) / d is the chord turned a quarter the way the angles grow;
+    // about the centre on that side the growing way from start to end is
+    // the shorter one.
+    const double side = large == sweep ? -1 : 1;
+    xc = static_cast<float>(mx - side * h * dy / d);
+    yc = static_cast<float>(my + side * h * dx / d);
+    return std::isfinite(xc) && std::isfinite(yc);
+}
 
 } // namespace
 
@@ -391,14 +417,27 @@ void SvgFile::ImportPathToKelo(const std::string& data, int32_t& fill, int32_t& 
                     }
                     cx = ex;
                     cy = ey;
-                    const bool large = PathsNumber(parts[k + 3]) == 1;
-                    const float xc = large ? sx : ex, yc = large ? ey : sy;
+                    const bool large = PathsNumber(parts[k + 3]) != 0;
+                    const bool sweep = PathsNumber(parts[k + 4]) != 0;
+                    float xc = 0, yc = 0;
+                    if (!PathsArcCentre(sx, sy, ex, ey, std::fabs(valX(parts[k])), large, sweep, xc, yc))
+                        continue;
                     std::vector<float> ax, ay, az;
                     int16_t ok = 0;
-                    geom.ArcPoints(ex, ey, sx, sy, xc, yc, sectors, ax, ay, az, -1, ok);
-                    if (ok != 0)
-                        for (size_t i = ax.size() >= 2 ? ax.size() - 2 : 0; i >= 1; --i)
-                            append(ax[i], ay[i]);
+                    // The library turns from its first point to its second
+                    // the way the angles grow, which with the file's y axis
+                    // pointing down is the way of a set sweep flag.
+                    if (sweep) {
+                        geom.ArcPoints(sx, sy, ex, ey, xc, yc, sectors, ax, ay, az, -1, ok);
+                        if (ok != 0)
+                            for (size_t i = 2; i < ax.size(); ++i)
+                                append(ax[i], ay[i]);
+                    } else {
+                        geom.ArcPoints(ex, ey, sx, sy, xc, yc, sectors, ax, ay, az, -1, ok);
+                        if (ok != 0)
+                            for (size_t i = ax.size() >= 2 ? ax.size() - 2 : 0; i >= 1; --i)
+                                append(ax[i], ay[i]);
+                    }
                 } else {
                     // Elliptical and turned arcs are not drawn: the start
                     // is repeated and the current point stays there.

@@ -77,7 +77,7 @@ TEST(SvgPaths, CircularArcEndsAtItsEndPoint)
     EXPECT_EQ(p.front(), std::make_pair(10.0f, 0.0f));
     EXPECT_NEAR(p.back().first, 0, 1e-4);
     EXPECT_NEAR(p.back().second, 10, 1e-4);
-    // About the centre (end x, start y) = (0, 0), the small-arc choice.
+    // About the centre (0, 0): the shorter way, as the flags ask.
     for (const auto& [x, y] : p)
         EXPECT_NEAR(std::hypot(x, y), 10, 1e-3);
     // With the y axis up the outline is mapped: y negated.
@@ -85,6 +85,59 @@ TEST(SvgPaths, CircularArcEndsAtItsEndPoint)
     up.ImportPathToKelo("M 1 2 L 3 4", fill, stroke, width, handles);
     ASSERT_EQ(up.shapes.size(), 1u);
     EXPECT_EQ(up.shapes[0], (PathsPoints{{1, -2}, {3, -4}}));
+}
+
+// Circular arcs by their flags: the centre, and the angle turned from the
+// start to the end (growing angles with the file's y axis down are the way
+// of a set sweep flag). A radius too small to reach grows to half the
+// distance; an arc that ends where it starts draws nothing.
+TEST(SvgPaths, CircularArcsFollowBothFlags)
+{
+    struct Case {
+        const char* data;
+        float xc, yc, turned; // degrees
+    };
+    const Case cases[] = {
+        {"M 10 0 A 10 10 0 0 0 0 10", 10, 10, -90},
+        {"M 10 0 A 10 10 0 0 1 0 10", 0, 0, 90},
+        {"M 10 0 A 10 10 0 1 0 0 10", 0, 0, -270},
+        {"M 10 0 A 10 10 0 1 1 0 10", 10, 10, 270},
+        {"M 10 0 a 10 10 0 1 1 -10 10", 10, 10, 270},
+        {"M 0 0 A 5 5 0 0 1 10 0", 5, 0, 180},
+        {"M 0 0 A 1 1 0 1 0 10 0", 5, 0, -180},
+        {"M 0 0 A -5 -5 0 0 0 10 0", 5, 0, -180},
+    };
+    for (const Case& c : cases) {
+        PathsRecorder f;
+        f.OriginTopLeft(true);
+        int32_t fill = 0, stroke = 0;
+        float width = 0;
+        std::vector<int32_t> handles;
+        f.ImportPathToKelo(c.data, fill, stroke, width, handles);
+        ASSERT_EQ(f.shapes.size(), 1u) << c.data;
+        const PathsPoints& p = f.shapes[0];
+        ASSERT_EQ(p.size(), 72u) << c.data;
+        const double r = std::hypot(p.front().first - c.xc, p.front().second - c.yc);
+        double turned = 0;
+        for (size_t i = 0; i < p.size(); ++i) {
+            EXPECT_NEAR(std::hypot(p[i].first - c.xc, p[i].second - c.yc), r, 1e-3) << c.data << " " << i;
+            if (i == 0)
+                continue;
+            double step = std::atan2(p[i].second - c.yc, p[i].first - c.xc) -
+                          std::atan2(p[i - 1].second - c.yc, p[i - 1].first - c.xc);
+            step = std::remainder(step, 2 * M_PI);
+            turned += step;
+        }
+        EXPECT_NEAR(turned * 180 / M_PI, c.turned, 1e-2) << c.data;
+    }
+    // Starting where it ends: nothing of the arc, the line goes on.
+    PathsRecorder f;
+    f.OriginTopLeft(true);
+    int32_t fill = 0, stroke = 0;
+    float width = 0;
+    std::vector<int32_t> handles;
+    f.ImportPathToKelo("M 1 1 A 5 5 0 0 1 1 1 L 2 2", fill, stroke, width, handles);
+    EXPECT_EQ(f.shapes, (std::vector<PathsPoints>{{{1, 1}, {2, 2}}}));
 }
 
 TEST(SvgPaths, PointsLists)

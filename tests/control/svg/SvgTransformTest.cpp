@@ -32,7 +32,8 @@ TEST(SvgTransform, TranslateThenRotateTurnsAboutTheOwnOriginThenMoves)
     f.OriginTopLeft(true);
     LibMath::Matrix m = TransformIdentity();
     ASSERT_TRUE(f.AnalyzeTransform("translate(10,20) rotate(30)", m));
-    const double a = -30 * M_PI / 180; // the angle's sign reversed
+    // With y down, as in the file, the turn keeps its sign.
+    const double a = 30 * M_PI / 180;
     for (const auto& [px, py] : {std::pair{1.0f, 0.0f}, std::pair{0.0f, 2.0f}, std::pair{-3.0f, 5.0f}}) {
         const auto [x, y] = TransformApply(m, px, py);
         EXPECT_NEAR(x, 10 + px * std::cos(a) - py * std::sin(a), 1e-4);
@@ -60,8 +61,8 @@ TEST(SvgTransform, ListsReadAsTheyAreWritten)
         {"SCALE(2,2) rotate", true, 2, 0, 0, 0, 2, 0},
         {"rotate", false, 1, 0, 0, 0, 1, 0},
         {"translate(1,2", false, 1, 0, 0, 0, 1, 0},
-        {"skewX(45)", true, 1, -1, 0, 0, 1, 0},
-        {"skewY(45)", true, 1, 0, 0, -1, 1, 0},
+        {"skewX(45)", true, 1, 1, 0, 0, 1, 0},
+        {"skewY(45)", true, 1, 0, 0, 1, 1, 0},
         {"matrix(1,2,3,4,5,6)", true, 1, 3, 5, 2, 4, 6},
         {"matrix(1 2 3 4 5)", false, 1, 0, 0, 0, 1, 0},
         {"", false, 1, 0, 0, 0, 1, 0},
@@ -112,14 +113,14 @@ TEST(SvgTransform, RotationCentreWithBlanksReadsOneNumber)
         ASSERT_TRUE(f.AnalyzeTransform(c.text, m));
         int16_t built = 0;
         int32_t aux = 0;
-        geom.RotateMatrix(-c.angle, 0, 0, built, expected, aux);
+        geom.RotateMatrix(c.angle, 0, 0, built, expected, aux);
         for (int r = 1; r <= 3; ++r)
             for (int k = 1; k <= 3; ++k)
                 EXPECT_NEAR(m(r, k), expected(r, k), 1e-5) << c.text;
     }
 }
 
-TEST(SvgTransform, YFlippedWithTheOriginBottomLeft)
+TEST(SvgTransform, NamedTransformsAreTheirMatricesWithEitherOrigin)
 {
     SvgFile f; // y grows upwards in the drawing
     LibMath::Matrix m = TransformIdentity();
@@ -139,12 +140,18 @@ TEST(SvgTransform, YFlippedWithTheOriginBottomLeft)
         {"skewY(30)", "matrix(1,0.57735027,0,1,0,0)"},
         {"translate(5,6) rotate(30)", "matrix(0.8660254,0.5,-0.5,0.8660254,5,6)"},
     };
-    for (const auto& c : same) {
-        LibMath::Matrix named = TransformIdentity(), written = TransformIdentity();
-        ASSERT_TRUE(f.AnalyzeTransform(c.named, named)) << c.named;
-        ASSERT_TRUE(f.AnalyzeTransform(c.matrix, written)) << c.matrix;
-        for (int r = 1; r <= 3; ++r)
-            for (int k = 1; k <= 3; ++k)
-                EXPECT_NEAR(written(r, k), named(r, k), 1e-5) << c.matrix << " element " << r << k;
+    // With either origin: with y down, as in the file, turns and slants
+    // keep their sign, and the matrix is taken as written.
+    for (bool topLeft : {false, true}) {
+        f.OriginTopLeft(topLeft);
+        for (const auto& c : same) {
+            LibMath::Matrix named = TransformIdentity(), written = TransformIdentity();
+            ASSERT_TRUE(f.AnalyzeTransform(c.named, named)) << c.named;
+            ASSERT_TRUE(f.AnalyzeTransform(c.matrix, written)) << c.matrix;
+            for (int r = 1; r <= 3; ++r)
+                for (int k = 1; k <= 3; ++k)
+                    EXPECT_NEAR(written(r, k), named(r, k), 1e-5)
+                        << c.matrix << " element " << r << k << (topLeft ? " top left" : "");
+        }
     }
 }
