@@ -39,6 +39,27 @@ void DrawLayout(QPainter& p, QTextDocument& d, const QRectF& clip)
     d.documentLayout()->draw(&p, ctx);
 }
 
+// A table wider than the text area would leave the paper, its right-hand
+// cells lost in print: its columns are narrowed in proportion until it
+// fits (the document itself keeps its widths; only the pages change).
+void FitWideTablesToPage(std::vector<rtf::Block>& blocks, int width)
+{
+    for (rtf::Block& b : blocks) {
+        auto* t = std::get_if<rtf::Table>(&b);
+        if (!t) continue;
+        int right = 0;
+        for (const rtf::Row& row : t->rows)
+            for (const rtf::Cell& cell : row.cells) right = std::max(right, cell.rightEdge);
+        if (right <= width) continue;
+        const double factor = double(width) / right;
+        for (rtf::Row& row : t->rows) {
+            row.left = int(std::lround(row.left * factor));
+            row.gap = int(std::lround(row.gap * factor));
+            for (rtf::Cell& cell : row.cells) cell.rightEdge = int(std::lround(cell.rightEdge * factor));
+        }
+    }
+}
+
 } // namespace
 
 void BreakPagesAtFormFeeds(QTextDocument& d)
@@ -74,6 +95,7 @@ TextPages::TextPages(const rtf::Document& d) : doc_(d), model_(PageFont())
         Prepare(*part.body);
         rtf::Document flow;
         flow.blocks.assign(doc_.blocks.begin() + qsizetype(from), doc_.blocks.begin() + qsizetype(to));
+        FitWideTablesToPage(flow.blocks, part.bodyRect.width());
         QTextCursor c(part.body.get());
         model_.Insert(c, flow, true);
         for (size_t f = 0; f < doc_.fixedPictures.size(); ++f) {
@@ -222,6 +244,7 @@ void TextPages::PaintArea(QPainter& p, const Part& part, int area, bool top, int
     rtf::Document content;
     content.blocks = it->second;
     NumberPagesOf(content.blocks, page);
+    FitWideTablesToPage(content.blocks, part.bodyRect.width());
     QTextCursor c(&d);
     model.Insert(c, content, true);
     d.setTextWidth(part.bodyRect.width() / kTwipsPerUnit);

@@ -490,6 +490,31 @@ TEST_F(TextEditorTest, PdfOfSeventyPages)
     EXPECT_TRUE(PdfPages(Path("locked.pdf")).isEmpty());   // unreadable without the password
 }
 
+// A table wider than the page is printed narrowed to the text area, every
+// column on the paper, also in a header; the document keeps its widths.
+TEST_F(TextEditorTest, ATableWiderThanThePagePrintsWhole)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext missing";
+    QByteArray row = "\\trowd";
+    for (int i = 1; i <= 15; ++i) row += "\\cellx" + QByteArray::number(i * 4000);
+    for (int i = 0; i < 15; ++i) row += " \\pard\\intbl C" + QByteArray::number(i) + "\\cell";
+    row += "\\row ";
+    for (const auto& [name, rtf] :
+         {std::pair{"body", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Before\\par " + row + "\\pard After\\par}"},
+          std::pair{"header", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\header " + row + "\\pard\\par}\\f0 Body\\par}"}}) {
+        WriteFile(Path("wide.rtf"), rtf);
+        TextEditor ed;
+        ed.Load(Path("wide.rtf"), 0, 5, false);
+        ed.Save(Path("wide.pdf"), 0, 12);
+        const QStringList pages = PdfPages(Path("wide.pdf"));
+        ASSERT_EQ(pages.size(), 1) << name;
+        for (int i = 0; i < 15; ++i)
+            EXPECT_TRUE(pages[0].contains(QStringLiteral("C%1").arg(i))) << name << " C" << i << ": " << pages[0].toStdString();
+        ed.Save(Path("back.rtf"), 0, 5);
+        EXPECT_TRUE(ReadFile(Path("back.rtf")).contains("\\cellx60000")) << name;
+    }
+}
+
 TEST_F(TextEditorTest, BadFilesAreRefusedAndChangeNothing)
 {
     TextEditor ed;
