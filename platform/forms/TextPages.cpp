@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QTextList>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace forms {
@@ -39,6 +40,36 @@ void DrawLayout(QPainter& p, QTextDocument& d, const QRectF& clip)
     d.documentLayout()->draw(&p, ctx);
 }
 
+// A table inside a cell wider than its cell would widen the cell and push
+// the outer table off the paper: it is narrowed to the cell, from its own
+// left edge, and so are the tables inside its cells.
+void FitTablesToTheirCells(rtf::Table& t)
+{
+    for (rtf::Row& row : t.rows) {
+        int edge = row.left;
+        for (rtf::Cell& cell : row.cells) {
+            const int room = std::max(cell.rightEdge - edge - 2 * row.gap, 15);
+            edge = cell.rightEdge;
+            for (rtf::Table& inner : cell.tables) {
+                int left = INT_MAX, right = INT_MIN;
+                for (const rtf::Row& r : inner.rows) {
+                    left = std::min(left, r.left);
+                    for (const rtf::Cell& c : r.cells) right = std::max(right, c.rightEdge);
+                }
+                if (right > left && right - left > room) {
+                    const double factor = double(room) / (right - left);
+                    for (rtf::Row& r : inner.rows) {
+                        r.left = left + int(std::lround((r.left - left) * factor));
+                        r.gap = int(std::lround(r.gap * factor));
+                        for (rtf::Cell& c : r.cells) c.rightEdge = left + int(std::lround((c.rightEdge - left) * factor));
+                    }
+                }
+                FitTablesToTheirCells(inner);
+            }
+        }
+    }
+}
+
 // A table wider than the text area would leave the paper, its right-hand
 // cells lost in print: its columns are narrowed in proportion until it
 // fits (the document itself keeps its widths; only the pages change).
@@ -50,13 +81,15 @@ void FitWideTablesToPage(std::vector<rtf::Block>& blocks, int width)
         int right = 0;
         for (const rtf::Row& row : t->rows)
             for (const rtf::Cell& cell : row.cells) right = std::max(right, cell.rightEdge);
-        if (right <= width) continue;
-        const double factor = double(width) / right;
-        for (rtf::Row& row : t->rows) {
-            row.left = int(std::lround(row.left * factor));
-            row.gap = int(std::lround(row.gap * factor));
-            for (rtf::Cell& cell : row.cells) cell.rightEdge = int(std::lround(cell.rightEdge * factor));
+        if (right > width) {
+            const double factor = double(width) / right;
+            for (rtf::Row& row : t->rows) {
+                row.left = int(std::lround(row.left * factor));
+                row.gap = int(std::lround(row.gap * factor));
+                for (rtf::Cell& cell : row.cells) cell.rightEdge = int(std::lround(cell.rightEdge * factor));
+            }
         }
+        FitTablesToTheirCells(*t);
     }
 }
 

@@ -491,27 +491,42 @@ TEST_F(TextEditorTest, PdfOfSeventyPages)
 }
 
 // A table wider than the page is printed narrowed to the text area, every
-// column on the paper, also in a header; the document keeps its widths.
+// column on the paper, also in a header; a table inside a cell is narrowed
+// to its cell, so the outer table keeps its columns on the paper too. The
+// document keeps its widths.
 TEST_F(TextEditorTest, ATableWiderThanThePagePrintsWhole)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext missing";
+    const QByteArray head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 ";
     QByteArray row = "\\trowd";
+    QStringList wide;
     for (int i = 1; i <= 15; ++i) row += "\\cellx" + QByteArray::number(i * 4000);
-    for (int i = 0; i < 15; ++i) row += " \\pard\\intbl C" + QByteArray::number(i) + "\\cell";
+    for (int i = 0; i < 15; ++i) {
+        row += " \\pard\\intbl C" + QByteArray::number(i) + "\\cell";
+        wide << QStringLiteral("C%1").arg(i);
+    }
     row += "\\row ";
-    for (const auto& [name, rtf] :
-         {std::pair{"body", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Before\\par " + row + "\\pard After\\par}"},
-          std::pair{"header", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\header " + row + "\\pard\\par}\\f0 Body\\par}"}}) {
+    QByteArray nested = "\\trowd\\cellx5000\\cellx8000 ";
+    for (int i = 0; i < 5; ++i) nested += "\\pard\\intbl\\itap2 N" + QByteArray::number(i) + "\\nestcell ";
+    nested += "{\\*\\nesttableprops\\trowd\\cellx4000\\cellx8000\\cellx12000\\cellx16000\\cellx20000\\nestrow}"
+              "{\\nonesttables\\par}\\pard\\intbl\\itap1 After\\cell \\pard\\intbl Outer\\cell \\row ";
+    const std::tuple<const char*, QByteArray, QStringList, const char*> cases[] = {
+        {"body", head + "Before\\par " + row + "\\pard After\\par}", wide, "\\cellx60000"},
+        {"header", head + "{\\header " + row + "\\pard\\par}Body\\par}", wide, "\\cellx60000"},
+        {"nested", head + "Before\\par " + nested + "\\pard End\\par}", {"N0", "N1", "N2", "N3", "N4", "Outer"},
+         "\\cellx20000"},
+    };
+    for (const auto& [name, rtf, words, edge] : cases) {
         WriteFile(Path("wide.rtf"), rtf);
         TextEditor ed;
         ed.Load(Path("wide.rtf"), 0, 5, false);
         ed.Save(Path("wide.pdf"), 0, 12);
         const QStringList pages = PdfPages(Path("wide.pdf"));
         ASSERT_EQ(pages.size(), 1) << name;
-        for (int i = 0; i < 15; ++i)
-            EXPECT_TRUE(pages[0].contains(QStringLiteral("C%1").arg(i))) << name << " C" << i << ": " << pages[0].toStdString();
+        for (const QString& word : words)
+            EXPECT_TRUE(pages[0].contains(word)) << name << " " << word.toStdString() << ": " << pages[0].toStdString();
         ed.Save(Path("back.rtf"), 0, 5);
-        EXPECT_TRUE(ReadFile(Path("back.rtf")).contains("\\cellx60000")) << name;
+        EXPECT_TRUE(ReadFile(Path("back.rtf")).contains(edge)) << name;
     }
 }
 
