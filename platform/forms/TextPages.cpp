@@ -40,9 +40,39 @@ void DrawLayout(QPainter& p, QTextDocument& d, const QRectF& clip)
     d.documentLayout()->draw(&p, ctx);
 }
 
+// The left edge of a table: that of its row furthest left.
+int TableLeftEdge(const rtf::Table& t)
+{
+    int left = INT_MAX;
+    for (const rtf::Row& r : t.rows) left = std::min(left, r.left);
+    return left == INT_MAX ? 0 : left;
+}
+
+// A table drawn smaller by factor, its edges from origin: columns, the
+// space in its cells, its text and the tables inside it alike, so that
+// what fitted a column fits it still and no word or number is split.
+void ShrinkTable(rtf::Table& t, int origin, double factor)
+{
+    const auto scaled = [factor](int v) { return int(std::lround(v * factor)); };
+    for (rtf::Row& row : t.rows) {
+        row.left = origin + scaled(row.left - origin);
+        row.gap = scaled(row.gap);
+        for (rtf::Cell& cell : row.cells) {
+            cell.rightEdge = origin + scaled(cell.rightEdge - origin);
+            for (rtf::Paragraph& p : cell.paragraphs) {
+                for (int* v : {&p.format.leftIndent, &p.format.rightIndent, &p.format.firstIndent,
+                               &p.format.spaceBefore, &p.format.spaceAfter})
+                    *v = scaled(*v);
+                for (rtf::Run& r : p.runs) r.format.halfPoints = std::max(2, scaled(r.format.halfPoints));
+            }
+            for (rtf::Table& inner : cell.tables) ShrinkTable(inner, TableLeftEdge(inner), factor);
+        }
+    }
+}
+
 // A table inside a cell wider than its cell would widen the cell and push
-// the outer table off the paper: it is narrowed to the cell, from its own
-// left edge, and so are the tables inside its cells.
+// the outer table off the paper: it is drawn smaller to fit the cell, and
+// so are the tables inside its cells.
 void FitTablesToTheirCells(rtf::Table& t)
 {
     for (rtf::Row& row : t.rows) {
@@ -51,19 +81,11 @@ void FitTablesToTheirCells(rtf::Table& t)
             const int room = std::max(cell.rightEdge - edge - 2 * row.gap, 15);
             edge = cell.rightEdge;
             for (rtf::Table& inner : cell.tables) {
-                int left = INT_MAX, right = INT_MIN;
-                for (const rtf::Row& r : inner.rows) {
-                    left = std::min(left, r.left);
+                const int left = TableLeftEdge(inner);
+                int right = INT_MIN;
+                for (const rtf::Row& r : inner.rows)
                     for (const rtf::Cell& c : r.cells) right = std::max(right, c.rightEdge);
-                }
-                if (right > left && right - left > room) {
-                    const double factor = double(room) / (right - left);
-                    for (rtf::Row& r : inner.rows) {
-                        r.left = left + int(std::lround((r.left - left) * factor));
-                        r.gap = int(std::lround(r.gap * factor));
-                        for (rtf::Cell& c : r.cells) c.rightEdge = left + int(std::lround((c.rightEdge - left) * factor));
-                    }
-                }
+                if (right > left && right - left > room) ShrinkTable(inner, left, double(room) / (right - left));
                 FitTablesToTheirCells(inner);
             }
         }
@@ -71,8 +93,8 @@ void FitTablesToTheirCells(rtf::Table& t)
 }
 
 // A table wider than the text area would leave the paper, its right-hand
-// cells lost in print: its columns are narrowed in proportion until it
-// fits (the document itself keeps its widths; only the pages change).
+// cells lost in print: it is drawn smaller until it fits (the document
+// itself keeps its widths and sizes; only the pages change).
 void FitWideTablesToPage(std::vector<rtf::Block>& blocks, int width)
 {
     for (rtf::Block& b : blocks) {
@@ -81,14 +103,7 @@ void FitWideTablesToPage(std::vector<rtf::Block>& blocks, int width)
         int right = 0;
         for (const rtf::Row& row : t->rows)
             for (const rtf::Cell& cell : row.cells) right = std::max(right, cell.rightEdge);
-        if (right > width) {
-            const double factor = double(width) / right;
-            for (rtf::Row& row : t->rows) {
-                row.left = int(std::lround(row.left * factor));
-                row.gap = int(std::lround(row.gap * factor));
-                for (rtf::Cell& cell : row.cells) cell.rightEdge = int(std::lround(cell.rightEdge * factor));
-            }
-        }
+        if (right > width) ShrinkTable(*t, 0, double(width) / right);
         FitTablesToTheirCells(*t);
     }
 }

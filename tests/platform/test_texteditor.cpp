@@ -490,18 +490,18 @@ TEST_F(TextEditorTest, PdfOfSeventyPages)
     EXPECT_TRUE(PdfPages(Path("locked.pdf")).isEmpty());   // unreadable without the password
 }
 
-// A table wider than the page is printed narrowed to the text area, every
-// column on the paper, also in a header; a table inside a cell is narrowed
-// to its cell, so the outer table keeps its columns on the paper too. The
-// document keeps its widths.
+// A table wider than the page is printed smaller to fit the text area,
+// every column on the paper and no number split, also in a header; a table
+// inside a cell is fitted to its cell, so the outer table keeps its columns
+// on the paper too. The document keeps its widths.
 TEST_F(TextEditorTest, ATableWiderThanThePagePrintsWhole)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext missing";
     const QByteArray head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 ";
     QByteArray row = "\\trowd";
     QStringList wide;
-    for (int i = 1; i <= 15; ++i) row += "\\cellx" + QByteArray::number(i * 4000);
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 1; i <= 30; ++i) row += "\\cellx" + QByteArray::number(i * 2000);
+    for (int i = 0; i < 30; ++i) {
         row += " \\pard\\intbl C" + QByteArray::number(i) + "\\cell";
         wide << QStringLiteral("C%1").arg(i);
     }
@@ -523,8 +523,9 @@ TEST_F(TextEditorTest, ATableWiderThanThePagePrintsWhole)
         ed.Save(Path("wide.pdf"), 0, 12);
         const QStringList pages = PdfPages(Path("wide.pdf"));
         ASSERT_EQ(pages.size(), 1) << name;
+        const QStringList printed = pages[0].split(u' ', Qt::SkipEmptyParts);
         for (const QString& word : words)
-            EXPECT_TRUE(pages[0].contains(word)) << name << " " << word.toStdString() << ": " << pages[0].toStdString();
+            EXPECT_TRUE(printed.contains(word)) << name << " " << word.toStdString() << ": " << pages[0].toStdString();
         ed.Save(Path("back.rtf"), 0, 5);
         EXPECT_TRUE(ReadFile(Path("back.rtf")).contains(edge)) << name;
     }
