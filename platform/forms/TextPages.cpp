@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QTextList>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace forms {
@@ -37,6 +38,74 @@ void DrawLayout(QPainter& p, QTextDocument& d, const QRectF& clip)
     ctx.clip = clip;
     ctx.palette.setColor(QPalette::Text, Qt::black);
     d.documentLayout()->draw(&p, ctx);
+}
+
+// The left edge of a table: that of its row furthest left.
+int TableLeftEdge(const rtf::Table& t)
+{
+    int left = INT_MAX;
+    for (const rtf::Row& r : t.rows) left = std::min(left, r.left);
+    return left == INT_MAX ? 0 : left;
+}
+
+// A table drawn smaller by factor, its edges from origin: columns, the
+// space in its cells, its text and the tables inside it alike, so that
+// what fitted a column fits it still and no word or number is split.
+void ShrinkTable(rtf::Table& t, int origin, double factor)
+{
+    const auto scaled = [factor](int v) { return int(std::lround(v * factor)); };
+    for (rtf::Row& row : t.rows) {
+        row.left = origin + scaled(row.left - origin);
+        row.gap = scaled(row.gap);
+        for (rtf::Cell& cell : row.cells) {
+            cell.rightEdge = origin + scaled(cell.rightEdge - origin);
+            for (rtf::Paragraph& p : cell.paragraphs) {
+                for (int* v : {&p.format.leftIndent, &p.format.rightIndent, &p.format.firstIndent,
+                               &p.format.spaceBefore, &p.format.spaceAfter})
+                    *v = scaled(*v);
+                for (rtf::Run& r : p.runs) r.format.halfPoints = std::max(2, scaled(r.format.halfPoints));
+            }
+            for (rtf::Table& inner : cell.tables) ShrinkTable(inner, TableLeftEdge(inner), factor);
+        }
+    }
+}
+
+// A table inside a cell wider than its cell would widen the cell and push
+// the outer table off the paper: it is drawn smaller to fit the cell, and
+// so are the tables inside its cells.
+void FitTablesToTheirCells(rtf::Table& t)
+{
+    for (rtf::Row& row : t.rows) {
+        int edge = row.left;
+        for (rtf::Cell& cell : row.cells) {
+            const int room = std::max(cell.rightEdge - edge - 2 * row.gap, 15);
+            edge = cell.rightEdge;
+            for (rtf::Table& inner : cell.tables) {
+                const int left = TableLeftEdge(inner);
+                int right = INT_MIN;
+                for (const rtf::Row& r : inner.rows)
+                    for (const rtf::Cell& c : r.cells) right = std::max(right, c.rightEdge);
+                if (right > left && right - left > room) ShrinkTable(inner, left, double(room) / (right - left));
+                FitTablesToTheirCells(inner);
+            }
+        }
+    }
+}
+
+// A table wider than the text area would leave the paper, its right-hand
+// cells lost in print: it is drawn smaller until it fits (the document
+// itself keeps its widths and sizes; only the pages change).
+void FitWideTablesToPage(std::vector<rtf::Block>& blocks, int width)
+{
+    for (rtf::Block& b : blocks) {
+        auto* t = std::get_if<rtf::Table>(&b);
+        if (!t) continue;
+        int right = 0;
+        for (const rtf::Row& row : t->rows)
+            for (const rtf::Cell& cell : row.cells) right = std::max(right, cell.rightEdge);
+        if (right > width) ShrinkTable(*t, 0, double(width) / right);
+        FitTablesToTheirCells(*t);
+    }
 }
 
 } // namespace
@@ -74,6 +143,7 @@ TextPages::TextPages(const rtf::Document& d) : doc_(d), model_(PageFont())
         Prepare(*part.body);
         rtf::Document flow;
         flow.blocks.assign(doc_.blocks.begin() + qsizetype(from), doc_.blocks.begin() + qsizetype(to));
+        FitWideTablesToPage(flow.blocks, part.bodyRect.width());
         QTextCursor c(part.body.get());
         model_.Insert(c, flow, true);
         for (size_t f = 0; f < doc_.fixedPictures.size(); ++f) {
@@ -222,6 +292,7 @@ void TextPages::PaintArea(QPainter& p, const Part& part, int area, bool top, int
     rtf::Document content;
     content.blocks = it->second;
     NumberPagesOf(content.blocks, page);
+    FitWideTablesToPage(content.blocks, part.bodyRect.width());
     QTextCursor c(&d);
     model.Insert(c, content, true);
     d.setTextWidth(part.bodyRect.width() / kTwipsPerUnit);

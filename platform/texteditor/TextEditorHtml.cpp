@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -207,12 +208,24 @@ void PageBreaksFromMarks(QTextDocument& page)
         c.insertText(QStringLiteral("\f"));
 }
 
+// The page's text: a byte order mark decides, else UTF-8 when the bytes are
+// UTF-8, else the Windows Greek page that Greek pages of older editors are
+// written in (as plain text files are read), so their letters survive.
+QString HtmlPageText(const QByteArray& bytes)
+{
+    if (const auto bom = QStringConverter::encodingForData(bytes)) return QStringDecoder(*bom)(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError()) return text;
+    return rt::FromAnsi(bytes, 1253);
+}
+
 } // namespace
 
 rtf::Document TextEditor::HtmlDocument(const QByteArray& bytes, const QString& folder, const rtf::CharFormat& font)
 {
     LocalHtmlDocument page(folder);
-    const QString html = QString::fromUtf8(bytes);
+    const QString html = HtmlPageText(bytes);
     page.setHtml(WithPageBreakMarks(WithPixelIndents(WithJustifyAttributes(html))));
     if (!HoldsPageBreakMark(html)) PageBreaksFromMarks(page);
     UnbreakBlankLines(page);

@@ -490,6 +490,47 @@ TEST_F(TextEditorTest, PdfOfSeventyPages)
     EXPECT_TRUE(PdfPages(Path("locked.pdf")).isEmpty());   // unreadable without the password
 }
 
+// A table wider than the page is printed smaller to fit the text area,
+// every column on the paper and no number split, also in a header; a table
+// inside a cell is fitted to its cell, so the outer table keeps its columns
+// on the paper too. The document keeps its widths.
+TEST_F(TextEditorTest, ATableWiderThanThePagePrintsWhole)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext missing";
+    const QByteArray head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 ";
+    QByteArray row = "\\trowd";
+    QStringList wide;
+    for (int i = 1; i <= 30; ++i) row += "\\cellx" + QByteArray::number(i * 2000);
+    for (int i = 0; i < 30; ++i) {
+        row += " \\pard\\intbl C" + QByteArray::number(i) + "\\cell";
+        wide << QStringLiteral("C%1").arg(i);
+    }
+    row += "\\row ";
+    QByteArray nested = "\\trowd\\cellx5000\\cellx8000 ";
+    for (int i = 0; i < 5; ++i) nested += "\\pard\\intbl\\itap2 N" + QByteArray::number(i) + "\\nestcell ";
+    nested += "{\\*\\nesttableprops\\trowd\\cellx4000\\cellx8000\\cellx12000\\cellx16000\\cellx20000\\nestrow}"
+              "{\\nonesttables\\par}\\pard\\intbl\\itap1 After\\cell \\pard\\intbl Outer\\cell \\row ";
+    const std::tuple<const char*, QByteArray, QStringList, const char*> cases[] = {
+        {"body", head + "Before\\par " + row + "\\pard After\\par}", wide, "\\cellx60000"},
+        {"header", head + "{\\header " + row + "\\pard\\par}Body\\par}", wide, "\\cellx60000"},
+        {"nested", head + "Before\\par " + nested + "\\pard End\\par}", {"N0", "N1", "N2", "N3", "N4", "Outer"},
+         "\\cellx20000"},
+    };
+    for (const auto& [name, rtf, words, edge] : cases) {
+        WriteFile(Path("wide.rtf"), rtf);
+        TextEditor ed;
+        ed.Load(Path("wide.rtf"), 0, 5, false);
+        ed.Save(Path("wide.pdf"), 0, 12);
+        const QStringList pages = PdfPages(Path("wide.pdf"));
+        ASSERT_EQ(pages.size(), 1) << name;
+        const QStringList printed = pages[0].split(u' ', Qt::SkipEmptyParts);
+        for (const QString& word : words)
+            EXPECT_TRUE(printed.contains(word)) << name << " " << word.toStdString() << ": " << pages[0].toStdString();
+        ed.Save(Path("back.rtf"), 0, 5);
+        EXPECT_TRUE(ReadFile(Path("back.rtf")).contains(edge)) << name;
+    }
+}
+
 TEST_F(TextEditorTest, BadFilesAreRefusedAndChangeNothing)
 {
     TextEditor ed;

@@ -150,6 +150,36 @@ TEST_F(HtmlTest, PageBreaksAreKeptThereAndBack)
     }
 }
 
+// A page's letters come back whatever the page was written in: UTF-8 with
+// or without its mark, UTF-16 with its mark, and the Windows Greek page of
+// older editors (not UTF-8 at all), which was read as replacement marks.
+TEST_F(HtmlTest, GreekPagesReadInTheirOwnEncoding)
+{
+    const QString greek = QStringLiteral("Καλημέρα Άννα, ΐΰ");
+    const auto page = [](const QByteArray& head, const QByteArray& text) {
+        return "<html><head>" + head + "</head><body><p>" + text + "</p></body></html>";
+    };
+    QByteArray utf16;
+    {
+        const QString text = QString::fromUtf8(page("", greek.toUtf8()));
+        utf16 = QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    }
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"utf8.html", page("<meta charset=\"utf-8\">", greek.toUtf8())},
+        {"bom8.html", "\xEF\xBB\xBF" + page("", greek.toUtf8())},
+        {"bom16.html", utf16},
+        {"greek.html", page("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1253\">",
+                            rt::ToAnsi(greek, 1253))},
+        {"bare.html", page("", rt::ToAnsi(greek, 1253))},
+    };
+    for (const auto& [name, bytes] : cases) {
+        WriteFile(Path(name), bytes);
+        forms::TextEditor back;
+        back.Load(Path(name), 0, 4, false);
+        EXPECT_EQ(back.Text().trimmed().toStdString(), greek.toStdString()) << name;
+    }
+}
+
 // A table inside a cell is a table inside the cell's element, before the
 // paragraph that follows it.
 TEST_F(HtmlTest, TableInACellIsATableInTheCell)
