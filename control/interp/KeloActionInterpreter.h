@@ -436,6 +436,9 @@ public:
     // and, for an existing block, the redraw of the record written.
     PointEnd InsertBlockAt(KeloActionState& a, int16_t iTrns, const LibMath::Matrix& matrix,
                            const std::vector<std::string>& props);
+    // An existing block inserted: its name leaves the list of block files
+    // to delete.
+    void KeepInsertedBlockFiles(std::string& BFKill, const std::string& blockname);
 
 protected:
     const KeloParts& Parts() const { return parts_; }

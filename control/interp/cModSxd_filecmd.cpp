@@ -312,7 +312,10 @@ PointEnd KeloActionInterpreter::InsertBlockAt(KeloActionState& a, int16_t iTrns,
     cModSxd& sxd = NeedPart(Parts().ModSxd);
     // An existing block is created (undo kind 3); a new one continues the
     // erase of its items (kind -14), so one Undo takes back both.
-    sxd.InsertBlock(a.newblk, a.blockname, a.FirstX, a.FirstY, a.FirstZ, iTrns, matrix, props);
+    const int32_t written =
+        sxd.InsertBlock(a.newblk, a.blockname, a.FirstX, a.FirstY, a.FirstZ, iTrns, matrix, props);
+    if (a.newblk == 0 && written != 0)
+        KeepInsertedBlockFiles(sxd.BFKill, a.blockname);
     if (a.BlLib == 1)
         NeedPart(Parts().Instance).Commands().BlockLibCopyFiles(a.blockname, a.BlLib);
     CommandEnd();
@@ -325,6 +328,23 @@ PointEnd KeloActionInterpreter::InsertBlockAt(KeloActionState& a, int16_t iTrns,
     sxd.RedrawLastObjects(a.sLastObjs);
     a.newblk = 0;
     return PointEnd::Normal;
+}
+
+void KeloActionInterpreter::KeepInsertedBlockFiles(std::string& BFKill, const std::string& blockname)
+{
+    // The files of a block whose Block was undone wait to be deleted (at
+    // the next Block, or when the drawing closes). Inserted again, the
+    // block is in use: deleting them would leave this insert, and the
+    // shared library, without the block.
+    std::string field = BlockNames::Field(Parts().Conversion(), blockname);
+    if (field.empty())
+        return;
+    field.resize(BlockNames::Most, ' ');
+    for (size_t i = 0; i + BlockNames::Most <= BFKill.size(); i += BlockNames::Most)
+        if (BFKill.compare(i, BlockNames::Most, field) == 0) {
+            BFKill.erase(i, BlockNames::Most);
+            return;
+        }
 }
 
 void cModKelo::NearEraseStrings(std::string& endsxd, std::string& entolmsg, std::string& selectm,

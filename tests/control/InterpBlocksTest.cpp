@@ -383,6 +383,54 @@ TEST(InterpBlocks, TheQueuedRestOfABlocksUndoStepMeetsTheSelectionTheWalkLeft)
     }
 }
 
+// A block whose Block was undone is inserted again: it is in use, so
+// neither the next Block nor the close of the drawing deletes its files
+// (the shared library's copy included). Without the insert, the close
+// still deletes them.
+TEST(InterpBlocks, AnUndoneBlockInsertedAgainKeepsItsFiles)
+{
+    struct Case {
+        const char* what;
+        bool insertAgain, newBlock;
+        bool libraryKept, drawingKept;
+    };
+    const Case cases[] = {
+        {"inserted, then a new block", true, true, true, true},
+        {"inserted, then the drawing closes", true, false, true, true},
+        {"not inserted, the drawing closes", false, false, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        FilesControl f;
+        BlocksTwoLinesAsDoor(f);
+        f.Point(5, 5);
+        f.c.Steps().runSelection = true;
+        f.c.Steps().runRedrawWalk = true;
+        f.Run({24});
+        f.c.Step();
+        ASSERT_EQ(f.Records().size(), 2u);
+        ASSERT_EQ(f.sxd.BFKill, "DOOR    ");
+        if (k.insertAgain) {
+            f.kelo.SetBlockName("door");
+            f.Run({41});
+            ASSERT_EQ(f.sxd.BlockOn, 1);
+            f.Point(20, 20);
+            ASSERT_EQ(f.Records().size(), 3u);
+            EXPECT_TRUE(f.sxd.BFKill.empty());
+        }
+        if (k.newBlock) {
+            f.Line(50, 50, 60, 50);
+            f.kelo.SetBlockName("win");
+            f.Run({40});
+            f.Point(50, 50);
+            EXPECT_TRUE(LibFileIO::FileExists(f.libDir + "WIN.BLK"));
+        }
+        f.sxd.CloseSxdFiles(1);
+        EXPECT_EQ(LibFileIO::FileExists(f.libDir + "DOOR.BLK"), k.libraryKept);
+        EXPECT_EQ(LibFileIO::FileExists(f.Klf() + "DOOR.BLK"), k.drawingKept);
+    }
+}
+
 TEST(InterpBlocks, AQuestionMarkRingsForBlockAndAsksTheFileToolForInsert)
 {
     {
