@@ -21,6 +21,42 @@ void Widen(float value, float& max, float& min)
         min = value;
 }
 
+// The b of the line through (a1, b1) and (a2, b2) at a = at: the two ends
+// weighted by their distances to the edge. Drawing coordinates are plain
+// double arithmetic. Far-out ends (a plot's 1e30) overflowed the Single
+// products, and even in double the edge's own value is lost against the
+// ends' size when both lie far away, so a line across the window was taken
+// as outside it or drawn along the wrong edge: there the differences and
+// products are split exactly into pairs of doubles and summed with the
+// rounding carried, which keeps the crossing to a fraction of a unit.
+float ClipCrossing(double a1, double b1, double a2, double b2, double at)
+{
+    constexpr double kPlain = 1e6;
+    if (std::fabs(a1) < kPlain && std::fabs(a2) < kPlain && std::fabs(b1) < kPlain && std::fabs(b2) < kPlain &&
+        std::fabs(at) < kPlain)
+        return static_cast<float>((b1 * (a2 - at) + b2 * (at - a1)) / (a2 - a1));
+    auto twoSum = [](double a, double b, double& e) {
+        const double s = a + b, bb = s - a;
+        e = (a - (s - bb)) + (b - bb);
+        return s;
+    };
+    double e1 = 0, e2 = 0;
+    const double d1 = twoSum(a2, -at, e1), d2 = twoSum(at, -a1, e2);
+    const double parts[4][2] = {{b1, d1}, {b1, e1}, {b2, d2}, {b2, e2}};
+    double sum = 0, carry = 0;
+    auto add = [&](double t) {
+        const double n = sum + t;
+        carry += std::fabs(sum) >= std::fabs(t) ? (sum - n) + t : (t - n) + sum;
+        sum = n;
+    };
+    for (const auto& p : parts) {
+        const double prod = p[0] * p[1];
+        add(prod);
+        add(std::fma(p[0], p[1], -prod));
+    }
+    return static_cast<float>((sum + carry) / (a2 - a1));
+}
+
 } // namespace
 
 void UpdateMinMax2(float x, float y, float& maxX, float& minX, float& maxY, float& minY)
@@ -55,25 +91,24 @@ void ClipEndpoint(float minX, float minY, float maxX, float maxY, int16_t code, 
 {
     if (code == 0)
         return;
-    const float dx = x2 - x1, dy = y2 - y1;
     if (code & 1) {
-        if (dx != 0) {
-            y1 = y1 + (minX - x1) * dy / dx;
+        if (x2 != x1) {
+            y1 = ClipCrossing(x1, y1, x2, y2, minX);
             x1 = minX;
         }
     } else if (code & 2) {
-        if (dy != 0) {
-            x1 = x1 + (minY - y1) * dx / dy;
+        if (y2 != y1) {
+            x1 = ClipCrossing(y1, x1, y2, x2, minY);
             y1 = minY;
         }
     } else if (code & 4) {
-        if (dx != 0) {
-            y1 = y1 + (maxX - x1) * dy / dx;
+        if (x2 != x1) {
+            y1 = ClipCrossing(x1, y1, x2, y2, maxX);
             x1 = maxX;
         }
     } else if (code & 8) {
-        if (dy != 0) {
-            x1 = x1 + (maxY - y1) * dx / dy;
+        if (y2 != y1) {
+            x1 = ClipCrossing(y1, x1, y2, x2, maxY);
             y1 = maxY;
         }
     }

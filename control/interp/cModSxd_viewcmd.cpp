@@ -285,10 +285,14 @@ StepEnd KeloActionInterpreter::ViewKeyCommand(KeloActionState& a)
     sxd.wdmaxx = lx2;
     sxd.wdmaxy = ly2;
     PrgRest::KeepBoxInLimits(sxd.zx1, sxd.zy1, sxd.zx2, sxd.zy2, sxd.wdminx, sxd.wdmaxx, sxd.wdminy, sxd.wdmaxy);
-    if (!dim.ZoomDynamicOn || leftLimits != 0)
+    if (!dim.ZoomDynamicOn || leftLimits != 0) {
         ZoomStackStore();
-    else
+    } else {
         ZoomStackPush();
+        // The push waits while the dynamic zoom runs, but the window did
+        // change: the container hears of it, so its rulers follow.
+        NeedPart(Parts().KeloDim).ZoomChange = true;
+    }
     RedrawRequest(true);
     return StepEnd::End;
 }

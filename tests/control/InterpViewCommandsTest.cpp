@@ -62,6 +62,29 @@ TEST(InterpViewCommands, PushesWaitWhileTheDynamicZoomOrTheBoxWindowIsOn)
     }
 }
 
+TEST(InterpViewCommands, PanAndDynamicZoomStepsAreReportedToTheContainer)
+{
+    // The container's rulers follow the ZoomChange event: every step that
+    // moved or grew the window must mark it, the dynamic zoom's too, whose
+    // push waits while it runs.
+    for (const bool dynamic : {false, true}) {
+        ViewFixture f;
+        f.sxd.wdminx = -1000, f.sxd.wdminy = -1000, f.sxd.wdmaxx = 1000, f.sxd.wdmaxy = 1000;
+        f.Window(0, 0, 100, 100);
+        f.sxd.ZoomRange(f.sxd.zx1, f.sxd.zy1, f.sxd.zx2, f.sxd.zy2);
+        f.sxd.wdminx = -1000, f.sxd.wdminy = -1000, f.sxd.wdmaxx = 1000, f.sxd.wdmaxy = 1000;
+        const std::array<float, 4> before = f.Window();
+        f.dim.PanOn = !dynamic;
+        f.dim.ZoomDynamicOn = dynamic;
+        f.dim.PanX = 5;
+        f.dim.PanY = 3;
+        f.dim.ZoomChange = false;
+        f.Run(dynamic ? -118 : -117);
+        EXPECT_NE(f.Window(), before) << dynamic;
+        EXPECT_TRUE(f.dim.ZoomChange) << dynamic;
+    }
+}
+
 TEST(InterpViewCommands, PreviousWalksBackOrRecomputesTheLimits)
 {
     ViewFixture f;

@@ -26,6 +26,8 @@ TEST(PrgRest, ClipSelectLineAgainstTheBox0To10)
         {1, 0, -5, 5, 15, 5, 3, 0, 5, 15, 5},     // crossing, no end inside: 3 after one step
         {1, 0, 5, 5, 6, 6, 3, 5, 5, 6, 6},        // crossing, an end inside
         {0, 0, -5, 15, 15, -5, 1, 0, 10, 10, 0},  // diagonal through two corners
+        {0, 0, -1e30f, -1e30f, 1e30f, 1e30f, 1, 0, 0, 10, 10},      // far-out ends, no Single overflow
+        {0, 0, -1e20f, -3e20f, 1e20f, 3e20f, 1, 0, 0, 10.f / 3, 10}, // y = 3x
     };
     for (const ClipCase& c : cases) {
         float x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;

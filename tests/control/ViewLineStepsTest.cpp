@@ -88,6 +88,32 @@ TEST_F(LineSteps, ADashedSegmentIsClearedThenDrawnDashByDash)
     EXPECT_EQ(surface.Of("mLine")[1].atr, 3);
 }
 
+TEST_F(LineSteps, FarOutLinesAcrossTheWindowAreDrawnAlongTheirCourse)
+{
+    struct Case {
+        float x1, y1, x2, y2;
+        std::vector<int32_t> pixels; // empty: nothing drawn
+    };
+    const Case cases[] = {
+        {-1e30f, -1e30f, 1e30f, 1e30f, {0, 600, 600, 0}},  // y = x from corner to top edge
+        {-1e20f, -3e20f, 1e20f, 3e20f, {0, 600, 200, 0}},  // y = 3x
+        {1e30f, 1e30f, -1e30f, -1e30f, {600, 0, 0, 600}},  // the other way round
+        {-1e30f, 40, 1e30f, 40, {0, 280, 800, 280}},       // level
+        {-1e30f, 1e30f, 1e30f, 3e30f, {}},                 // passes far above
+    };
+    for (const Case& c : cases) {
+        surface.calls.clear();
+        s->SxdLineEx(c.x1, c.y1, c.x2, c.y2, 3, 1, 0);
+        const auto lines = surface.Of("mLine");
+        if (c.pixels.empty()) {
+            EXPECT_TRUE(lines.empty()) << c.x1 << "," << c.y1;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << c.x1 << "," << c.y1;
+        EXPECT_EQ(lines[0].args, c.pixels) << c.x1 << "," << c.y1;
+    }
+}
+
 TEST_F(LineSteps, PointsBecomeDotsAndMarkers)
 {
     s->pointW = 1; // 8 pixels
