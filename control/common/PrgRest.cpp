@@ -21,20 +21,24 @@ void Widen(float value, float& max, float& min)
         min = value;
 }
 
-// The b of the line through (a1, b1) and (a2, b2) at a = at: the two ends
-// weighted by their distances to the edge. Drawing coordinates are plain
-// double arithmetic. Far-out ends (a plot's 1e30) overflowed the Single
-// products, and even in double the edge's own value is lost against the
-// ends' size when both lie far away, so a line across the window was taken
-// as outside it or drawn along the wrong edge: there the differences and
-// products are split exactly into pairs of doubles and summed with the
-// rounding carried, which keeps the crossing to a fraction of a unit.
+// The b of the line through (a1, b1) and (a2, b2) at a = at. Drawing
+// coordinates take the plain Single steps. Far-out ends (a plot's 1e30)
+// overflowed the Single products, and even in double the edge's own value
+// is lost against the ends' size when both lie far away, so a line across
+// the window was taken as outside it or drawn along the wrong edge: there
+// the two ends are weighted by their distances to the edge, the
+// differences and products split exactly into pairs of doubles and summed
+// with the rounding carried, which keeps the crossing to a fraction of a
+// unit.
 float ClipCrossing(double a1, double b1, double a2, double b2, double at)
 {
     constexpr double kPlain = 1e6;
     if (std::fabs(a1) < kPlain && std::fabs(a2) < kPlain && std::fabs(b1) < kPlain && std::fabs(b2) < kPlain &&
-        std::fabs(at) < kPlain)
-        return static_cast<float>((b1 * (a2 - at) + b2 * (at - a1)) / (a2 - a1));
+        std::fabs(at) < kPlain) {
+        const float fa1 = static_cast<float>(a1), fb1 = static_cast<float>(b1);
+        const float da = static_cast<float>(a2) - fa1, db = static_cast<float>(b2) - fb1;
+        return fb1 + (static_cast<float>(at) - fa1) * db / da;
+    }
     auto twoSum = [](double a, double b, double& e) {
         const double s = a + b, bb = s - a;
         e = (a - (s - bb)) + (b - bb);
