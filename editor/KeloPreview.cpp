@@ -288,7 +288,13 @@ void KeloPreview::paintEvent(QPaintEvent* e)
     if (room.width() <= 0 || room.height() <= 0) return;
     const QSize shownSize = picture_.size().scaled(room, Qt::KeepAspectRatio);
     const QRect target(QPoint((width() - shownSize.width()) / 2, (height() - shownSize.height()) / 2), shownSize);
-    painter.drawImage(target, picture_);
+    // The page is drawn at a fixed resolution and shown at the window's
+    // size: a plain resample keeps only some of its rows and columns, so
+    // the lines of one pixel along the page came and went with the size.
+    // An averaged scale keeps every line, lighter where it is thinner.
+    painter.drawImage(target.topLeft(), shownSize == picture_.size()
+                                            ? picture_
+                                            : picture_.scaled(shownSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     painter.setPen(Qt::black);
     painter.drawRect(target.adjusted(0, 0, -1, -1));
 }

@@ -373,6 +373,42 @@ TEST_F(RuzaduPreviewRealTest, ThePdfHasThePreviewsPagesAndIsOpened)
     EXPECT_EQ(preview->GetPDFFile(), chosen);
 }
 
+// A line along the page, one pixel thin on the page's picture, is seen in
+// the window at every size the window shows the page at, not only at the
+// sizes whose resampling happens to keep its row.
+TEST_F(RuzaduPreviewRealTest, ALineAlongThePageShowsAtEverySize)
+{
+    HandOver("1");
+    JobDatabase();
+    auto& main = StartReal();
+    ruzadu::KeloCalls::ItemPen pen;
+    ASSERT_GT(ruzadu::KeloCalls::Add_Line(*main.Kelo, 0, 25, 0, 100, 25, 0, pen), 0);
+    ASSERT_GT(ruzadu::KeloCalls::Add_Line(*main.Kelo, 50, 0, 0, 50, 50, 0, pen), 0);
+    preview = std::make_unique<FrmPrintPreview>();
+    preview->Setup(main.Kelo);
+    preview->Load();
+    preview->RebuildPreview();
+    ruzadu::KeloPreview& p = *preview->Preview1;
+    ASSERT_EQ(p.PageCount(), 1);
+    const QSize picture = p.PagePicture().size();
+    for (int height = 300; height <= 1000; height += 37) {
+        SCOPED_TRACE(height);
+        p.resize(height, height);
+        const QImage shown = p.grab().toImage();
+        const QSize size = picture.scaled(p.size() - QSize(20, 20), Qt::KeepAspectRatio);
+        const QRect page(QPoint((p.width() - size.width()) / 2, (p.height() - size.height()) / 2), size);
+        const QRect inside = page.adjusted(3, 3, -3, -3);
+        int marked = 0;
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                if (qGray(shown.pixel(x, y)) < 200) {
+                    ++marked;
+                    break;
+                }
+        EXPECT_GT(marked, inside.width() * 9 / 10);
+    }
+}
+
 TEST_F(RuzaduPreviewRealTest, TheMenuOpensTheWindowOnTheDrawing)
 {
     auto& main = TwoLines();
