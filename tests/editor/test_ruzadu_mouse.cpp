@@ -91,6 +91,15 @@ protected:
         Pump(100);
     }
     QImage Overlay() const { return gdi::OverlayOf(window->cKelo1->Instance()->Parts().KeloNav->hDC()); }
+    // The engine ends a command on its later timer ticks, which a loaded
+    // machine can hold back past any fixed pause: the events run until what
+    // the test checks has come about, within a bound only a fault reaches.
+    static void PumpUntil(const std::function<bool()>& done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 20000) Pump(20);
+    }
     // The columns and rows of the overlay that a mark crosses from one side
     // to the other (the lines of a crosshair).
     static std::set<int> FullColumns(const QImage& o)
@@ -385,6 +394,9 @@ TEST_F(RuzaduMouseTest, StretchMovesTheEndTakenByAWindowSelection)
     Trigger("Menu_Stretch");
     Click(20, 10);
     Click(30, 11);
+    PumpUntil([&] {
+        return w.Entry("Menu_Undo")->text() == QString::fromUtf8("Undo (Παραμόρφωση)") && Lit(Overlay()) == 0;
+    });
     ExpectLines({{10, 10, 30, 10}});
     EXPECT_EQ(w.Entry("Menu_Undo")->text(), QString::fromUtf8("Undo (Παραμόρφωση)"));
     EXPECT_EQ(Lit(Overlay()), 0);
