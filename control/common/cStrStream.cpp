@@ -75,7 +75,11 @@ void cStrStream::Clear()
 
 std::string cStrStream::Upper(std::string_view text)
 {
-    return StreamSupport::UpperBytes(text, LibMath::CodePageOf(parts_.Conversion()));
+    // A host sets its keys as UTF-8, an older drawing's keys are bytes of
+    // the code page: both are compared as the program's text, so that a
+    // Greek key matches its capitals as a Latin one does.
+    std::string upper;
+    return StreamSupport::UpperUtf8(LibMath::RecordText(parts_.Conversion(), text), upper) ? upper : std::string(text);
 }
 
 bool cStrStream::ReplaceData(int32_t lHandle, std::string_view v)

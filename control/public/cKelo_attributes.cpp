@@ -8,6 +8,8 @@
 #include "control/common/KeloAttributes_t.h"
 #include "control/common/cDirect.h"
 #include "control/common/cHandle.h"
+#include "control/common/LibGen.h"
+#include "control/common/LibMath.h"
 #include "control/common/cKeloProp.h"
 #include "control/instance/KeloInstance.h"
 #include "control/shell/KeloShell.h"
@@ -58,6 +60,21 @@ bool cKelo::ItemAttributes(int32_t handle, KeloAttributes_t& attr)
         return false;
     attr = list[1];
     return true;
+}
+
+std::string cKelo::HostText(const std::string& recordText)
+{
+    // Add_Text keeps a Greek host's text for the stroke fonts in their DOS
+    // page: the host gets back the text it gave (UTF-8). A host's UTF-8 text
+    // and the bytes of any other record stay as the record holds them.
+    const cKeloProp& prop = instance_->Prop();
+    const LibMath::Settings& page = instance_->Parts().Conversion();
+    constexpr int32_t Greek = 30;
+    if (prop.Language() != Greek || prop.WinFontsEnabled() == -1 || LibMath::RecordText(page, recordText) == recordText)
+        return recordText;
+    std::string text = recordText;
+    LibGen::DosToWinGreek(text);
+    return LibMath::StrConvLCID(LibMath::Settings{1032, false}, text, 64);
 }
 
 bool cKelo::GetAttributes(LongArr& h, LongArr& iType, IntegerArr& iColor, IntegerArr& iWidth, IntegerArr& iStyle,
@@ -307,7 +324,7 @@ std::string cKelo::GetText(int32_t hTextItem)
             return;
         KeloAttributes_t a;
         if (ItemAttributes(hTextItem, a) && a.Type_a == AttrText_item)
-            text = a.Text_a.Text_t;
+            text = HostText(a.Text_a.Text_t);
         shell_->PumpEvents();
     });
     return text;

@@ -359,7 +359,7 @@ std::string cKelo::GetTextAttributes(int32_t hTextItem, std::string& sFontName, 
         KeloAttributes_t a;
         if (ItemAttributes(hTextItem, a) && a.Type_a == Query_Text) {
             const KeloText_t& t = a.Text_a;
-            text = t.Text_t;
+            text = HostText(t.Text_t);
             instance_->Prop().GetFontName(t.FontNumber_t, sFontName, lCharSet);
             fBold = t.fBold_t != 0;
             fItalic = t.fItalic_t != 0;

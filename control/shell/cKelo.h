@@ -704,6 +704,8 @@ private:
     int32_t KeepExistingHandles(LongArr& Handles);
     // The steps the attribute, text and query members share.
     bool ItemAttributes(int32_t handle, KeloAttributes_t& attr);
+    // A text item's text as the host gave it, from the record's bytes.
+    std::string HostText(const std::string& recordText);
     bool ItemGeometry(int32_t handle, int32_t& type, Floats& g);
     bool ReadShapeFill(int32_t hShape, KeloFill_t& fill);
     // Exchanges the handles of a rebuilt item and its old one in the undo

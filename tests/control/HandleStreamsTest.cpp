@@ -206,6 +206,28 @@ TEST(cStrStream, FindingHandlesByKey)
     EXPECT_FALSE(keys.GetKeyArrByHandlesArr({0}, k));
 }
 
+// Keys are compared without regard to case in every script: a host's Greek
+// keys (UTF-8) and a key of an older drawing in the code page alike.
+TEST(cStrStream, FindingGreekKeysWithoutRegardToCase)
+{
+    cStrStream keys;
+    const std::string texts[] = {"Πίνακας Α", "ΠΊΝΑΚΑΣ α", "Φως", std::string("\xC9t\xE9", 3)}; // "Été" in 1252
+    for (int32_t i = 0; i < 4; ++i)
+        keys.PushNewData(i + 1, texts[i]);
+
+    std::vector<int32_t> h;
+    EXPECT_EQ(keys.GetHandlesByKey(" πίνακας α ", h), 2);
+    EXPECT_EQ(h, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(keys.GetHandlesByKey("été", h), 1);
+    EXPECT_EQ(h, (std::vector<int32_t>{0, 4}));
+    EXPECT_EQ(keys.FindHandlesArrByKey("ίνα", h, 0, 0), 2);
+    EXPECT_EQ(keys.FindHandlesArrByKey("πίνακας", h, -1, 0), 2);
+    EXPECT_EQ(keys.FindHandlesArrByKey("ίνα", h, 0, -1), 1); // match case
+    EXPECT_EQ(h, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(keys.GetHandlesArrByKeyArr({"", "φΩς", "ÉTÉ"}, h), 2);
+    EXPECT_EQ(h, (std::vector<int32_t>{0, 3, 4}));
+}
+
 TEST(cStrStream, LimitsOfTheSection)
 {
     cStrStream keys;

@@ -319,6 +319,29 @@ TEST(KeloText, AGreekStrokeTextDrawsEachLetterInItsDosGlyph)
     }
 }
 
+// The host reads back the text it added, whatever page the record keeps it
+// in: a Greek control without Windows fonts keeps it in the stroke fonts'
+// DOS page, and GetText and GetTextAttributes hand it back as given.
+TEST(KeloText, AGreekTextReadsBackAsTheHostGaveIt)
+{
+    const struct {
+        int32_t language;
+        KeloBool winFonts;
+    } cases[] = {{30, 0}, {30, -1}, {1, 0}, {1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.language) + " " + std::to_string(c.winFonts));
+        TextControl t;
+        t.In().Settings().currentLcid = 1032;
+        t.In().Prop().Language(c.language);
+        t.In().Prop().WinFontsEnabled(c.winFonts);
+        std::string text = "Καλή μέρα\rΩ ok";
+        const int32_t h = t.Add(text);
+        ASSERT_NE(h, 0);
+        EXPECT_EQ(t.k.GetText(h), "Καλή μέρα\rΩ ok");
+        EXPECT_EQ(t.StoredText(h), "Καλή μέρα\rΩ ok");
+    }
+}
+
 // A Greek text the host hands over (UTF-8) is measured by its characters in
 // the instance's code page (1253): in the stroke fonts, laid out in the DOS
 // page, without the Greek language "ΑΒ" are the box characters 193 and 194
