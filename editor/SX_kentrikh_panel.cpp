@@ -28,7 +28,9 @@
 #include <QEvent>
 #include <QKeySequence>
 #include <QShortcut>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace ruzadu {
 
@@ -393,11 +395,17 @@ void SX_kentrikh::mezoneta_Click(int)
     RuzaduState& s = State();
     KeloCalls::Target& k = *Kelo;
     int16_t pen = KeloCalls::GetPenLayer(k);
-    if (pen > 251) pen = 0;
+    // The dialog offers the ground floor and the apartments alone. A pen on
+    // any other layer starts from the ground floor, as the start-up does:
+    // with no layer of its own chosen, "return" could neither close the
+    // dialog nor say why, and the dialog has no other way out.
+    if (std::find(std::begin(sx_Diamerismata::Layers), std::end(sx_Diamerismata::Layers), pen) ==
+        std::end(sx_Diamerismata::Layers))
+        pen = 0;
     s.CurrentPenLayer = pen;
     sx_Diamerismata dialog(this);
     dialog.Load();
-    if (dialog.Option1.Exists(pen)) dialog.Option1[pen]->SetValue(true);
+    dialog.Option1[pen]->SetValue(true);
     dialog.ShowModal();
     int16_t drawnInto = s.CurrentPenLayer;
     QString shown = s.ParamText;

@@ -153,6 +153,35 @@ TEST_F(RuzaduLayersTest, ApartmentsShownStatesAndTheLayerDrawnIntoAreWrittenAtOn
     EXPECT_EQ(rec.layerStates.back()[204], 0);
 }
 
+// A pen on a layer the dialog has no row for (a picture layer, the spare
+// layer 207, a low layer) starts from the ground floor, so that "return"
+// closes the dialog.
+TEST_F(RuzaduLayersTest, APenOnALayerWithoutARowStartsFromTheGroundFloor)
+{
+    auto& w = Start();
+    ruzadu::RuzaduState& s = ruzadu::State();
+    for (int16_t layer : {int16_t(5), int16_t(207), int16_t(251)}) {
+        SCOPED_TRACE(layer);
+        rec.Clear();
+        s.LayerStatus[0] = ES::LayerShown;
+        JobIni("TrexonEpipedoPenas", "EpipedoPenas", "206");
+        rec.penLayer = layer;
+        bool chosen = false, closed = false;
+        Apartments(w, [&](ruzadu::sx_Diamerismata& d) {
+            chosen = d.Option1[0]->Value();
+            d.SSCommand1[1]->click();
+            closed = d.isHidden();
+        });
+        EXPECT_TRUE(chosen);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(Job(ES::EpipedoPenas), QStringLiteral("0"));
+        EXPECT_EQ(s.CurrentPenLayer, 0);
+        EXPECT_TRUE(rec.Called("PenLayer 0"));
+        EXPECT_TRUE(rec.Called("SetKeloProperty 73 0"));
+        EXPECT_EQ(w.StatusBar1->PanelText(4), QString::fromUtf8("Ισόγειο"));
+    }
+}
+
 TEST_F(RuzaduLayersTest, ARenameUpdatesTheCaptionsAndTheRowAnEmptyOneNothing)
 {
     auto& w = Start();
