@@ -174,7 +174,18 @@ void Layout::NewPage()
     if (overlay_ >= 0 || (!started_ && !pages_.empty())) return;
     CheckStarted();
     EndLine();
-    BreakPage();
+    // Blank lines that ran past the foot have already begun a page: with
+    // nothing drawn on it yet, that page is the new one (a text that fills
+    // its last page to the foot, then a blank line and a new page, would
+    // otherwise leave a blank sheet behind it). Output starts at its top.
+    if (flowedOnto_ && pages_.back().items.empty()) {
+        x_ = left_;
+        y_ = top_;
+        xSet_ = false;
+    } else {
+        BreakPage();
+    }
+    flowedOnto_ = false;
     pendingBreak_ = true;
 }
 
@@ -219,6 +230,7 @@ void Layout::BeginPage()
     xSet_ = false;
     inLine_ = false;
     lineHeight_ = 0;
+    flowedOnto_ = false;
     if (StartPageEvent) StartPageEvent();
 }
 
@@ -259,6 +271,7 @@ void Layout::BreakPage()
 {
     FinishPage();
     BeginPage();
+    flowedOnto_ = true;
 }
 
 // --- text ---------------------------------------------------------------------
@@ -427,7 +440,10 @@ void Layout::LayRtf(const rtf::Document& doc)
             }
             const bool pageBreak = std::any_of(para->runs.begin(), para->runs.end(),
                                                [](const rtf::Run& r) { return r.kind == rtf::Run::PageBreak; });
-            if (pageBreak) BreakPage();
+            if (pageBreak) {
+                BreakPage();
+                flowedOnto_ = false;       // asked for, as NewPage
+            }
             if (runs.empty()) runs.push_back(Run{QString(), font_, colour_});
             const rtf::ParagraphFormat& f = para->format;
             LayRuns(runs, AlignOf(f.align), indentLeft_ + f.leftIndent, indentRight_ + f.rightIndent,

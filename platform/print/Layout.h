@@ -80,7 +80,10 @@ public:
     // write that fails throws rt::Error(75) once the document is complete.
     void EndDoc();
     // After EndDoc a new page is no page: the position stays, and output
-    // goes on to a page opened by StartOverlay.
+    // goes on to a page opened by StartOverlay. On a page that output
+    // running past the foot has just begun, with nothing drawn on it yet
+    // (only blank lines went there), a new page adds none: output goes on
+    // at that page's top.
     void NewPage();
     // Draws over a page of the ended document (1-based) until EndOverlay;
     // error 380 for a page the document does not have or a running document.
@@ -371,6 +374,7 @@ private:
     double hdrSetting_ = 0;
     double penWidth_ = 0;
     bool xSet_ = false;                    // SetCurrentX placed the next paragraph's first line
+    bool flowedOnto_ = false;              // the page was begun by output running past the foot
     QString exportFile_;
     int exportFormat_ = 0;
     rtf::Document flow_;

@@ -1269,3 +1269,62 @@ TEST(PrintLayout, DefinedTableScaledToThePaperAndMovedWholeToTheNextPage)
     ASSERT_EQ(one.size(), 1u);
     EXPECT_GT(one[0].rect.height(), 400);
 }
+
+// Blank lines that run past the foot begin the next page; a new page asked
+// for right after them starts no further one, so a text that fills its last
+// page leaves no blank sheet behind it. A new page asked for on a page that
+// holds something, or twice in a row, still gives its page.
+TEST(PrintLayout, ANewPageAfterBlankLinesPastTheFootAddsNoBlankPage)
+{
+    testsupport::App();
+    const auto linesOnAPage = [] {
+        print::Layout probe;
+        probe.StartDoc();
+        int n = 0;
+        while (probe.PageCount() == 1) {
+            probe.Paragraph(QStringLiteral("γραμμή"));
+            ++n;
+        }
+        return n - 1;
+    };
+    const int full = linesOnAPage();
+    ASSERT_GT(full, 10);
+    const struct {
+        const char* name;
+        int lines;       // text lines before the blank lines
+        int blanks;      // blank lines before the new page
+        bool twice;      // a second new page right after the first
+        int pages;       // pages of the document, the title's page last
+    } cases[] = {
+        {"fills the page", full, 1, false, 2},
+        {"fills all but a line", full - 1, 2, false, 2},
+        {"blank lines fit", full - 3, 2, false, 2},
+        {"text runs on", full + 1, 1, false, 3},
+        {"two new pages", full, 1, true, 3},
+    };
+    for (const auto& c : cases) {
+        print::Layout doc;
+        doc.StartDoc();
+        for (int i = 0; i < c.lines; ++i) doc.Paragraph(QStringLiteral("γραμμή %1").arg(i + 1));
+        for (int i = 0; i < c.blanks; ++i) doc.Paragraph(QString());
+        doc.NewPage();
+        if (c.twice) doc.NewPage();
+        doc.Paragraph(QStringLiteral("Τίτλος"));
+        doc.EndDoc();
+        ASSERT_EQ(doc.PageCount(), c.pages) << c.name;
+        const print::Page& last = doc.Pages().back();
+        const std::vector<Item> texts = ItemsOf(last, Item::Text);
+        ASSERT_FALSE(texts.empty()) << c.name;
+        EXPECT_EQ(texts.front().text, QStringLiteral("Τίτλος")) << c.name;
+        EXPECT_EQ(texts.front().rect.top(), doc.MarginTop()) << c.name;   // at the page's top
+        if (!c.twice)
+            for (int p = 0; p + 1 < doc.PageCount(); ++p)
+                EXPECT_FALSE(ItemsOf(doc.Pages()[size_t(p)], Item::Text).empty()) << c.name << " page " << p + 1;
+        // The rich-text copy keeps the asked-for break before the title.
+        int breaks = 0;
+        for (const rtf::Block& block : doc.AsRtf().blocks)
+            if (const auto* p = std::get_if<rtf::Paragraph>(&block))
+                for (const rtf::Run& r : p->runs) breaks += r.kind == rtf::Run::PageBreak;
+        if (!c.twice) EXPECT_EQ(breaks, 1) << c.name;
+    }
+}

@@ -308,3 +308,33 @@ TEST_F(MergeTest, TheFirstStartPlacesTheBlankContractDocument)
     EXPECT_EQ(rt::FromAnsi(ReadBytes(dir.filePath(QStringLiteral("SYMFVNITIKO.RTF"))), 1253),
               QStringLiteral("{\\rtf1 Δικό μου}"));
 }
+
+// A contract that fills its last page to the foot, or all but its last
+// line, has the appendix title at the top of the very next page: the blank
+// lines after the contract leave no blank sheet between them.
+TEST_F(MergeTest, AContractThatFillsItsPageHasTheAppendixOnTheNextPage)
+{
+    const auto contract = [this](int lines) {
+        QString text;
+        for (int i = 1; i <= lines; ++i) text += QStringLiteral("Όρος %1\r\n").arg(i);
+        Template(QStringLiteral("symfvnitiko.txt"), text);
+        print::LayoutControl& tg = *Load(0).Tg;
+        tg.StartDoc();
+        window->PrintContract();
+        tg.EndDoc();
+        return &tg;
+    };
+    // The lines of the contract a page holds, as this document lays them out.
+    const int full = int(Texts(contract(200)->Pages().front()).size());
+    ASSERT_GT(full, 10);
+    for (const int lines : {full, full - 1, full - 2}) {
+        const print::LayoutControl& tg = *contract(lines);
+        ASSERT_EQ(tg.PageCount(), 2) << lines;
+        const QStringList first = Texts(tg.Pages()[0]);
+        ASSERT_EQ(first.size(), lines) << lines;
+        EXPECT_EQ(first.back(), QStringLiteral("Όρος %1").arg(lines));
+        const QStringList second = Texts(tg.Pages()[1]);
+        ASSERT_EQ(second.size(), 1) << lines;
+        EXPECT_EQ(second.front(), QStringLiteral("Παράρτημα συμφωνητικού ΤΑΒΛΟΡΑ ΕΡΓΑΣΙΩΝ"));
+    }
+}
