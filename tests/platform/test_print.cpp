@@ -1317,14 +1317,18 @@ TEST(PrintLayout, ANewPageAfterBlankLinesPastTheFootAddsNoBlankPage)
         ASSERT_FALSE(texts.empty()) << c.name;
         EXPECT_EQ(texts.front().text, QStringLiteral("Τίτλος")) << c.name;
         EXPECT_EQ(texts.front().rect.top(), doc.MarginTop()) << c.name;   // at the page's top
-        if (!c.twice)
-            for (int p = 0; p + 1 < doc.PageCount(); ++p)
+        if (!c.twice) {
+            for (int p = 0; p + 1 < doc.PageCount(); ++p) {
                 EXPECT_FALSE(ItemsOf(doc.Pages()[size_t(p)], Item::Text).empty()) << c.name << " page " << p + 1;
+            }
+        }
         // The rich-text copy keeps the asked-for break before the title.
         int breaks = 0;
         for (const rtf::Block& block : doc.AsRtf().blocks)
             if (const auto* p = std::get_if<rtf::Paragraph>(&block))
                 for (const rtf::Run& r : p->runs) breaks += r.kind == rtf::Run::PageBreak;
-        if (!c.twice) EXPECT_EQ(breaks, 1) << c.name;
+        if (!c.twice) {
+            EXPECT_EQ(breaks, 1) << c.name;
+        }
     }
 }
