@@ -20,6 +20,17 @@ struct PathsRecorder : SvgFile {
         shapes.push_back(pts);
         return pts.size() >= 2 ? static_cast<int32_t>(shapes.size()) : 0;
     }
+    // The path's outlines read with the origin at the top left, or with the
+    // y axis up; the handle list given back.
+    std::vector<int32_t> Import(const std::string& data, bool topLeft = true)
+    {
+        OriginTopLeft(topLeft);
+        int32_t fill = 0, stroke = 0;
+        float width = 0;
+        std::vector<int32_t> handles;
+        ImportPathToKelo(data, fill, stroke, width, handles);
+        return handles;
+    }
 };
 
 using PathsPoints = std::vector<std::pair<float, float>>;
@@ -50,11 +61,7 @@ TEST(SvgPaths, OutlinesOfPathData)
     };
     for (const Case& c : cases) {
         PathsRecorder f;
-        f.OriginTopLeft(true);
-        int32_t fill = 0, stroke = 0;
-        float width = 0;
-        std::vector<int32_t> handles;
-        f.ImportPathToKelo(c.data, fill, stroke, width, handles);
+        const std::vector<int32_t> handles = f.Import(c.data);
         EXPECT_EQ(f.shapes, c.shapes) << c.data;
         ASSERT_EQ(handles.size(), c.shapes.size() + 1) << c.data;
         EXPECT_EQ(handles[0], 0);
@@ -64,11 +71,7 @@ TEST(SvgPaths, OutlinesOfPathData)
 TEST(SvgPaths, CircularArcEndsAtItsEndPoint)
 {
     PathsRecorder f;
-    f.OriginTopLeft(true);
-    int32_t fill = 0, stroke = 0;
-    float width = 0;
-    std::vector<int32_t> handles;
-    f.ImportPathToKelo("M 10 0 A 10 10 0 0 1 0 10", fill, stroke, width, handles);
+    f.Import("M 10 0 A 10 10 0 0 1 0 10");
     ASSERT_EQ(f.shapes.size(), 1u);
     const PathsPoints& p = f.shapes[0];
     // The start, then the arc's points without its copy of the start: the
@@ -82,7 +85,7 @@ TEST(SvgPaths, CircularArcEndsAtItsEndPoint)
         EXPECT_NEAR(std::hypot(x, y), 10, 1e-3);
     // With the y axis up the outline is mapped: y negated.
     PathsRecorder up;
-    up.ImportPathToKelo("M 1 2 L 3 4", fill, stroke, width, handles);
+    up.Import("M 1 2 L 3 4", false);
     ASSERT_EQ(up.shapes.size(), 1u);
     EXPECT_EQ(up.shapes[0], (PathsPoints{{1, -2}, {3, -4}}));
 }
@@ -109,11 +112,7 @@ TEST(SvgPaths, CircularArcsFollowBothFlags)
     };
     for (const Case& c : cases) {
         PathsRecorder f;
-        f.OriginTopLeft(true);
-        int32_t fill = 0, stroke = 0;
-        float width = 0;
-        std::vector<int32_t> handles;
-        f.ImportPathToKelo(c.data, fill, stroke, width, handles);
+        f.Import(c.data);
         ASSERT_EQ(f.shapes.size(), 1u) << c.data;
         const PathsPoints& p = f.shapes[0];
         ASSERT_EQ(p.size(), 72u) << c.data;
@@ -132,11 +131,7 @@ TEST(SvgPaths, CircularArcsFollowBothFlags)
     }
     // Starting where it ends: nothing of the arc, the line goes on.
     PathsRecorder f;
-    f.OriginTopLeft(true);
-    int32_t fill = 0, stroke = 0;
-    float width = 0;
-    std::vector<int32_t> handles;
-    f.ImportPathToKelo("M 1 1 A 5 5 0 0 1 1 1 L 2 2", fill, stroke, width, handles);
+    f.Import("M 1 1 A 5 5 0 0 1 1 1 L 2 2");
     EXPECT_EQ(f.shapes, (std::vector<PathsPoints>{{{1, 1}, {2, 2}}}));
 }
 
