@@ -16,6 +16,9 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 namespace ruzadutest {
 namespace {
 
@@ -280,17 +283,19 @@ TEST_F(RuzaduPreviewTest, ThePrinterSetUpGivesTheControlOrientationAndMargin)
 
 class RuzaduPreviewRealTest : public RuzaduPreviewTest {
 protected:
-    // The real control with two lines, (0, 0)-(100, 50) and (0, 50)-(100, 0).
-    ruzadu::SX_kentrikh& TwoLines()
+    // The real control with the lines given as (x1, y1, x2, y2).
+    ruzadu::SX_kentrikh& WithLines(const std::vector<std::array<float, 4>>& lines)
     {
         HandOver("1");
         JobDatabase();
         auto& w = StartReal();
         ruzadu::KeloCalls::ItemPen pen;
-        EXPECT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 0, 0, 0, 100, 50, 0, pen), 0);
-        EXPECT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 0, 50, 0, 100, 0, 0, pen), 0);
+        for (const auto& l : lines)
+            EXPECT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, l[0], l[1], 0, l[2], l[3], 0, pen), 0);
         return w;
     }
+    // Two lines, (0, 0)-(100, 50) and (0, 50)-(100, 0).
+    ruzadu::SX_kentrikh& TwoLines() { return WithLines({{0, 0, 100, 50}, {0, 50, 100, 0}}); }
 };
 
 TEST_F(RuzaduPreviewRealTest, ThePrintsPageEventsShowInTheLabel)
@@ -378,12 +383,7 @@ TEST_F(RuzaduPreviewRealTest, ThePdfHasThePreviewsPagesAndIsOpened)
 // sizes whose resampling happens to keep its row.
 TEST_F(RuzaduPreviewRealTest, ALineAlongThePageShowsAtEverySize)
 {
-    HandOver("1");
-    JobDatabase();
-    auto& main = StartReal();
-    ruzadu::KeloCalls::ItemPen pen;
-    ASSERT_GT(ruzadu::KeloCalls::Add_Line(*main.Kelo, 0, 25, 0, 100, 25, 0, pen), 0);
-    ASSERT_GT(ruzadu::KeloCalls::Add_Line(*main.Kelo, 50, 0, 0, 50, 50, 0, pen), 0);
+    auto& main = WithLines({{0, 25, 100, 25}, {50, 0, 50, 50}});
     preview = std::make_unique<FrmPrintPreview>();
     preview->Setup(main.Kelo);
     preview->Load();
