@@ -48,6 +48,15 @@ int TableLeftEdge(const rtf::Table& t)
     return left == INT_MAX ? 0 : left;
 }
 
+// The right edge of a table: that of its cell furthest right.
+int TableRightEdge(const rtf::Table& t, int none)
+{
+    int right = none;
+    for (const rtf::Row& r : t.rows)
+        for (const rtf::Cell& c : r.cells) right = std::max(right, c.rightEdge);
+    return right;
+}
+
 // A table drawn smaller by factor, its edges from origin: columns, the
 // space in its cells, its text and the tables inside it alike, so that
 // what fitted a column fits it still and no word or number is split.
@@ -82,9 +91,7 @@ void FitTablesToTheirCells(rtf::Table& t)
             edge = cell.rightEdge;
             for (rtf::Table& inner : cell.tables) {
                 const int left = TableLeftEdge(inner);
-                int right = INT_MIN;
-                for (const rtf::Row& r : inner.rows)
-                    for (const rtf::Cell& c : r.cells) right = std::max(right, c.rightEdge);
+                const int right = TableRightEdge(inner, INT_MIN);
                 if (right > left && right - left > room) ShrinkTable(inner, left, double(room) / (right - left));
                 FitTablesToTheirCells(inner);
             }
@@ -100,9 +107,7 @@ void FitWideTablesToPage(std::vector<rtf::Block>& blocks, int width)
     for (rtf::Block& b : blocks) {
         auto* t = std::get_if<rtf::Table>(&b);
         if (!t) continue;
-        int right = 0;
-        for (const rtf::Row& row : t->rows)
-            for (const rtf::Cell& cell : row.cells) right = std::max(right, cell.rightEdge);
+        const int right = TableRightEdge(*t, 0);
         if (right > width) ShrinkTable(*t, 0, double(width) / right);
         FitTablesToTheirCells(*t);
     }

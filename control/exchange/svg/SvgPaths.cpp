@@ -426,18 +426,20 @@ void SvgFile::ImportPathToKelo(const std::string& data, int32_t& fill, int32_t& 
                     int16_t ok = 0;
                     // The library turns from its first point to its second
                     // the way the angles grow, which with the file's y axis
-                    // pointing down is the way of a set sweep flag.
-                    if (sweep) {
+                    // pointing down is the way of a set sweep flag: without
+                    // it the arc is made from the end and read backwards.
+                    // Its points count from 1; the start, which the outline
+                    // has, is left out.
+                    if (sweep)
                         geom.ArcPoints(sx, sy, ex, ey, xc, yc, sectors, ax, ay, az, -1, ok);
-                        if (ok != 0)
-                            for (size_t i = 2; i < ax.size(); ++i)
-                                append(ax[i], ay[i]);
-                    } else {
+                    else
                         geom.ArcPoints(ex, ey, sx, sy, xc, yc, sectors, ax, ay, az, -1, ok);
-                        if (ok != 0)
-                            for (size_t i = ax.size() >= 2 ? ax.size() - 2 : 0; i >= 1; --i)
-                                append(ax[i], ay[i]);
-                    }
+                    const size_t last = ax.size() >= 2 ? ax.size() - 1 : 0;
+                    if (ok != 0)
+                        for (size_t j = 1; j < last; ++j) {
+                            const size_t i = sweep ? j + 1 : last - j;
+                            append(ax[i], ay[i]);
+                        }
                 } else {
                     // Elliptical and turned arcs are not drawn: the start
                     // is repeated and the current point stays there.
