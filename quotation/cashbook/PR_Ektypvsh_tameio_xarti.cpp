@@ -6,7 +6,6 @@
 #include "quotation/cashbook/Fr_ektypvsh_Tameio.h"
 #include "quotation/cashbook/ReportParts.h"
 #include "quotation/clientbook/ErrorMessage.h"
-#include "quotation/clientbook/Procs.h"
 
 #include <utility>
 
@@ -20,6 +19,15 @@ const QString CardFormat = QStringLiteral(">600|1500| 3500|>1500|>1500|5000|^600
 
 
 QDate DateIn(const forms::DateEdit& box) { return box.Value().toDate().date(); }
+
+// An amount of the statement's summary, right-aligned in fifteen places. A
+// longer one is printed whole: cut to its last fifteen characters it would
+// read as another number.
+QString SummaryAmount(double amount)
+{
+    const QString text = Money(amount);
+    return text.size() >= 15 ? text : QString(15 - text.size(), QLatin1Char(' ')) + text;
+}
 
 } // namespace
 
@@ -234,9 +242,9 @@ void PR_Ektypvsh_tameio_xarti::PrintClientStatement()
     const double jobsTotal = measurementSum + profitSum + budgetSum;
     const double balance = income - expense;
     Tg->SetFontName(QStringLiteral("courier new greek"));
-    Tg->Paragraph(QStringLiteral("\r\nΣύνολο έργων    :") + Procs::PadLeft(Money(jobsTotal), 15));
-    Tg->Paragraph(QStringLiteral("-  Εσοδα-εξοδα  :") + Procs::PadLeft(Money(balance), 15));
-    Tg->Paragraph(QStringLiteral("Υπόλοιπο        :") + Procs::PadLeft(Money(jobsTotal - balance), 15));
+    Tg->Paragraph(QStringLiteral("\r\nΣύνολο έργων    :") + SummaryAmount(jobsTotal));
+    Tg->Paragraph(QStringLiteral("-  Εσοδα-εξοδα  :") + SummaryAmount(balance));
+    Tg->Paragraph(QStringLiteral("Υπόλοιπο        :") + SummaryAmount(jobsTotal - balance));
     Tg->SetFontName(QStringLiteral("arial"));
     Tg->EndDoc();
     for (const auto& [file, error] : failures)

@@ -308,6 +308,34 @@ TEST_F(CashReportsTest, ClientStatementValuesEachJobAndSumsAllHisMoney)
     EXPECT_TRUE(told);
 }
 
+// The summary's amounts stand right-aligned in fifteen places; one that needs
+// more is printed whole, never cut to its last fifteen characters.
+TEST_F(CashReportsTest, ClientStatementSummaryPrintsEveryAmountWhole)
+{
+    ClientBookDb->Execute(QStringLiteral("delete from Oikonomika"), dao::dbFailOnError);
+    const struct {
+        float income, expense;
+        const char* balance;               // "-  Εσοδα-εξοδα  :" and this
+        const char* rest;                  // "Υπόλοιπο        :" and this
+    } cases[] = {
+        {10, 0, "          10,00", "         -10,00"},
+        {99999999.0f, 0, " 100.000.000,00", "-100.000.000,00"},
+        {9999999999.0f, 0, "10.000.000.000,00", "-10.000.000.000,00"},
+        {0, 9999999999.0f, "-10.000.000.000,00", "10.000.000.000,00"},
+    };
+    Open();
+    f->List1[0]->ClickItem(0);
+    for (const auto& c : cases) {
+        ClientBookDb->Execute(QStringLiteral("delete from Oikonomika"), dao::dbFailOnError);
+        AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), jobs[0], QStringLiteral("Κατοικία"), c.income, c.expense});
+        const Printed p = Print(4);
+        ASSERT_TRUE(p.shown);
+        EXPECT_TRUE(p.texts.contains(QStringLiteral("-  Εσοδα-εξοδα  :") + QString::fromUtf8(c.balance)))
+            << c.balance << "\n" << p.texts.join(u'\n').toStdString();
+        EXPECT_TRUE(p.texts.contains(QStringLiteral("Υπόλοιπο        :") + QString::fromUtf8(c.rest))) << c.rest;
+    }
+}
+
 // A job's value is its stored Single, shown as the quotation shows it:
 // 2,675, held as 2,67499995..., shows 2,68.
 TEST_F(CashReportsTest, ClientStatementShowsAJobsStoredValueAsItsDigits)
