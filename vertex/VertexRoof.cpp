@@ -50,22 +50,27 @@ void VertexRoof(OutFile& out, std::string& sel, int16_t& rl, float& status)
     // passes as the first outline had corners is not converging.
     const int32_t maxPasses = n;
     int32_t pass = 1;
+    // The first outline has the caller's records; every inner one is built
+    // here of 8-byte records (x, y) and is read as such, whatever the
+    // caller's record length: read with longer records it lost corners and
+    // the ridges with them, with shorter ones it doubled at every pass.
+    int16_t recLen = rl;
     for (;;) {
-        RecordCount(sel, rl, n);
+        RecordCount(sel, recLen, n);
         std::string inner;
         bool restart = false;
         if (!(n < 3 && pass != 1)) {
             std::vector<P> R(static_cast<size_t>(n) + 1), V(static_cast<size_t>(n) + 1);
             std::vector<float> D(static_cast<size_t>(n) + 1, 0);
             for (int32_t k = 1; k <= n; ++k)
-                ReadVertexXY(sel, rl, n, k, V[static_cast<size_t>(k)].x, V[static_cast<size_t>(k)].y);
+                ReadVertexXY(sel, recLen, n, k, V[static_cast<size_t>(k)].x, V[static_cast<size_t>(k)].y);
             for (int32_t k = 1; k <= n && !restart; ++k) {
                 const P p = V[static_cast<size_t>(k)], a = V[static_cast<size_t>(k == 1 ? n : k - 1)],
                         b = V[static_cast<size_t>(k == n ? 1 : k + 1)];
                 int16_t flag = 0;
                 RoofDropVertexTest(out, p.x, p.y, a.x, a.y, b.x, b.y, flag);
                 if (flag == 1) {
-                    const size_t len = static_cast<size_t>(rl);
+                    const size_t len = static_cast<size_t>(recLen);
                     sel.erase(static_cast<size_t>(k - 1) * len, len);
                     restart = true;
                     break;
@@ -86,7 +91,7 @@ void VertexRoof(OutFile& out, std::string& sel, int16_t& rl, float& status)
                 float x = 0, y = 0;
                 int16_t flag = 0;
                 IntersectLines(p1.x, p1.y, rk.x, rk.y, p2.x, p2.y, rj.x, rj.y, x, y, flag);
-                if (flag == 0 || PointInPolygon(x, y, sel, rl) != 1)
+                if (flag == 0 || PointInPolygon(x, y, sel, recLen) != 1)
                     continue;
                 R[static_cast<size_t>(k)] = {x, y};
                 D[static_cast<size_t>(k)] = PointDistance(p1.x, p1.y, x, y);
@@ -120,6 +125,7 @@ void VertexRoof(OutFile& out, std::string& sel, int16_t& rl, float& status)
             return;
         }
         sel = std::move(inner);
+        recLen = 8;
         if (++pass > maxPasses)
             return;
     }

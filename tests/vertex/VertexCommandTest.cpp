@@ -473,6 +473,26 @@ TEST_F(VertexCommands, RoofOfARectangle)
     EXPECT_GT(Output().size(), 6u);
 }
 
+// Only the first outline has the caller's records; the inner ones are the
+// library's own (x, y) records whatever the caller's record length.
+TEST_F(VertexCommands, RoofInnerOutlinesKeepTheirOwnRecords)
+{
+    const LibMath::Settings ieee{1033, false};
+    std::string withZ; // x, y, z records of 12 bytes
+    for (const auto& [x, y] : {std::pair{0.f, 0.f}, {10.f, 0.f}, {10.f, 4.f}, {0.f, 4.f}})
+        withZ += LibMath::PackSingles2(ieee, x, y) + LibMath::SingleToBin4(ieee, 1.5f);
+    ASSERT_TRUE(Run(515, withZ, 12));
+    EXPECT_EQ(answer_.substr(0, 8), " 1\r\n 5\r\n");
+    const auto r = Output();
+    ASSERT_EQ(r.size(), 6u); // the hips and, from the second pass, the ridge
+    ExpectLine(r[0], {10, 0, 0, 8, 2, 0});
+    ExpectLine(r[5], {8, 2, 0, 2, 2, 0});
+    // Records shorter than a vertex: the first pass reads what it reads, and
+    // the passes after it shrink as ever instead of doubling.
+    ASSERT_TRUE(Run(515, Selection({{0, 0}, {10, 0}, {10, 4}, {0, 4}}), 4));
+    EXPECT_EQ(answer_.substr(0, 8), " 1\r\n 5\r\n");
+}
+
 TEST_F(VertexCommands, NumbersAndLettersLabelTheVerticesOutside)
 {
     UseEnglishLetters();
