@@ -442,8 +442,9 @@ public:
     // Closes show modes 2 and 3 at the end of the walk: a save's file is
     // closed and put in place when whole; the copies are flushed and either
     // become the control's own clipboard (CopyKELO 1, with the sections of
-    // InHandles) or are appended to the store as new, selected records.
-    void NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vector<int32_t>& InHandles);
+    // the copied records) or are appended to the store as new, selected
+    // records.
+    void NearOnlySelectMth(cModSxd& s, int16_t Matchange);
 
     // ---- Outlines of the painters -----------------------------------------------------
     // Collects the vertices of an outline side by side: the first side gives

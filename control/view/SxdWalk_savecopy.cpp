@@ -18,6 +18,8 @@
 
 #include <cmath>
 #include <exception>
+#include <functional>
+#include <string_view>
 
 namespace {
 
@@ -66,6 +68,53 @@ public:
             LibMemory::ResetDrawPos(page, saveCopyClippos, saveCopyArxcc);
     }
 };
+
+// Each record body of a copy file's items in order (a 16-bit length that
+// counts itself, then records each behind a 16-bit length); an item or a
+// record that does not fit in what is left ends the reading.
+void SaveCopyEachRecord(std::string_view items, const std::function<bool(std::string_view)>& take)
+{
+    const auto word = [](std::string_view b, size_t at) {
+        return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+    };
+    for (size_t pos = 0; pos + 2 <= items.size();) {
+        const uint16_t itemLen = word(items, pos);
+        if (itemLen < 2 || pos + itemLen > items.size())
+            return;
+        const std::string_view item = items.substr(pos + 2, itemLen - 2u);
+        pos += itemLen;
+        for (size_t r = 0; r + 2 <= item.size();) {
+            const uint16_t recLen = word(item, r);
+            if (recLen == 0 || r + 2 + recLen > item.size())
+                break;
+            if (!take(item.substr(r + 2, recLen)))
+                return;
+            r += 2u + recLen;
+        }
+    }
+}
+
+int32_t SaveCopyHandleOf(std::string_view body)
+{
+    if (body.size() < SaveCopyHandleAt + 3)
+        return 0;
+    const auto byte = [&body](size_t i) { return static_cast<int32_t>(static_cast<uint8_t>(body[i])); };
+    return byte(SaveCopyHandleAt) << 16 | byte(SaveCopyHandleAt + 1) << 8 | byte(SaveCopyHandleAt + 2);
+}
+
+// The key of an extended polyline's vertex array: behind its first two
+// points; empty for any other record.
+std::string SaveCopyXplKey(std::string_view body)
+{
+    constexpr size_t kindAt = 4, keyAt = 45;
+    constexpr uint8_t xplKind = 10;
+    if (body.size() < keyAt + 2 || static_cast<uint8_t>(body[kindAt]) != xplKind)
+        return {};
+    const size_t n = static_cast<uint8_t>(body[keyAt]) | static_cast<uint8_t>(body[keyAt + 1]) << 8;
+    if (keyAt + 2 + n > body.size())
+        return {};
+    return std::string(body.substr(keyAt + 2, n));
+}
 
 // Show mode 2: the record rebuilt in sObjStr goes to the copy file after
 // every record and once more at the page's end.
@@ -123,8 +172,7 @@ int32_t SaveCopyTakeHandle(cHandle* handles, std::string& body, int32_t& given)
     given = 0;
     if (body.size() < SaveCopyHandleAt + 3)
         return 0;
-    const auto byte = [&body](size_t i) { return static_cast<int32_t>(static_cast<uint8_t>(body[i])); };
-    const int32_t source = byte(SaveCopyHandleAt) << 16 | byte(SaveCopyHandleAt + 1) << 8 | byte(SaveCopyHandleAt + 2);
+    const int32_t source = SaveCopyHandleOf(body);
     given = handles ? handles->NewHandle() : 0;
     body.replace(SaveCopyHandleAt, 3, cHandle::sHandle(given), 0, 3);
     return source;
@@ -145,7 +193,7 @@ void ChooseSaveCopyJobs(SxdWalk& w)
     }
 }
 
-void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vector<int32_t>& InHandles)
+void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange)
 {
     s.LastObjs.clear();
     if (s.onlyselect == 3) {
@@ -201,12 +249,18 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vecto
         LibFileIO::OpenBinary(2, path, again, err, 0);
         if (err == 0) {
             int64_t pos = 0;
-            std::vector<int32_t> handles = InHandles;
-            if (handles.empty())
-                handles.assign(1, 0);
-            std::vector<std::string> ids = s.lExistXpolylineIDs;
-            if (ids.empty())
-                ids.assign(1, std::string());
+            // The section rows go with the copied records in the order of
+            // the copy: a paste gives its records handles in that order and
+            // the i-th row to the i-th of them. The walk's handle list is
+            // the caller's and is gone by now.
+            std::vector<int32_t> handles(1, 0);
+            std::vector<std::string> ids(1, std::string());
+            SaveCopyEachRecord(items, [&](std::string_view body) {
+                handles.push_back(SaveCopyHandleOf(body));
+                if (std::string id = SaveCopyXplKey(body); !id.empty())
+                    ids.push_back(std::move(id));
+                return true;
+            });
             if (prgSxd4::WriteDrawingSections(again, pos, handles, ids, 0, klIndex())) {
                 const std::string extra = FileBytes(again, pos);
                 dim.CopyKELOClipboardExtra =
@@ -229,40 +283,26 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vecto
     const bool ownHandles = !dim.SetProperty;
     std::string first, last;
     int32_t refused = 0;
-    size_t pos = 0;
-    while (pos + 2 <= items.size()) {
-        const auto itemLen = static_cast<uint16_t>(static_cast<uint8_t>(items[pos]) |
-                                                   static_cast<uint8_t>(items[pos + 1]) << 8);
-        if (itemLen < 2 || pos + itemLen > items.size())
-            break;
-        const std::string_view item(items.data() + pos + 2, itemLen - 2u);
-        pos += itemLen;
-        size_t r = 0;
-        while (r + 2 <= item.size()) {
-            const auto recLen = static_cast<uint16_t>(static_cast<uint8_t>(item[r]) |
-                                                      static_cast<uint8_t>(item[r + 1]) << 8);
-            if (recLen == 0 || r + 2 + recLen > item.size())
-                break;
-            std::string body(item.substr(r + 2, recLen));
-            int32_t given = 0;
-            const int32_t fromHandle = ownHandles ? SaveCopyTakeHandle(parts_.Handle, body, given) : 0;
-            s.Builder.BeginAdd();
-            s.Builder.AddString(body);
-            r += 2u + recLen;
-            const size_t source = 3 * met++;
-            if (!s.WriteSxdObject()) {
-                ++refused;
-                if (source + 3 <= sources.size())
-                    again += sources.substr(source, 3);
-                continue;
-            }
-            if (ownHandles)
-                s.CopyHandles.push_back({fromHandle, given});
-            if (first.empty())
-                first = s.LastRec;
-            last = s.LastRec;
+    SaveCopyEachRecord(items, [&](std::string_view record) {
+        std::string body(record);
+        int32_t given = 0;
+        const int32_t fromHandle = ownHandles ? SaveCopyTakeHandle(parts_.Handle, body, given) : 0;
+        s.Builder.BeginAdd();
+        s.Builder.AddString(body);
+        const size_t source = 3 * met++;
+        if (!s.WriteSxdObject()) {
+            ++refused;
+            if (source + 3 <= sources.size())
+                again += sources.substr(source, 3);
+            return true;
         }
-    }
+        if (ownHandles)
+            s.CopyHandles.push_back({fromHandle, given});
+        if (first.empty())
+            first = s.LastRec;
+        last = s.LastRec;
+        return true;
+    });
     showRest();
     RefusedPiecesMsg(s, refused);
     if (first.empty())

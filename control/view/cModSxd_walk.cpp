@@ -934,7 +934,7 @@ void SxdWalk::Close()
             s.ChangeText[0] = 0;
             s.fChangeFont = 0;
         }
-        Resume([&] { kelo.NearOnlySelectMth(s, Matchange, s.InHandles); });
+        Resume([&] { kelo.NearOnlySelectMth(s, Matchange); });
         if (s.fCopyDone == 0)
             s.LastObjs.clear();
         // A transformation or an erase that handled records drops the

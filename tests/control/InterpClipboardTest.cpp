@@ -153,7 +153,7 @@ TEST(InterpClipboard, TheCopyModesEndingsThatWriteNothing)
     // Mode 3 only closes its file: buffer and selection stay.
     f.sxd.onlyselect = 3;
     f.sxd.bufferstr = "abc";
-    f.kelo.NearOnlySelectMth(f.sxd, 0, {});
+    f.kelo.NearOnlySelectMth(f.sxd, 0);
     EXPECT_EQ(f.sxd.bufferstr, "abc");
     EXPECT_EQ(f.sxd.SelectStr, sel);
     // Mode 2 while a move runs (the sources do not stay): nothing.
@@ -169,7 +169,7 @@ TEST(InterpClipboard, TheCopyModesEndingsThatWriteNothing)
     f.sxd.tposit = pos;
     f.sxd.savefile = file;
     f.sxd.StayOld = 0;
-    f.kelo.NearOnlySelectMth(f.sxd, 1, {});
+    f.kelo.NearOnlySelectMth(f.sxd, 1);
     EXPECT_EQ(f.sxd.objpoi, end);
     EXPECT_EQ(f.sxd.SelectStr, sel);
     EXPECT_EQ(f.sxd.bufferstr, "abc");
@@ -456,4 +456,55 @@ TEST(InterpClipboard, AMixedSelectionPastesBackByteForByte)
         ASSERT_TRUE(to.c.k.Paste_Kelo(px, py, block, ret)) << segments;
         EXPECT_EQ(ClipLiveBodies(to.sxd), before) << segments;
     }
+}
+
+TEST(InterpClipboard, KeysAndVertexArraysTravelWithTheBlockInTheOrderOfTheCopy)
+{
+    FilesControl from;
+    from.Line(0, 0, 1, 0, false); // not copied: its key stays home
+    const int32_t h1 = from.Line(2, 3, 3, 3, false);
+    std::vector<float> x, y, z;
+    for (int i = 0; i < 1300; ++i) {
+        x.push_back(static_cast<float>(i % 7));
+        y.push_back(static_cast<float>(i % 5));
+        z.push_back(0);
+    }
+    const int32_t h2 = from.sxd.Direct_SxdXPolyLine(x, y, z, 3, 1, 0, 0, {});
+    ASSERT_GT(h2, h1);
+    ASSERT_TRUE(from.c.k.SetHandleKey(1, "home"));
+    ASSERT_TRUE(from.c.k.SetHandleKey(h1, "πίνακας"));
+    ASSERT_TRUE(from.c.k.SetHandleKey(h2, "γραμμή"));
+    // The caller's order is not the copy's: the rows follow the records.
+    cKelo::LongArr handles{0, h2, h1};
+    const auto vertices = [](FilesControl& f, int32_t h) {
+        cKelo::LongArr one{0, h}, types;
+        cKelo::VariantArr props, data;
+        EXPECT_TRUE(f.c.k.GetProperties(one, types, props, data));
+        std::vector<float> v;
+        if (data.size() > 1)
+            for (const rt::Variant& r : data[1].arrayItems())
+                v.push_back(r.toSingle());
+        return v;
+    };
+    const std::vector<float> source = vertices(from, h2);
+    ASSERT_GT(source.size(), 6u * 1000);
+    float bx = 0, by = 0;
+    const std::vector<uint8_t> block = from.c.k.Copy_Kelo(handles, bx, by);
+    ASSERT_GT(block.size(), ClipHeaderBytes);
+
+    FilesControl to;
+    to.Line(5, 5, 6, 6, false);
+    for (int round = 0; round < 2; ++round) {
+        const std::vector<int32_t> before = to.Records();
+        float px = 0, py = 0;
+        rt::Variant ret;
+        ASSERT_TRUE(to.c.k.Paste_Kelo(px, py, block, ret));
+        const std::vector<int32_t> now = to.Records();
+        ASSERT_EQ(now.size(), before.size() + 2);
+        const int32_t line = now[now.size() - 2], poly = now.back();
+        EXPECT_EQ(to.c.k.GetHandleKey(line), "πίνακας");
+        EXPECT_EQ(to.c.k.GetHandleKey(poly), "γραμμή");
+        EXPECT_EQ(vertices(to, poly), source); // every vertex came along
+    }
+    EXPECT_EQ(to.c.k.GetHandleKey(1), "");
 }
