@@ -72,7 +72,7 @@ public:
 // Each record body of a copy file's items in order (a 16-bit length that
 // counts itself, then records each behind a 16-bit length); an item or a
 // record that does not fit in what is left ends the reading.
-void SaveCopyEachRecord(std::string_view items, const std::function<bool(std::string_view)>& take)
+void SaveCopyEachRecord(std::string_view items, const std::function<void(std::string_view)>& take)
 {
     const auto word = [](std::string_view b, size_t at) {
         return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
@@ -87,8 +87,7 @@ void SaveCopyEachRecord(std::string_view items, const std::function<bool(std::st
             const uint16_t recLen = word(item, r);
             if (recLen == 0 || r + 2 + recLen > item.size())
                 break;
-            if (!take(item.substr(r + 2, recLen)))
-                return;
+            take(item.substr(r + 2, recLen));
             r += 2u + recLen;
         }
     }
@@ -259,7 +258,6 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange)
                 handles.push_back(SaveCopyHandleOf(body));
                 if (std::string id = SaveCopyXplKey(body); !id.empty())
                     ids.push_back(std::move(id));
-                return true;
             });
             if (prgSxd4::WriteDrawingSections(again, pos, handles, ids, 0, klIndex())) {
                 const std::string extra = FileBytes(again, pos);
@@ -294,14 +292,13 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange)
             ++refused;
             if (source + 3 <= sources.size())
                 again += sources.substr(source, 3);
-            return true;
+            return;
         }
         if (ownHandles)
             s.CopyHandles.push_back({fromHandle, given});
         if (first.empty())
             first = s.LastRec;
         last = s.LastRec;
-        return true;
     });
     showRest();
     RefusedPiecesMsg(s, refused);
