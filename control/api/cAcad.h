@@ -180,6 +180,9 @@ protected:
     bool lineTypeCached_ = false;
     std::string cacheLineTypeHandle_;
     int16_t cacheLineStyle_ = 0;
+    // A "by layer" line type: the layer whose line style was cached.
+    bool cacheStyleByLayer_ = false;
+    std::string cacheStyleLayerHandle_;
     std::string layerName_; // the layer of the entity walked last
     int depth_ = 0;         // nested walks under way
 

@@ -179,13 +179,18 @@ int16_t cAcad::LayerLineStyle(const std::string& handle)
 
 int16_t cAcad::EntityLineStyle(const AcadEntity& e)
 {
-    if (lineTypeCached_ && e.lineTypeHandle == cacheLineTypeHandle_)
+    // A "by layer" style belongs to the layer too: entities of one line
+    // type on layers of different line types take each their own layer's.
+    if (lineTypeCached_ && e.lineTypeHandle == cacheLineTypeHandle_ &&
+        (!cacheStyleByLayer_ || e.layerHandle == cacheStyleLayerHandle_))
         return cacheLineStyle_;
     int16_t style = LineStyleByHandle(e.lineTypeHandle);
-    if (style == -1)
+    cacheStyleByLayer_ = style == -1;
+    if (cacheStyleByLayer_)
         style = LayerLineStyle(e.layerHandle);
     lineTypeCached_ = true;
     cacheLineTypeHandle_ = e.lineTypeHandle;
+    cacheStyleLayerHandle_ = e.layerHandle;
     cacheLineStyle_ = style;
     return style;
 }

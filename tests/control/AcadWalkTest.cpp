@@ -280,6 +280,35 @@ TEST(AcadWalk, LineStylesByNameByLayerAndCached)
     EXPECT_EQ(f.S().lineTypeReads, 1 + 4 + 2 + 3);
 }
 
+// Entities of the line type "by layer" on layers of different line types,
+// one after another: each takes its own layer's line style, not the first
+// one's.
+TEST(AcadWalk, ByLayerLineStylesFollowEachEntitysLayer)
+{
+    AcadWalkFixture f;
+    cKeloProp& prop = f.t.in.Prop();
+    const int16_t dashed = prop.LineStyleIndexByName("DASHED");
+    const int16_t center = prop.LineStyleIndexByName("CENTER");
+    ASSERT_GT(dashed, 0);
+    ASSERT_GT(center, 0);
+    f.S().layers[2].lineTypeHandle = "LTD";
+    f.S().lineTypes = {{"T1", "ByLayer"}, {"LTA", "CENTER"}, {"LTD", "DASHED"}};
+    struct Case {
+        const char* layer;
+        int16_t style;
+    };
+    const Case cases[] = {{"LA", center}, {"LD", dashed}, {"LD", dashed}, {"LA", center}, {"LW", 0}, {"LA", center}};
+    for (const Case& c : cases) {
+        FakeAcadEntity e = AcadEnt(1, 256, c.layer, {{0, 0, 0}, {1, 0, 0}});
+        e.e.lineTypeHandle = "T1";
+        f.Model(e);
+    }
+    const auto& items = f.Run();
+    ASSERT_EQ(items.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(items[i].style, cases[i].style) << i << " on " << cases[i].layer;
+}
+
 TEST(AcadWalk, InsertedBlocksAreTransformed)
 {
     struct Row {

@@ -295,15 +295,56 @@ int32_t SvgFile::ImportText(const std::string& text, float x, float y, float fon
 
 // ---- Pictures ----------------------------------------------------------------------------
 
+namespace {
+
+// Each "%" and two hexadecimal digits of a reference as the byte they
+// stand for; anything else, and a "%" without two digits, as it is.
+std::string SvgLinkUnescaped(const std::string& link)
+{
+    const auto digit = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    std::string out;
+    for (size_t i = 0; i < link.size(); ++i) {
+        const int hi = link[i] == '%' && i + 2 < link.size() ? digit(link[i + 1]) : -1;
+        const int lo = hi >= 0 ? digit(link[i + 2]) : -1;
+        if (lo >= 0) {
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += link[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+
 std::string SvgFile::ImportImageFile(const std::string& link) const
 {
-    const bool folderPart = link.find_first_of("/\\") != std::string::npos;
-    const bool here = link.rfind("./", 0) == 0 || link.rfind(".\\", 0) == 0;
-    if (!folderPart || here)
-        return svgFolder_ + link;
-    if (!LibFileIO::FileExists(link) && LibFileIO::FileExists(svgFolder_ + link))
-        return svgFolder_ + link;
-    return link;
+    const auto located = [this](const std::string& l) {
+        const bool folderPart = l.find_first_of("/\\") != std::string::npos;
+        const bool here = l.rfind("./", 0) == 0 || l.rfind(".\\", 0) == 0;
+        if (!folderPart || here)
+            return svgFolder_ + l;
+        if (!LibFileIO::FileExists(l) && LibFileIO::FileExists(svgFolder_ + l))
+            return svgFolder_ + l;
+        return l;
+    };
+    const std::string path = located(link);
+    if (LibFileIO::FileExists(path) || link.find('%') == std::string::npos)
+        return path;
+    // A reference is a URI: "%23" stands for "#" (as the writer escapes a
+    // picture folder named after a drawing "Plan #2"), "%20" for a blank.
+    const std::string unescaped = located(SvgLinkUnescaped(link));
+    return LibFileIO::FileExists(unescaped) ? unescaped : path;
 }
 
 bool SvgFile::ConvertPictureFile(const std::string& picture, const std::string& target, int32_t mapMode)

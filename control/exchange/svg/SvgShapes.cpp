@@ -60,6 +60,26 @@ std::string SvgPictureFileName(const std::string& name)
     return t;
 }
 
+// A file's path as an image reference: a "#" would start a fragment, a
+// "?" a query and a "%" an escape, so a picture folder named after a
+// drawing "Plan #2" would be looked for in "Plan " and not found; these
+// three are written as their escapes, every other character as it is.
+std::string SvgHrefOfPath(const std::string& path)
+{
+    std::string out;
+    for (const char ch : path) {
+        if (ch == '%')
+            out += "%25";
+        else if (ch == '#')
+            out += "%23";
+        else if (ch == '?')
+            out += "%3F";
+        else
+            out += ch;
+    }
+    return out;
+}
+
 } // namespace
 
 void SvgFile::PictureSize(int32_t& pw, int32_t& ph, float width, float height)
@@ -201,7 +221,7 @@ bool SvgFile::WriteSVGImage(const std::string& key, const std::string& name, con
         for (const char* ext : {".jpg", ".png", ".gif"}) {
             for (const QString& f : files) {
                 if (f.toLower() == stem + QLatin1String(ext)) {
-                    AddImage(key, xMin, yMin, w, h, f.toStdString());
+                    AddImage(key, xMin, yMin, w, h, SvgHrefOfPath(f.toStdString()));
                     return false;
                 }
             }
@@ -243,7 +263,7 @@ bool SvgFile::WriteSVGImage(const std::string& key, const std::string& name, con
     // A picture that was not produced is not referenced; one that was is
     // referenced in the folder it went to, whatever the file's extension.
     if (converted)
-        AddImage(key, xMin, yMin, w, h, SvgPictureFileName(stem) + "_svg_images/" + jpgName);
+        AddImage(key, xMin, yMin, w, h, SvgHrefOfPath(SvgPictureFileName(stem) + "_svg_images/" + jpgName));
     return converted;
 }
 

@@ -475,6 +475,35 @@ TEST(SvgImport, PicturesKeepTheirOwnNamesAndLeaveNoFile)
     EXPECT_TRUE(QDir(tmp).entryList(QDir::Files).isEmpty()) << tmp.toStdString();
 }
 
+// A reference with escapes ("%23" for "#", "%20" for a blank, as the
+// writer and other programs write them) finds its picture; a file named
+// with the escape itself is still taken first.
+TEST(SvgImport, EscapedPictureReferencesFindTheirFiles)
+{
+    ImportControl t;
+    QDir(t.c.data.path()).mkpath("Plan #2_svg_images");
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(t.c.data.filePath("Plan #2_svg_images/p.png"), "PNG"));
+    ASSERT_TRUE(image.save(t.c.data.filePath("100%25.png"), "PNG"));
+    struct Row {
+        const char* href;
+        size_t items;
+    };
+    for (const Row& r : {Row{"Plan%20%232_svg_images/p.png", 1}, Row{"Plan %232_svg_images/p.png", 1},
+                         Row{"100%25.png", 1}, Row{"Plan%2_svg_images/p.png", 0}, Row{"%", 0}}) {
+        SCOPED_TRACE(r.href);
+        SvgFile f(t.k.klIndex());
+        const int32_t before = t.Counter();
+        t.Import(f,
+                 ImportDoc("width=\"10cm\" height=\"10cm\" viewBox=\"0 0 10 10\"",
+                           std::string("<image x=\"1\" y=\"2\" width=\"4\" height=\"2\" xlink:href=\"") + r.href +
+                               "\"/>"),
+                 true);
+        EXPECT_EQ(t.ItemsSince(before).size(), r.items);
+    }
+}
+
 TEST(SvgImport, StyleSheetsAndInheritedColours)
 {
     const std::string tri = " points=\"0,0 1,0 1,1\"/>";

@@ -11,6 +11,7 @@
 #include "control/store/cModSxd2.h"
 #include "control/store/prgSxd4_file.h"
 #include "tests/support/OwnTempFolder.h"
+#include "tests/support/RunTool.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -237,6 +238,42 @@ TEST_F(ShapesTest, PicturesAreReferencedWhereTheyAreWrittenWhateverTheFilesName)
         const std::string href = body.substr(at + 12, body.find('"', at + 12) - at - 12);
         EXPECT_EQ(href.substr(href.size() - 9), "/PLAN.jpg") << name;
         EXPECT_TRUE(QFile::exists(out.dir.filePath(QString::fromStdString(href)))) << name << ": " << href;
+    }
+}
+
+// A drawing named with "#", "%" or "?" keeps its pictures: the reference
+// escapes them, so a renderer finds the JPEG and does not read the rest as
+// a fragment, a query or an escape.
+TEST_F(ShapesTest, PictureReferencesEscapeWhatAReferenceReadsOtherwise)
+{
+    StoreBitmap("PLAN", 8, 4);
+    KeloFill_t fill;
+    fill.iType = 4;
+    fill.sPattern = "PLAN";
+    struct Row {
+        const char* file;
+        const char* href;
+    };
+    for (const Row& r : {Row{"Plan #2.svg", "Plan %232_svg_images/PLAN.jpg"},
+                         Row{"100% why?.svg", "100%25 why%3F_svg_images/PLAN.jpg"},
+                         Row{"plain.svg", "plain_svg_images/PLAN.jpg"}}) {
+        SCOPED_TRACE(r.file);
+        path = out.Path(r.file);
+        const std::string body =
+            Written([&](SvgFile& w) { return w.AddKeloShape("p", ShapeSquareX, ShapeSquareY, fill, 0, 1, 0); });
+        EXPECT_NE(body.find(std::string("xlink:href=\"") + r.href + "\""), std::string::npos) << body;
+        // An outside renderer finds the picture: the drawing holds nothing
+        // else, so without it the page stays white.
+        const QString png = out.dir.filePath("shown.png");
+        QFile::remove(png);
+        ASSERT_TRUE(testsupport::RunTool("rsvg-convert", {"-b", "white", "-o", png, QString::fromStdString(path)}));
+        const QImage shown(png);
+        ASSERT_FALSE(shown.isNull());
+        int reddish = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                reddish += QColor(shown.pixel(x, y)).red() > 150 && QColor(shown.pixel(x, y)).green() < 100;
+        EXPECT_GT(reddish, 0);
     }
 }
 
