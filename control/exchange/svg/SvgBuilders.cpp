@@ -326,7 +326,6 @@ std::string SvgLinkUnescaped(const std::string& link)
 
 } // namespace
 
-
 std::string SvgFile::ImportImageFile(const std::string& link) const
 {
     const auto located = [this](const std::string& l) {
