@@ -237,14 +237,33 @@ int32_t cKeloNav::Add_Shape(const Floats& xV, const Floats& yV, const Floats& zV
             if (!FileExists(file) || !LibMemory::LoadFileBytes(file, bytes))
                 return 0;
             cMemStream& store = NeedPart(metafile ? parts_.WMFMem : parts_.BMPMem);
-            const std::string key = metafile ? prgSxd4::MetafileStreamKey(file) : prgSxd4::BitmapStreamKey(file);
             const rt::Variant value(QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                                static_cast<qsizetype>(bytes.size())));
+            // The store keeps a picture under its base name. Another
+            // picture of that name (a photo of the same name from another
+            // folder, "plan.png" beside "plan.jpg") takes a name of its own:
+            // replacing the stored one would change the pictures already
+            // placed; the same picture again shares the entry.
+            const std::filesystem::path given(file);
+            std::string named = file, key;
+            for (int n = 1;; ++n) {
+                if (n > 1)
+                    named = (given.parent_path() / (given.stem().string() + "_" + std::to_string(n) +
+                                                    given.extension().string()))
+                                .string();
+                key = metafile ? prgSxd4::MetafileStreamKey(named) : prgSxd4::BitmapStreamKey(named);
+                int32_t length = 0;
+                rt::Variant held;
+                if (!store.ExistData(key, length) || (store.PopData(key, held) && held.toBytes() == value.toBytes()))
+                    break;
+                if (n == 10000)
+                    return 0;
+            }
             int32_t length = 0;
             const bool stored = store.ExistData(key, length) ? store.ReplaceData(key, value) : store.PushData(key, value);
             if (!stored)
                 return 0;
-            const std::string base = std::filesystem::path(file).stem().string();
+            const std::string base = std::filesystem::path(named).stem().string();
             mShape.sPattern = (mShape.iType == WMF_f || mShape.iType == BMP_f)
                                   ? base
                                   : prgSxd4::AddShapeExtents(base, extents, k);

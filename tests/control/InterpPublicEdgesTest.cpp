@@ -589,6 +589,40 @@ TEST(InterpPublicEdges, PictureItemsAndMissingFiles)
     EXPECT_EQ(bmp.height(), 300);
 }
 
+// Two different pictures of one name each keep their own: the drawing shows
+// the first red and the second blue, and the same picture placed again
+// shares its stored entry.
+TEST(InterpPublicEdges, PicturesOfOneNameKeepEachTheirOwn)
+{
+    EdgesControl c;
+    ASSERT_TRUE(QDir(c.data.path()).mkpath(QStringLiteral("other")));
+    const std::string red = c.File("pic.png"), blue = c.File("other/PIC.png");
+    for (const auto& [file, colour] : {std::pair{red, Qt::red}, std::pair{blue, Qt::blue}}) {
+        QImage png(40, 40, QImage::Format_RGB32);
+        png.fill(colour);
+        ASSERT_TRUE(png.save(QString::fromStdString(file)));
+    }
+    int16_t layer = -1;
+    ASSERT_GT(c.k.Add_Picture(rt::OneBased<std::string>{red}, 0, 0, 10, 10, 0, rt::Variant(), layer), 0);
+    ASSERT_GT(c.k.Add_Picture(rt::OneBased<std::string>{blue}, 20, 0, 30, 10, 0, rt::Variant(), layer), 0);
+    const auto stored = [&c] { return c.k.Instance()->WMFMem().MaxItems() + c.k.Instance()->BMPMem().MaxItems(); };
+    EXPECT_EQ(stored(), 2);
+    ASSERT_GT(c.k.Add_Picture(rt::OneBased<std::string>{red}, 40, 0, 50, 10, 0, rt::Variant(), layer), 0);
+    EXPECT_EQ(stored(), 2);
+    ASSERT_TRUE(c.k.PrintToJPG(c.File("two.jpg"), 1000, 0));
+    const QImage shot(c.data.filePath("two.jpg"));
+    ASSERT_FALSE(shot.isNull());
+    // The three boxes' centres across the picture's width.
+    const int y = shot.height() / 2;
+    for (const auto& [x, colour] : {std::pair{shot.width() / 10, QColor(Qt::red)},
+                                    std::pair{shot.width() / 2, QColor(Qt::blue)},
+                                    std::pair{shot.width() * 9 / 10, QColor(Qt::red)}}) {
+        const QColor got = shot.pixelColor(x, y);
+        EXPECT_LT(std::abs(got.red() - colour.red()) + std::abs(got.blue() - colour.blue()), 80)
+            << x << ": " << got.name().toStdString();
+    }
+}
+
 // The selection's bounds with nothing selected: False, the arguments as
 // passed. The region dragged by its centre inside a bounding box stops at
 // the box and keeps its size.
