@@ -166,6 +166,10 @@ void RoundSingleDecimals(float& x, float decimals)
     }
     const auto p = static_cast<float>(std::pow(10.0, static_cast<double>(decimals)));
     float t = p * x;
+    // Past the single's range the value has no digit left to round there:
+    // it stays as it is rather than becoming infinity over infinity.
+    if (!std::isfinite(t))
+        return;
     RoundPosSingle(t);
     x = t / p;
 }
@@ -185,8 +189,10 @@ void RoundDoubleDecimals(double& x, float decimals)
     if (decimals != 0) {
         const double p = std::pow(10.0, static_cast<double>(decimals));
         double t = p * x;
-        RoundDouble(t);
-        x = t / p;
+        if (std::isfinite(t)) {
+            RoundDouble(t);
+            x = t / p;
+        }
     } else {
         RoundDouble(x);
     }

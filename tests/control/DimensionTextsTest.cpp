@@ -43,6 +43,10 @@ TEST(DimensionTexts, AnglesInTheFiveFormats)
         EXPECT_EQ(s.DimAngleToText(k.angle, k.decimals, k.format), k.text) << k.angle << " " << k.format;
     EXPECT_EQ(s.DimAngleToText(12.345f, -2, Decimal_Degrees), s.DimAngleToText(12.345f, 0, Decimal_Degrees));
     EXPECT_NE(s.DimAngleToText(12.345f, 2, Decimal_Degrees), s.DimAngleToText(12.345f, 0, Decimal_Degrees));
+    // More decimals than a single holds: the angle itself, with that many
+    // decimals, never a text of no number.
+    EXPECT_EQ(s.DimAngleToText(12.5f, 40, Decimal_Degrees), "12.5" + std::string(39, '0') + Deg);
+    EXPECT_EQ(s.DimAngleToText(1e9f, 30, Decimal_Degrees), "1,000,000,000." + std::string(30, '0') + Deg);
 
     // The angle text of an angular dimension.
     c.Prop().DimAngularUnitFormat(7);

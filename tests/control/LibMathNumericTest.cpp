@@ -80,6 +80,8 @@ TEST(LibMathNumeric, RoundingTable)
     const SCase singles[] = {
         {2.5f, 0, 2}, {3.5f, 0, 3}, {4.5f, 0, 4}, {2.51f, 0, 3}, {-2.7f, 0, -2.7f}, {0.0f, 0, 0},
         {1.25f, 1, 1.2f}, {1.35f, 1, 1.3f}, {1.36f, 1, 1.4f}, {12.3456f, 2, 12.35f}, {-1.25f, 1, -1.25f},
+        // More decimals than a single holds digits: nothing to round.
+        {12.5f, 40, 12.5f}, {1e9f, 30, 1e9f},
     };
     for (const auto& c : singles) {
         float v = c.v;
@@ -90,6 +92,7 @@ TEST(LibMathNumeric, RoundingTable)
     const DCase doubles[] = {
         {-2.5, 0, -2}, {-2.6, 0, -3}, {2.5, 0, 2}, {3.5, 0, 3}, {-3.5, 0, -3},
         {0.125, 2, 0.12}, {-0.375, 2, -0.37}, {-0.376, 2, -0.38}, {1234.5678, 2, 1234.57}, {0.0, 3, 0.0},
+        {1e10, 300, 1e10}, {-2.5, 320, -2.5},
     };
     for (const auto& c : doubles) {
         double v = c.v;
