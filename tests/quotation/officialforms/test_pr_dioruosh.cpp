@@ -6,6 +6,7 @@
 #include "quotation/officialforms/PrintCorrection.h"
 #include "quotation/officialforms/Pr_dioruosh_ektypvshs.h"
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -134,6 +135,36 @@ TEST_F(CorrectionTest, TypedValuesLeftBoxesAndTheCopyingDown)
     EXPECT_EQ(e.Text1[0]->Text(), QStringLiteral("1,5"));
     EXPECT_TRUE(e.Option1[1]->Value());
     EXPECT_EQ(e.dEdit1[2]->Value(), 1);
+}
+
+TEST_F(CorrectionTest, AStoredLimitComesBackWithoutAWarningAndStaysAsItWas)
+{
+    JobDb->Execute(QStringLiteral("update Uesh_ektypvshs set t1_18 = 32767, t1_1 = -32768"));
+    Pr_dioruosh_ektypvshs& d = Open();
+    // The boxes show the limits with one decimal.
+    EXPECT_EQ(d.Text1[18]->Text(), QStringLiteral("327,7"));
+    EXPECT_EQ(d.Text1[1]->Text(), QStringLiteral("-327,7"));
+    forms::Script::ClearLog();
+    // Passing through the boxes and printing store them as they were, unasked.
+    TypeAndLeave(d.Text1[18], QString());
+    TypeAndLeave(d.Text1[1], QString());
+    d.Command1[0]->click();
+    EXPECT_EQ(ParamText, QStringLiteral("kanoniko"));
+    EXPECT_TRUE(forms::Script::Log().empty());
+    EXPECT_EQ(Stored(QStringLiteral("t1_18")).toInt(), 32767);
+    EXPECT_EQ(Stored(QStringLiteral("t1_1")).toInt(), -32768);
+    EXPECT_EQ(d.Text1[18]->Text(), QStringLiteral("327,7"));
+
+    // A value typed past the limit is still limited and told.
+    const char* const beyond[] = {"327,8", "-327,8", "327,71"};
+    for (const char* text : beyond) {
+        Pr_dioruosh_ektypvshs& e = Open();
+        forms::Script::ClearLog();
+        e.Text1[0]->SetText(QString::fromLatin1(text));
+        e.Command1[2]->click();
+        EXPECT_EQ(forms::Script::Log().size(), 1u) << text;
+        EXPECT_EQ(std::abs(Stored(QStringLiteral("t1_0")).toInt()), text[0] == '-' ? 32768 : 32767) << text;
+    }
 }
 
 TEST_F(CorrectionTest, CancelStoresTheDialogsColumnsOnly)
