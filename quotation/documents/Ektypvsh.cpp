@@ -168,7 +168,14 @@ void Ektypvsh::PaperAndLogo()
 {
     const rt::Variant white = (*PrintParams)[QStringLiteral("se_leyko_xarti")];
     if (white.isNull() || white.toDouble() != 1) {
-        Tg->SetMarginTop(rt::Format((*PrintParams)[QStringLiteral("apostash_logo")], QStringLiteral("0")) + QStringLiteral("mm"));
+        const QString distance = rt::Format((*PrintParams)[QStringLiteral("apostash_logo")], QStringLiteral("0"));
+        Tg->SetMarginTop(distance + QStringLiteral("mm"));
+        // A letterhead distance that reaches the bottom margin leaves no room
+        // for a line: every paragraph would go on a page of its own, below
+        // the paper's edge, and the document come out as blank pages.
+        if (Tg->MarginTop() >= Tg->PageHeight() - Tg->MarginBottom())
+            throw rt::Error(380, QStringLiteral("Η απόσταση LOGO από την κεφαλίδα (%1 mm) δεν αφήνει χώρο στη σελίδα")
+                                     .arg(distance));
         Tg->StartDoc();
         return;
     }

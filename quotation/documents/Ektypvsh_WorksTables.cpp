@@ -9,6 +9,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
 #include <QtGlobal>
+#include <algorithm>
 
 
 namespace {
@@ -123,6 +124,17 @@ void Ektypvsh::PrintSubcategoryMemo(long subcategoryKey)
     MemoStep("first-line indent", [&] { Tg->SetIndentFirst(indent("pa_eso")); });
     MemoStep("left indent", [&] { Tg->SetIndentLeft(indent("pa_aristera")); });
     MemoStep("right indent", [&] { Tg->SetIndentRight(indent("pa_dejia")); });
+    // Indents that take the whole width between the margins leave no room
+    // for the text: it would go one letter a line, or past the paper's
+    // edge. They are left out, as an indent that cannot be set is.
+    MemoStep("indents", [&] {
+        const double room = Tg->PageWidth() - Tg->MarginLeft() - Tg->MarginRight();
+        if (Tg->IndentLeft() + Tg->IndentRight() + std::max(0.0, Tg->IndentFirst()) < room) return;
+        Tg->SetIndentFirst(0);
+        Tg->SetIndentLeft(0);
+        Tg->SetIndentRight(0);
+        throw rt::Error(380, QStringLiteral("Memo indents leave no room on the page"));
+    });
     QString plain;
     if (MemoStep("memo text", [&] { plain = PlainTextOf(memo); }) && plain.size() >= 2)
         MemoStep("memo paragraph", [&] { Tg->RichText(memo); });

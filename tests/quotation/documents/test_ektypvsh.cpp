@@ -153,6 +153,17 @@ TEST_F(PrintWindowTest, WhitePaperCentresTheLogoAndLetterheadKeepsItsMargin)
     EXPECT_TRUE(window->Tg->Pages().front().items.empty());
 }
 
+TEST_F(PrintWindowTest, ALetterheadDistanceThatLeavesNoRoomIsRefused)
+{
+    // A4 is 297 mm high; the engine's own bottom margin is 1 inch.
+    const struct { int distance; int error; } cases[] = {{250, 0}, {271, 0}, {272, 380}, {300, 380}, {32767, 380}};
+    for (const auto& c : cases) {
+        Params("se_leyko_xarti = 0, apostash_logo = ?", {rt::Variant(c.distance)});
+        EXPECT_EQ(testsupport::ErrorOf([&] { Load(7).PaperAndLogo(); }), c.error) << c.distance;
+        EXPECT_EQ(window->Tg->DocStarted(), c.error == 0) << c.distance;
+    }
+}
+
 TEST_F(PrintWindowTest, PageSetupFromTheParameters)
 {
     Params("pe_aristero = 0, pe_panv = 30, pe_katv = 10, Gramatoseira = 'Courier New', ycos_grammatoshras = 12");

@@ -125,3 +125,19 @@ TEST_F(OfferTest, FailuresAreToldAndThePreviousCopyStays)
     EXPECT_TRUE(Logged(forms::Prompt::Message, QStringLiteral("Λάθος με αριθμό 75")));
     EXPECT_GT(shown.Tg->PageCount(), 0);
 }
+
+TEST_F(OfferTest, ALetterheadDistanceBelowThePageIsToldNotPrintedAsBlankPages)
+{
+    SmallJob();
+    Params(QStringLiteral("se_leyko_xarti = 0, apostash_logo = 300"));
+    for (int mode : {0, 1, 2}) {
+        forms::Script::ClearLog();
+        Ektypvsh& w = Load(mode);
+        EXPECT_TRUE(Logged(forms::Prompt::Message,
+                           QStringLiteral("Λάθος με αριθμό 380 και περιγραφή Η απόσταση LOGO από την κεφαλίδα "
+                                          "(300 mm) δεν αφήνει χώρο στη σελίδα")))
+            << mode;
+        EXPECT_EQ(w.Tg->PageCount(), 0) << mode;
+    }
+    EXPECT_FALSE(QFile::exists(Rtf()));
+}

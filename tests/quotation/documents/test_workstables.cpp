@@ -179,6 +179,32 @@ TEST_F(WorksTableTest, AShortOrBlankMemoIsNotPrinted)
     }
 }
 
+TEST_F(WorksTableTest, MemoIndentsThatLeaveNoRoomAreLeftOut)
+{
+    Subcategory(11, 1, QStringLiteral("Φωτιστικά"));
+    Exec(QStringLiteral("insert into memoYpokathgorias (aa_ypokathgorias, memo) values (11, ?)"),
+         {RtfMemo(QStringLiteral("Όλα τα υλικά είναι πιστοποιημένα"))});
+    // The room between the engine's own margins of 1 inch on A4 is 159,2 mm.
+    const struct { const char* indents; int first, left, right; } cases[] = {
+        {"pa_eso = 5, pa_aristera = 5, pa_dejia = 0", 283, 283, 0},
+        {"pa_eso = 0, pa_aristera = 100, pa_dejia = 50", 0, 5669, 2834},
+        {"pa_eso = 300, pa_aristera = 5, pa_dejia = 0", 0, 0, 0},
+        {"pa_eso = 0, pa_aristera = 100, pa_dejia = 100", 0, 0, 0},
+        {"pa_eso = 5, pa_aristera = 0, pa_dejia = 32767", 0, 0, 0}};
+    for (const auto& c : cases) {
+        Params(QString::fromUtf8(c.indents));
+        Ektypvsh& w = Ready(0);
+        w.PrintSubcategoryMemo(11);
+        ASSERT_EQ(Outline(*w.Tg), QStringList({"Όλα τα υλικά είναι πιστοποιημένα"})) << c.indents;
+        const rtf::ParagraphFormat& f = std::get<rtf::Paragraph>(w.Tg->AsRtf().blocks[0]).format;
+        EXPECT_EQ(f.firstIndent, c.first) << c.indents;
+        EXPECT_EQ(f.leftIndent, c.left) << c.indents;
+        EXPECT_EQ(f.rightIndent, c.right) << c.indents;
+        EXPECT_EQ(w.Tg->IndentLeft(), 0);
+        EXPECT_EQ(w.Tg->Pages().size(), 1u) << c.indents;
+    }
+}
+
 TEST_F(WorksTableTest, UnpricedWorksStartANewPageNumberedFromOne)
 {
     TwoTables();
