@@ -26,13 +26,6 @@ template <class F> com::HResult Guarded(F f)
     }
 }
 
-com::HResult ArgumentCount(const std::vector<rt::Variant>& args, size_t n)
-{
-    if (args.size() != n)
-        return {com::kBadParamCount, "Wrong number of arguments"};
-    return {};
-}
-
 } // namespace
 
 com::HResult cVertex::SetMBF_Format(int16_t fMBFOn)
@@ -55,46 +48,27 @@ com::HResult cVertex::SetCurrentLCID(const int32_t& CurrentLCID)
     return {};
 }
 
-com::HResult cVertex::Invoke(int32_t dispId, std::vector<rt::Variant>& args, rt::Variant& result)
+cVertex::cVertex()
 {
-    switch (dispId) {
-    case kDispSetMBF_Format: {
-        if (auto r = ArgumentCount(args, 1); !r.Ok())
-            return r;
-        int16_t flag = 0;
-        if (auto r = Guarded([&] { flag = args[0].type() == rt::Variant::Type::Boolean ? (args[0].toBool() ? -1 : 0)
-                                                                                      : args[0].toInt(); });
-            !r.Ok())
-            return r;
-        return SetMBF_Format(flag);
-    }
-    case kDispDoVertex: {
-        if (auto r = ArgumentCount(args, 1); !r.Ok())
-            return r;
-        // Paths travel as bytes; a text is taken in UTF-8.
-        std::string path;
-        if (auto r = Guarded([&] {
-                path = args[0].type() == rt::Variant::Type::Bytes ? args[0].rawBytes().toStdString()
-                                                                   : args[0].toString().toStdString();
-            });
-            !r.Ok())
-            return r;
-        int16_t answered = 0;
-        const com::HResult r = DoVertex(path, answered);
-        result = rt::Variant(answered != 0);
-        return r;
-    }
-    case kDispSetCurrentLCID: {
-        if (auto r = ArgumentCount(args, 1); !r.Ok())
-            return r;
-        int32_t lcid = 0;
-        if (auto r = Guarded([&] { lcid = args[0].toLong(); }); !r.Ok())
-            return r;
-        return SetCurrentLCID(lcid);
-    }
-    default:
-        return {com::kMemberNotFound, "Member not found"};
-    }
+    using com::Args;
+    using com::MemberKind;
+    Add({"SetMBF_Format", kDispSetMBF_Format, MemberKind::Method, 1, 1, [this](Args& a, rt::Variant&) {
+             const int16_t flag = a[0].type() == rt::Variant::Type::Boolean ? (a[0].toBool() ? -1 : 0) : a[0].toInt();
+             (void)SetMBF_Format(flag);
+         }});
+    Add({"DoVertex", kDispDoVertex, MemberKind::Method, 1, 1, [this](Args& a, rt::Variant& result) {
+             // Paths travel as bytes; a text is taken in UTF-8.
+             const std::string path = a[0].type() == rt::Variant::Type::Bytes ? a[0].rawBytes().toStdString()
+                                                                                : a[0].toString().toStdString();
+             int16_t answered = 0;
+             const com::HResult r = DoVertex(path, answered);
+             result = rt::Variant(answered != 0);
+             if (!r.Ok())
+                 throw com::MemberFailure{r};
+         }});
+    Add({"SetCurrentLCID", kDispSetCurrentLCID, MemberKind::Method, 1, 1, [this](Args& a, rt::Variant&) {
+             (void)SetCurrentLCID(a[0].toLong());
+         }});
 }
 
 } // namespace klVertex

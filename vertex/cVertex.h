@@ -3,7 +3,7 @@
 // library's, shared by every object.
 #pragma once
 
-#include "platform/com/Com.h"
+#include "platform/com/Dispatch.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +13,8 @@ namespace klVertex {
 inline constexpr const char* kProgId = "klVertex.cVertex";
 inline constexpr const char* kClsid = "{4033AD23-8BFA-11D4-938E-A1F40E7EF67E}";
 
-class cVertex final : public com::Object {
+// Its three members are one dispatch table, as every late-bound class's.
+class cVertex final : public com::DispatchTable {
 public:
     static constexpr int32_t kDispSetMBF_Format = 0x60030000;
     static constexpr int32_t kDispDoVertex = 0x60030001;
@@ -26,7 +27,7 @@ public:
     com::HResult DoVertex(const std::string& sFile, int16_t& result);
     com::HResult SetCurrentLCID(const int32_t& CurrentLCID);
 
-    com::HResult Invoke(int32_t dispId, std::vector<rt::Variant>& args, rt::Variant& result) override;
+    cVertex();
 };
 
 } // namespace klVertex

@@ -26,6 +26,8 @@ HResult Call(const Member& m, std::vector<rt::Variant>& args, rt::Variant& resul
         Args a(args, given);
         result = rt::Variant();
         m.body(a, result);
+    } catch (const MemberFailure& f) {
+        hr = f.hr;
     } catch (const rt::Error& e) {
         hr = e.Number() == 13 ? HResult{kTypeMismatch, "Type mismatch: " + m.name}
                               : RuntimeFailure(e.Number(), e.Description().toStdString());

@@ -37,6 +37,13 @@ private:
 // other the runtime's failure code. A let receives the new value last.
 using Thunk = std::function<void(Args& args, rt::Variant& result)>;
 
+// A member's own failure code, raised by its body to reach the caller as it
+// stands (a run-time error of the work the member ran, as against an
+// argument the table could not take).
+struct MemberFailure {
+    HResult hr;
+};
+
 struct Member {
     std::string name;
     int32_t dispId = 0;

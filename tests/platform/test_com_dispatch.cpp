@@ -27,6 +27,12 @@ struct Sample {
              a[1] = rt::Variant(t.toSingle() * s);
              r = true;
          }},
+        // A member's own failure: its code as raised, its result as left.
+        {"Fail", 0x60030002, com::MemberKind::Method, 0, 0,
+         [](com::Args&, rt::Variant& r) {
+             r = false;
+             throw com::MemberFailure{com::RuntimeFailure(13, "Type mismatch")};
+         }},
     }};
 };
 
@@ -75,6 +81,7 @@ TEST(ComDispatch, FailuresAreCodesNeverExceptions)
         {0x60030001, {1, 2, 3, 4}, static_cast<int32_t>(0x8002000E)},                 // too many
         {0x60030001, {rt::Variant("x"), rt::Variant(1)}, static_cast<int32_t>(0x80020005)}, // type mismatch
         {0x68030249, {rt::Variant(100000)}, static_cast<int32_t>(0x800A0006)},        // overflow (error 6)
+        {0x60030002, {}, static_cast<int32_t>(0x800A000D)},                           // the member's own code
     };
     for (Case c : cases) {
         EXPECT_EQ(s.table.Invoke(c.id, c.args, r).number, c.code) << std::hex << c.id;
@@ -82,6 +89,9 @@ TEST(ComDispatch, FailuresAreCodesNeverExceptions)
     int32_t id = 0;
     EXPECT_EQ(s.table.GetIDOfName("Nothing", id).number, static_cast<int32_t>(0x80020003));
     EXPECT_EQ(s.calls, 1); // only the type mismatch reached the body
+    std::vector<rt::Variant> none;
+    s.table.Invoke(0x60030002, none, r);
+    EXPECT_EQ(r.VarType(), 11); // the Boolean the body left
 }
 
 struct Recorder : com::EventSink {
