@@ -18,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QUrl>
 
 namespace forms {
@@ -179,6 +180,39 @@ void UnbreakBlankLines(QTextDocument& page)
         }
 }
 
+// QTextDocument's HTML puts an empty block of its own after every table,
+// before the paragraph that follows it in the page, and one before a table
+// that opens the page or a cell: those blocks are the spacers the editor
+// keeps around a table, not blank lines of the text (blank lines of ours
+// hold a line break until UnbreakBlankLines).
+void MarkSpacersAroundTables(QTextFrame* frame)
+{
+    const auto mark = [](const QTextBlock& b) {
+        QTextBlockFormat spacer;
+        spacer.setProperty(kFillerBlock, true);
+        QTextCursor(b).mergeBlockFormat(spacer);
+    };
+    bool afterTable = false;
+    QTextBlock opening;                       // an empty first block, while nothing else came
+    bool first = true;
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* inner = it.currentFrame()) {
+            MarkSpacersAroundTables(inner);
+            afterTable = qobject_cast<QTextTable*>(inner) != nullptr;
+            if (afterTable && opening.isValid()) mark(opening);
+            opening = QTextBlock();
+            first = false;
+            continue;
+        }
+        const QTextBlock b = it.currentBlock();
+        const bool empty = b.isValid() && b.length() == 1;
+        if (afterTable && empty) mark(b);
+        opening = first && empty ? b : QTextBlock();
+        afterTable = false;
+        first = false;
+    }
+}
+
 // QTextDocument's HTML reads the page breaks our pages are written with
 // (a line break styled "page-break-before: always") as plain line breaks:
 // each becomes a private character, turned into the page break once the
@@ -228,6 +262,7 @@ rtf::Document TextEditor::HtmlDocument(const QByteArray& bytes, const QString& f
     const QString html = HtmlPageText(bytes);
     page.setHtml(WithPageBreakMarks(WithPixelIndents(WithJustifyAttributes(html))));
     if (!HoldsPageBreakMark(html)) PageBreaksFromMarks(page);
+    MarkSpacersAroundTables(page.rootFrame());
     UnbreakBlankLines(page);
     // The pictures the page shows become pictures of the model.
     TextModel model(font);
