@@ -110,9 +110,11 @@ QByteArray EncodeText(const QString& text)
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
+// A byte-order mark decides (UTF-8, or the UTF-16 of a "Unicode" text
+// file), else UTF-8 when the bytes are UTF-8, else the Windows Greek page.
 QString DecodeText(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    if (const auto bom = QStringConverter::encodingForData(bytes)) return QStringDecoder(*bom)(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString s = utf8(bytes);
     if (!utf8.hasError()) return s;

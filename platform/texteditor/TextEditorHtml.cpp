@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
@@ -18,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QUrl>
 
 namespace forms {
@@ -127,6 +129,48 @@ QString WithPixelIndents(const QString& html)
     return out;
 }
 
+// QTextDocument's HTML takes a column's width from its cells' width
+// attribute only, not from their style: a cell whose style (or class rule)
+// gives its width in points gets the attribute with the same length in
+// pixels, so the columns open as wide as they were written.
+QString WithCellWidthAttributes(const QString& html)
+{
+    static const QRegularExpression width(QStringLiteral("(?<![\\w-])width\\s*:\\s*(\\d+(?:\\.\\d+)?)pt\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (!html.contains(width)) return html;
+    QHash<QString, double> classes;
+    static const QRegularExpression rule(QStringLiteral("\\.([A-Za-z_][\\w-]*)\\s*\\{([^}]*)\\}"));
+    for (auto it = rule.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QRegularExpressionMatch w = width.match(m.captured(2));
+        if (w.hasMatch()) classes.insert(m.captured(1), w.captured(1).toDouble());
+    }
+    static const QRegularExpression tag(QStringLiteral("<(td|th)\\b([^>]*)>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression style(QStringLiteral("\\bstyle\\s*=\\s*\"([^\"]*)\""));
+    static const QRegularExpression cls(QStringLiteral("\\bclass\\s*=\\s*\"([^\"]*)\""));
+    static const QRegularExpression given(QStringLiteral("\\bwidth\\s*="), QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype done = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString attributes = m.captured(2);
+        if (attributes.contains(given)) continue;
+        double points = -1;
+        if (const QRegularExpressionMatch st = style.match(attributes); st.hasMatch())
+            if (const QRegularExpressionMatch w = width.match(st.captured(1)); w.hasMatch()) points = w.captured(1).toDouble();
+        if (points < 0)
+            if (const QRegularExpressionMatch cl = cls.match(attributes); cl.hasMatch())
+                for (const QString& c : cl.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    points = classes.value(c, points);
+        if (points < 0) continue;
+        out += QStringView(html).mid(done, m.capturedEnd(1) - done);
+        out += QStringLiteral(" width=\"%1\"").arg(QString::number(points * 20.0 / kTwipsPerUnit, 'g', 8));
+        done = m.capturedEnd(1);
+    }
+    out += QStringView(html).mid(done);
+    return out;
+}
+
 rtf::Picture PngPicture(const QImage& image)
 {
     rtf::Picture p;
@@ -179,6 +223,39 @@ void UnbreakBlankLines(QTextDocument& page)
         }
 }
 
+// QTextDocument's HTML puts an empty block of its own after every table,
+// before the paragraph that follows it in the page, and one before a table
+// that opens the page or a cell: those blocks are the spacers the editor
+// keeps around a table, not blank lines of the text (blank lines of ours
+// hold a line break until UnbreakBlankLines).
+void MarkSpacersAroundTables(QTextFrame* frame)
+{
+    const auto mark = [](const QTextBlock& b) {
+        QTextBlockFormat spacer;
+        spacer.setProperty(kFillerBlock, true);
+        QTextCursor(b).mergeBlockFormat(spacer);
+    };
+    bool afterTable = false;
+    QTextBlock opening;                       // an empty first block, while nothing else came
+    bool first = true;
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* inner = it.currentFrame()) {
+            MarkSpacersAroundTables(inner);
+            afterTable = qobject_cast<QTextTable*>(inner) != nullptr;
+            if (afterTable && opening.isValid()) mark(opening);
+            opening = QTextBlock();
+            first = false;
+            continue;
+        }
+        const QTextBlock b = it.currentBlock();
+        const bool empty = b.isValid() && b.length() == 1;
+        if (afterTable && empty) mark(b);
+        opening = first && empty ? b : QTextBlock();
+        afterTable = false;
+        first = false;
+    }
+}
+
 // QTextDocument's HTML reads the page breaks our pages are written with
 // (a line break styled "page-break-before: always") as plain line breaks:
 // each becomes a private character, turned into the page break once the
@@ -226,8 +303,9 @@ rtf::Document TextEditor::HtmlDocument(const QByteArray& bytes, const QString& f
 {
     LocalHtmlDocument page(folder);
     const QString html = HtmlPageText(bytes);
-    page.setHtml(WithPageBreakMarks(WithPixelIndents(WithJustifyAttributes(html))));
+    page.setHtml(WithPageBreakMarks(WithPixelIndents(WithCellWidthAttributes(WithJustifyAttributes(html)))));
     if (!HoldsPageBreakMark(html)) PageBreaksFromMarks(page);
+    MarkSpacersAroundTables(page.rootFrame());
     UnbreakBlankLines(page);
     // The pictures the page shows become pictures of the model.
     TextModel model(font);

@@ -151,6 +151,40 @@ TEST_F(LexorTest, AlignmentsComeBackFromAnHtmlPage)
     }
 }
 
+// A table in a page the editor saved opens with the paragraphs around it
+// as they were: no blank line is added after it, however often the page
+// is saved and opened again.
+TEST_F(LexorTest, APageWithATableOpensWithTheLinesAroundItAsTheyWere)
+{
+    const char* const cell = "\\trowd\\cellx2000\\cellx4000\\pard\\intbl \\'ea\\cell\\pard\\intbl \\'eb\\cell\\row ";
+    const std::pair<const char*, const char*> layouts[] = {
+        {"right after", "\\pard \\'e1\\par %1\\pard \\'f4\\par"},
+        {"one blank line", "\\pard \\'e1\\par %1\\pard \\par\\pard \\'f4\\par"},
+        {"two blank lines", "\\pard \\'e1\\par %1\\pard \\par\\pard \\par\\pard \\'f4\\par"},
+        {"at the end", "\\pard \\'e1\\par %1"},
+        {"first", "%1\\pard \\'f4\\par"},
+    };
+    Start();
+    int n = 0;
+    for (const auto& [layout, body] : layouts) {
+        SCOPED_TRACE(layout);
+        const QString rtfName = QStringLiteral("table%1.rtf").arg(++n);
+        WriteFile(rtfName, "{\\rtf1\\ansi\\ansicpg1253 " + QString::fromLatin1(body).arg(QLatin1String(cell)).toLatin1() + "}");
+        frmMDIChild* w = lexor::FILE::OpenDocument(Path(rtfName));
+        ASSERT_NE(w, nullptr);
+        const QString text = w->TXTextControl1->Text();
+        for (int round = 1; round <= 2; ++round) {
+            const QString name = QStringLiteral("table%1-%2.htm").arg(n).arg(round);
+            lexor::FILE::SaveDocumentTo(Path(name));
+            w = lexor::FILE::OpenDocument(Path(name));
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->TXTextControl1->Text(), text) << round;
+            EXPECT_EQ(w->TXTextControl1->TableRows(1), 1) << round;
+        }
+    }
+    EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
+}
+
 // The indents and the space around a paragraph come back from a page the
 // editor saved, whether its styles sit on the elements or in its head.
 TEST_F(LexorTest, IndentsAndSpacingComeBackFromAnHtmlPage)

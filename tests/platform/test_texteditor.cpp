@@ -468,6 +468,27 @@ TEST_F(TextEditorTest, PlainTextInCodePage1253OrUtf8)
     }
 }
 
+// A text file saved as "Unicode" (UTF-16 with its byte-order mark, either
+// byte order) opens as its letters, not as the code page's signs.
+TEST_F(TextEditorTest, PlainTextInUtf16WithItsMark)
+{
+    const QString greek = QStringLiteral("Καλημέρα\r\nΆλφα ΐ ς €");
+    const auto utf16 = [&](bool little) {
+        QByteArray bytes = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (QChar c : greek) {
+            const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+            bytes.append(little ? lo : hi).append(little ? hi : lo);
+        }
+        return bytes;
+    };
+    for (const bool little : {true, false}) {
+        WriteFile(Path("unicode.txt"), utf16(little));
+        TextEditor in;
+        in.Load(Path("unicode.txt"), 0, 1, true);
+        EXPECT_EQ(in.Text(), greek) << little;
+    }
+}
+
 TEST_F(TextEditorTest, PdfOfSeventyPages)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext missing";

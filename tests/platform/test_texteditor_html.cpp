@@ -214,6 +214,42 @@ TEST_F(HtmlTest, TableInACellIsATableInTheCell)
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
 }
 
+// A table of a page the editor saved opens with its columns as wide as
+// they were, whether the cells' styles sit on them or in the page's head.
+TEST_F(HtmlTest, TableColumnsKeepTheirWidths)
+{
+    rtf::Row row;
+    for (const int edge : {2000, 6500}) {
+        rtf::Cell cell;
+        cell.rightEdge = edge;
+        cell.paragraphs.push_back(rtf::Paragraph{});
+        cell.paragraphs.back().runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("κελί")});
+        row.cells.push_back(cell);
+    }
+    rtf::Table table;
+    table.rows = {row, row};
+    rtf::Document d;
+    d.blocks = {table, rtf::Paragraph{}};
+    ed->SetDocument(d);
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        Mode(mode);
+        ed->Save(Path("widths.htm"), 0, 4);
+        forms::TextEditor back;
+        back.Load(Path("widths.htm"), 0, 4, false);
+        const rtf::Document read = back.Document();
+        ASSERT_FALSE(read.blocks.empty());
+        const auto* t = std::get_if<rtf::Table>(&read.blocks.front());
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->rows.size(), 2u);
+        for (const rtf::Row& r : t->rows) {
+            ASSERT_EQ(r.cells.size(), 2u);
+            EXPECT_EQ(r.cells[0].rightEdge, 2000);
+            EXPECT_EQ(r.cells[1].rightEdge, 6500);
+        }
+    }
+}
+
 TEST_F(HtmlTest, PicturesInsideOrBeside)
 {
     WriteFile(Path("red.png"), Png(Qt::red));
