@@ -302,16 +302,34 @@ void TextBox::mouseReleaseEvent(QMouseEvent* e)
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Raise(this, "Click", Click);
 }
 
+void TextBox::mousePressEvent(QMouseEvent* e)
+{
+    // The press that gave the focus comes after the focus: what the focus
+    // selected (the select-on-focus style, a GotFocus handler) would be
+    // dropped for a caret at the pointer, and a box full to its maximum
+    // length would then take no typing at all.
+    const bool keep = keepFocusSelection_ && e->button() == Qt::LeftButton && hasSelectedText();
+    keepFocusSelection_ = false;
+    if (keep) {
+        e->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(e);
+}
+
 void TextBox::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
+    keepFocusSelection_ = false;
     if (e->reason() == Qt::PopupFocusReason) return;   // back from the context menu
     if (selectOnFocus_ >= 0) setSelection(0, std::min(selectOnFocus_, int(text().size())));
     Raise(this, "GotFocus", GotFocus);
+    keepFocusSelection_ = e->reason() == Qt::MouseFocusReason && hasFocus() && hasSelectedText();
 }
 
 void TextBox::focusOutEvent(QFocusEvent* e)
 {
+    keepFocusSelection_ = false;
     QLineEdit::focusOutEvent(e);
     if (!LeavesTheControl(e)) return;
     Raise(this, "LostFocus", LostFocus);

@@ -120,6 +120,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
@@ -131,6 +132,9 @@ private:
     bool numericOnly_ = false;
     bool upperCase_ = false;
     int selectOnFocus_ = -1;
+    // The focus came with a press of the mouse and selected the text: that
+    // press keeps the selection rather than placing the caret.
+    bool keepFocusSelection_ = false;
 };
 
 class CommandButton : public ControlOf<QPushButton> {

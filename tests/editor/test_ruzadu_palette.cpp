@@ -169,6 +169,34 @@ TEST_F(RuzaduPaletteTest, DeletingAUserSymbolAsksAndKeepsTheEntryWhileTheFileSta
     EXPECT_EQ(w.BlockStamp, QStringLiteral("00012345"));
 }
 
+// A symbol put into the folder by hand with a stamp of nine digits is listed
+// and placed: renaming and deleting it, after the user's yes, must act too.
+TEST_F(RuzaduPaletteTest, ASymbolWithANineDigitStampIsRenamedAndDeleted)
+{
+    auto& w = Start();
+    WriteFile(Block("123456789_lamp.blk"), "lamp");
+    w.FillSymbolList();
+    ASSERT_EQ(Listed(w), std::vector<QString>{QStringLiteral("lamp")});
+    w.List1->SetListIndex(0);
+    forms::Script::OnModal([](QWidget* f) {
+        auto* box = dynamic_cast<FR_Metenomasia*>(f);
+        ASSERT_NE(box, nullptr);
+        box->Text1->SetText(QStringLiteral("fan"));
+        box->Command1[1]->click();
+    });
+    w.List1_MouseDown(2);
+    EXPECT_FALSE(QFile::exists(Block("123456789_lamp.blk")));
+    EXPECT_TRUE(QFile::exists(Block("123456789_fan.blk")));
+    ASSERT_EQ(Listed(w), std::vector<QString>{QStringLiteral("fan")});
+    w.List1->SetListIndex(0);
+    forms::Script::Answer(6);
+    w.Command3[1]->click();
+    EXPECT_FALSE(QFile::exists(Block("123456789_fan.blk")));
+    EXPECT_TRUE(Listed(w).empty());
+    EXPECT_EQ(w.BlockStamp, QStringLiteral("123456789"));
+    EXPECT_EQ(forms::Script::Pending(), 0);
+}
+
 TEST_F(RuzaduPaletteTest, RenamingAUserSymbolMovesItsFileOnlyOnceTheNewOneIsThere)
 {
     auto& w = Start();

@@ -281,6 +281,33 @@ TEST_F(RuzaduPanelTest, PixelWidthsAreCheckedAndStoredInTheGreekFormat)
     EXPECT_FLOAT_EQ(ruzadu::State().PrinterPixelWidth, 1.2f);
 }
 
+// The pixel-width boxes are full with their four characters: a click into
+// one must leave its text selected, or the user could type nothing there.
+TEST_F(RuzaduPanelTest, APixelWidthBoxClickedIntoTakesWhatIsTyped)
+{
+    auto& w = Start();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.Tab1[0]->SetTab(4);
+    w.Text2[0]->SetText(QStringLiteral("0,05"));
+    w.Text2[1]->SetText(QStringLiteral("1,00"));
+    w.Text2[0]->setFocus();
+    QTest::mouseClick(w.Text2[1], Qt::LeftButton, Qt::NoModifier, QPoint(4, w.Text2[1]->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), w.Text2[1]);
+    EXPECT_EQ(w.Text2[1]->SelStart(), 0);
+    EXPECT_EQ(w.Text2[1]->SelLength(), 4);
+    QTest::keyClicks(w.Text2[1], QStringLiteral("abc"));
+    EXPECT_EQ(w.Text2[1]->Text(), QStringLiteral(",,,"));
+    // A second click in the box places the caret as usual.
+    QTest::mouseClick(w.Text2[1], Qt::LeftButton, Qt::NoModifier, QPoint(4, w.Text2[1]->height() / 2));
+    EXPECT_EQ(w.Text2[1]->SelLength(), 0);
+    QTest::mouseClick(w.Text2[0], Qt::LeftButton, Qt::NoModifier, QPoint(4, w.Text2[0]->height() / 2));
+    EXPECT_EQ(w.Text2[1]->Text(), QStringLiteral("0,90"));
+    EXPECT_EQ(Program("PaxosPixelEktypoth"), QStringLiteral("0,90"));
+    QTest::keyClicks(w.Text2[0], QStringLiteral("0.5"));
+    EXPECT_EQ(w.Text2[0]->Text(), QStringLiteral("0,5"));
+}
+
 TEST_F(RuzaduPanelTest, SpinsAndBoxesWriteTheirKeysAndNothingWhileBusy)
 {
     struct Case {

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -273,6 +274,43 @@ TEST_F(FormsTest, SelectOnFocusSelectsFromTheFirstCharacter)
     EXPECT_EQ(got, 1);
     f.Text1[1]->TypeText(QStringLiteral("\r"));
     EXPECT_EQ(f.Text1[2]->SelLength(), 2);
+}
+
+// A box entered with the mouse keeps what its focus selected, by the style
+// or by its GotFocus handler; a box that selects nothing, and a later
+// click, place the caret at the pointer.
+TEST_F(FormsTest, AClickThatGivesTheFocusKeepsTheFocusSelection)
+{
+    EnterForm f;
+    f.Text1[0]->SetText(QStringLiteral("0,05"));
+    f.Text1[0]->SetMaxLength(4);
+    f.Text1[0]->SetSelectOnFocus(4);
+    f.Text1[1]->SetText(QStringLiteral("1,00"));
+    f.Text1[1]->SetMaxLength(4);
+    f.Text1[1]->GotFocus = [&f] {
+        f.Text1[1]->SetSelStart(0);
+        f.Text1[1]->SetSelLength(4);
+    };
+    f.Text1[2]->SetText(QStringLiteral("abcdef"));
+    ShowActive(&f);
+    const auto click = [](forms::TextBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box->height() / 2));
+    };
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(i);
+        f.Text1[2]->setFocus();
+        click(f.Text1[i]);
+        ASSERT_EQ(QApplication::focusWidget(), f.Text1[i]);
+        EXPECT_EQ(f.Text1[i]->SelStart(), 0);
+        EXPECT_EQ(f.Text1[i]->SelLength(), 4);
+        QTest::keyClicks(f.Text1[i], QStringLiteral("2"));
+        EXPECT_EQ(f.Text1[i]->Text(), QStringLiteral("2"));
+        click(f.Text1[i]);
+        EXPECT_EQ(f.Text1[i]->SelLength(), 0);
+    }
+    click(f.Text1[2]);
+    EXPECT_EQ(f.Text1[2]->SelLength(), 0);
+    EXPECT_EQ(f.Text1[2]->SelStart(), 0);
 }
 
 TEST_F(FormsTest, ListAndCheckBoxRaiseClick)
