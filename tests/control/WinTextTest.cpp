@@ -404,6 +404,12 @@ TEST_F(WinText, ExportsWriteTextElementsOrOutlineLines)
     c.scaleY = 3;
     c.X = 10;
     c.Y = 20;
+    // A slot without a face is the store's face, the table's STANDARD.
+    Draw(c);
+    ASSERT_FALSE(painter.texts.empty());
+    EXPECT_EQ(painter.texts[0].style, "STANDARD");
+    Clear();
+    prop->SetFontName(1, "Arial", 161);
     Draw(c);
     ASSERT_EQ(painter.texts.size(), 2u);
     const auto& t = painter.texts[0];
