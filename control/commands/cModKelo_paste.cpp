@@ -6,10 +6,13 @@
 
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
+#include "control/common/LibMath.h"
 #include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
+#include "control/common/cMemStream.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
+#include "control/store/prgSxd4_shapes.h"
 #include "control/store/prgSxd4_store.h"
 
 #include <QFile>
@@ -27,6 +30,43 @@ uint16_t PasteLength(std::string_view b, size_t at)
 // The record body's 3-byte handle (body bytes 19 to 21).
 constexpr size_t PasteHandleAt = 18;
 
+// The vertex arrays the block carries (its \COORDINATES section), by key.
+void PasteCarriedArrays(std::string_view extra, cMemStream& carried)
+{
+    constexpr std::string_view marker("\\COORDINATES\x01", 13);
+    const size_t at = extra.find(marker);
+    size_t used = 0;
+    if (at != std::string_view::npos)
+        carried.LoadPayload(extra.substr(at + marker.size()), used);
+}
+
+// An extended polyline whose vertex array's key the drawing already holds
+// (an earlier paste of the same block, or the copy's own drawing) takes a
+// key of its own with the array the block carries for it (else the one the
+// drawing holds): sharing one array, the move of this paste would move the
+// earlier items too, and this one would start from their place.
+void PasteOwnVertexArray(std::string& body, cMemStream& carried, cMemStream& coords, int32_t klIndex)
+{
+    constexpr size_t kindAt = 4, keyAt = 45;
+    constexpr uint8_t xplKind = 10;
+    if (body.size() < keyAt + 2 || static_cast<uint8_t>(body[kindAt]) != xplKind)
+        return;
+    const size_t n = PasteLength(body, keyAt);
+    if (n == 0 || keyAt + 2 + n > body.size())
+        return;
+    const std::string key = body.substr(keyAt + 2, n);
+    int32_t length = 0;
+    if (!coords.ExistData(key, length))
+        return; // the block's own array comes in under its key
+    rt::Variant array;
+    if (!carried.PopData(key, array) && !coords.PopData(key, array))
+        return;
+    const std::string own = prgSxd4::NewXPolylineKey(klIndex);
+    if (!coords.PushNewData(own, array))
+        return;
+    body.replace(keyAt, 2 + n, LibMath::IntToBin2(static_cast<int16_t>(own.size())) + own);
+}
+
 } // namespace
 
 int16_t cModKelo::PasteKELOClip(cModSxd& s)
@@ -43,6 +83,10 @@ int16_t cModKelo::PasteKELOClip(cModSxd& s)
     // are kept.
     bool whole = true;
     int32_t refused = 0;
+    const QByteArray extra = dim.CopyKELOClipboardExtra.toBytes();
+    cMemStream carried;
+    PasteCarriedArrays(std::string_view(extra.constData(), static_cast<size_t>(extra.size())), carried);
+    cMemStream* coords = parts_.CoordinatesMem;
     for (size_t pos = 0; whole && pos + 2 <= items.size();) {
         const uint16_t chunk = PasteLength(items, pos);
         if (chunk < 2 || pos + chunk > items.size())
@@ -59,6 +103,8 @@ int16_t cModKelo::PasteKELOClip(cModSxd& s)
             r += 2u + n;
             for (size_t i = PasteHandleAt; i < PasteHandleAt + 3 && i < body.size(); ++i)
                 body[i] = '\0';
+            if (coords)
+                PasteOwnVertexArray(body, carried, *coords, klIndex());
             s.Builder.BeginAdd();
             s.Builder.AddString(body);
             const bool written = s.WriteSxdObject();
@@ -79,7 +125,6 @@ int16_t cModKelo::PasteKELOClip(cModSxd& s)
     if (cModSxd1* s1 = parts_.ModSxd1)
         s1->PutNowUndoString(3, s.SelectStr);
 
-    const QByteArray extra = dim.CopyKELOClipboardExtra.toBytes();
     if (!extra.isEmpty()) {
         std::string folder = dim.sWorkDir();
         const std::string file = LibGen::GetTempFileName("~qn", folder);

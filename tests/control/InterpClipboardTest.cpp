@@ -508,3 +508,65 @@ TEST(InterpClipboard, KeysAndVertexArraysTravelWithTheBlockInTheOrderOfTheCopy)
     }
     EXPECT_EQ(to.c.k.GetHandleKey(1), "");
 }
+
+
+// Every paste of a block holding an extended polyline gives it a vertex
+// array of its own: a second paste of the block, into the drawing it came
+// from or into one that holds the first paste, neither moves the polylines
+// already there nor starts from their place, and its undo leaves them.
+TEST(InterpClipboard, EachPasteOfAnExtendedPolylineTakesAVertexArrayOfItsOwn)
+{
+    const auto geometry = [](FilesControl& f, int32_t h) {
+        cKelo::LongArr one{0, h}, types;
+        cKelo::VariantArr props, data;
+        std::vector<float> v;
+        if (f.c.k.GetProperties(one, types, props, data) && data.size() > 1)
+            for (const rt::Variant& r : data[1].arrayItems())
+                v.push_back(r.toSingle());
+        return v;
+    };
+    // The polyline's segments moved along x.
+    const auto moved = [](std::vector<float> v, float dx) {
+        for (size_t i = 0; i + 5 < v.size(); i += 6)
+            v[i] += dx, v[i + 3] += dx;
+        return v;
+    };
+    for (const bool sameDrawing : {true, false}) {
+        SCOPED_TRACE(sameDrawing ? "into its own drawing" : "into another drawing");
+        FilesControl from;
+        std::vector<float> x, y, z;
+        for (int i = 0; i < 1300; ++i) {
+            x.push_back(static_cast<float>(i % 7));
+            y.push_back(static_cast<float>(i % 5));
+            z.push_back(0);
+        }
+        const int32_t source = from.sxd.Direct_SxdXPolyLine(x, y, z, 3, 1, 0, 0, {});
+        ASSERT_GT(source, 0);
+        const std::vector<float> home = geometry(from, source);
+        ASSERT_GT(home.size(), 6u * 1000);
+        cKelo::LongArr handles{0, source};
+        float bx = 0, by = 0;
+        const std::vector<uint8_t> block = from.c.k.Copy_Kelo(handles, bx, by);
+        FilesControl other;
+        FilesControl& to = sameDrawing ? from : other;
+        std::vector<std::pair<int32_t, float>> pasted; // handle, paste point
+        for (const float at : {10.f, 20.f}) {
+            float px = at, py = 0;
+            rt::Variant ret;
+            ASSERT_TRUE(to.c.k.Paste_Kelo(px, py, block, ret));
+            pasted.emplace_back(to.Records().back(), at);
+            for (const auto& [h, dx] : pasted)
+                EXPECT_EQ(geometry(to, h), moved(home, dx)) << "after the paste at " << at << ", handle " << h;
+            if (sameDrawing) {
+                EXPECT_EQ(geometry(to, source), home);
+            }
+        }
+        to.c.Steps().runSelection = true;
+        to.c.Steps().runRedrawWalk = true;
+        to.c.Nav().Command(24);
+        for (int i = 0; i < 20 && (!to.a.energbuf.empty() || to.c.Nav().Command() != 0); ++i)
+            to.c.Nav().Action();
+        EXPECT_EQ(to.Records().back(), pasted[0].first);
+        EXPECT_EQ(geometry(to, pasted[0].first), moved(home, 10));
+    }
+}
