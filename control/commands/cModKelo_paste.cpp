@@ -47,12 +47,8 @@ void PasteCarriedArrays(std::string_view extra, cMemStream& carried)
 // earlier items too, and this one would start from their place.
 void PasteOwnVertexArray(std::string& body, cMemStream& carried, cMemStream& coords, int32_t klIndex)
 {
-    constexpr size_t kindAt = 4, keyAt = 45;
-    constexpr uint8_t xplKind = 10;
-    if (body.size() < keyAt + 2 || static_cast<uint8_t>(body[kindAt]) != xplKind)
-        return;
-    const size_t n = PasteLength(body, keyAt);
-    if (n == 0 || keyAt + 2 + n > body.size())
+    size_t keyAt = 0, n = 0;
+    if (!prgSxd4::XPolylineKeyAt(body, keyAt, n) || n == 0)
         return;
     const std::string key = body.substr(keyAt + 2, n);
     int32_t length = 0;

@@ -268,6 +268,20 @@ std::string NewXPolylineKey(int32_t klIndex)
     return "XPL" + LibMath::DoubleToBin8(parts.Conversion(), timer) + guid.toStdString();
 }
 
+bool XPolylineKeyAt(std::string_view body, size_t& at, size_t& length)
+{
+    constexpr size_t kindAt = 4, keyAt = 45;
+    constexpr uint8_t xplKind = 10;
+    if (body.size() < keyAt + 2 || static_cast<uint8_t>(body[kindAt]) != xplKind)
+        return false;
+    const size_t n = static_cast<uint8_t>(body[keyAt]) | static_cast<uint8_t>(body[keyAt + 1]) << 8;
+    if (keyAt + 2 + n > body.size())
+        return false;
+    at = keyAt;
+    length = n;
+    return true;
+}
+
 QByteArray CoordinatesBytes(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z)
 {
     const size_t n = ShapeUpperBound(x);

@@ -60,6 +60,10 @@ bool OffsetVertexArrays(std::vector<float>& x, std::vector<float>& y, float dx, 
 // "XPL", the time of day in seconds as an 8-byte real, a new GUID as 32
 // hexadecimal digits: 43 bytes.
 std::string NewXPolylineKey(int32_t klIndex);
+// Where a record body (head byte 1 at index 0) of an extended polyline
+// holds its vertex array's key, behind its first two points: the index of
+// its 16-bit length; False for any other record or a key cut short.
+bool XPolylineKeyAt(std::string_view body, size_t& at, size_t& length);
 // The IEEE bytes of x(0..n), y(0..n), z(0..n); n from x, missing values 0.
 QByteArray CoordinatesBytes(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z);
 // The copy body of a shape: status bytes 1, 1, selection, 1, the kind and

@@ -14,6 +14,7 @@
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_file.h"
+#include "control/store/prgSxd4_shapes.h"
 #include "control/store/prgSxd4_store.h"
 
 #include <cmath>
@@ -101,18 +102,12 @@ int32_t SaveCopyHandleOf(std::string_view body)
     return byte(SaveCopyHandleAt) << 16 | byte(SaveCopyHandleAt + 1) << 8 | byte(SaveCopyHandleAt + 2);
 }
 
-// The key of an extended polyline's vertex array: behind its first two
-// points; empty for any other record.
+// The key of an extended polyline's vertex array; empty for any other
+// record.
 std::string SaveCopyXplKey(std::string_view body)
 {
-    constexpr size_t kindAt = 4, keyAt = 45;
-    constexpr uint8_t xplKind = 10;
-    if (body.size() < keyAt + 2 || static_cast<uint8_t>(body[kindAt]) != xplKind)
-        return {};
-    const size_t n = static_cast<uint8_t>(body[keyAt]) | static_cast<uint8_t>(body[keyAt + 1]) << 8;
-    if (keyAt + 2 + n > body.size())
-        return {};
-    return std::string(body.substr(keyAt + 2, n));
+    size_t at = 0, n = 0;
+    return prgSxd4::XPolylineKeyAt(body, at, n) ? std::string(body.substr(at + 2, n)) : std::string();
 }
 
 // Show mode 2: the record rebuilt in sObjStr goes to the copy file after
