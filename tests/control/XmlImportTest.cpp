@@ -817,3 +817,20 @@ TEST(XmlRoundTrip, APolylineLongerThanAGroupItemComesBackWhole)
         XmlRoundSame(a[0], b[0], "PolyLine");
     }
 }
+
+// A file written in the Greek code page without saying so is not an XML
+// document: refused with the message, nothing handed to the control,
+// instead of texts full of replacement marks.
+TEST_F(XmlImport, BytesThatAreNotUtf8AreRefusedWithTheMessage)
+{
+    const std::string text = "<Text Text=\"\xD0\xDF\xED\xE1\xEA\xE1\xF2\" x=\"0\" y=\"0\" z=\"0\" Height=\"1\"/>";
+    EXPECT_FALSE(Import(XmlImportDoc(text)));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Error loading XML file.|KELO|" + std::to_string(LibGen::MsgCritical)}));
+    EXPECT_TRUE(control.calls.empty());
+    // Declared as that code page, the same bytes are its letters.
+    messages.clear();
+    ASSERT_TRUE(Import("<?xml version='1.0' encoding='windows-1253'?>" + XmlImportDoc(text).substr(21)));
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(control.calls.size(), 2u);
+    EXPECT_EQ(control.calls[1].substr(0, 26), "Add_Text('Πίνακας',");
+}
