@@ -30,6 +30,8 @@ namespace {
 
 constexpr int32_t kXmlImportTextInitHeight = 117; // TextInitHeight_p
 constexpr int32_t kXmlImportLineStyleScale = 46;  // LineStyleScale_p
+// Segments one group item holds.
+constexpr size_t kXmlImportMaxSegments = 1200;
 constexpr int32_t kXmlImportString = 8, kXmlImportLong = 3, kXmlImportInteger = 2, kXmlImportSingle = 4,
                   kXmlImportVariant = 12;
 
@@ -485,12 +487,29 @@ void cXMLImport::ImportItem(const xml::Document& doc, const xml::Node& e, Pass& 
                 for (size_t i = 0; i < 6; ++i)
                     v[i].push_back(p[i]);
             }
+            // A group item holds at most 1200 segments, and the control
+            // refuses more; a longer polyline of the document (the long
+            // polylines the control keeps outside the record) is a chain
+            // of segments, which goes back as one polyline through its
+            // vertices, as it was made.
+            const size_t n = lines.size();
+            bool chain = n > kXmlImportMaxSegments;
+            for (size_t k = 2; chain && k <= n; ++k)
+                chain = v[0][k] == v[3][k - 1] && v[1][k] == v[4][k - 1] && v[2][k] == v[5][k - 1];
             std::vector<rt::Variant> args;
-            for (const auto& a : v)
-                args.push_back(XmlImportArray(kXmlImportSingle, a));
+            if (chain) {
+                for (size_t i = 0; i < 3; ++i) {
+                    std::vector<float> vertices(v[i].begin(), v[i].end());
+                    vertices.push_back(v[i + 3][n]);
+                    args.push_back(XmlImportArray(kXmlImportSingle, vertices));
+                }
+            } else {
+                for (const auto& a : v)
+                    args.push_back(XmlImportArray(kXmlImportSingle, a));
+            }
             args.push_back(pass.Props());
             pen(args);
-            pass.handle = Call("Add_BlockLines", args).toLong();
+            pass.handle = Call(chain ? "Add_PolyLine" : "Add_BlockLines", args).toLong();
         }
     } else if (kind == "SHAPE") {
         ImportShape(doc, e, pass);

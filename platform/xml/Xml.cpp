@@ -221,6 +221,42 @@ bool XmlOneRoot(const pugi::xml_document& doc)
     return elements == 1;
 }
 
+// UTF-8 as the standard has it: no stray or missing continuation bytes,
+// no overlong forms, no surrogates, nothing above U+10FFFF.
+bool XmlValidUtf8(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        size_t more = 0;
+        char32_t cp = 0, least = 0;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            more = 1, cp = c & 0x1F, least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            more = 2, cp = c & 0x0F, least = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            more = 3, cp = c & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (static_cast<size_t>(end - p) <= more)
+            return false;
+        for (size_t i = 1; i <= more; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            cp = cp << 6 | (p[i] & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        p += more + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- Node ------------------------------------------------------------------------------
@@ -507,9 +543,16 @@ bool Document::LoadBytes(std::string_view bytes)
         if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
             bytes.remove_prefix(3);
         const std::string encoding = DeclaredEncoding(bytes);
-        if (IsUtf8Name(encoding))
+        if (IsUtf8Name(encoding)) {
+            // Bytes that are not UTF-8 make no document, as every XML reader
+            // has it: taken as they are, a file written in a code page
+            // without saying so would give its letters as replacement marks.
+            if (!XmlValidUtf8(bytes)) {
+                doc_ = std::move(fresh);
+                return false;
+            }
             text.assign(bytes);
-        else if (!XmlDecode(bytes, encoding, text)) {
+        } else if (!XmlDecode(bytes, encoding, text)) {
             doc_ = std::move(fresh);
             return false;
         }

@@ -786,3 +786,51 @@ TEST(XmlRoundTrip, EveryKindWithGreekTextsAndLayerStatesComesBackItemByItem)
     for (size_t i = 0; i < items1.size(); ++i)
         XmlRoundSame(items1[i], items2[i], std::to_string(i) + " " + items1[i].Name());
 }
+
+// A polyline of more vertices than a group item holds is kept outside its
+// record; exported, it reads back as one polyline with its key, pen and
+// every vertex, at both ends of the bound.
+TEST(XmlRoundTrip, APolylineLongerThanAGroupItemComesBackWhole)
+{
+    for (const int points : {1201, 1500}) {
+        SCOPED_TRACE(points);
+        PublicControl c1, c2;
+        c1.Open();
+        c2.Open();
+        cKelo::Floats px, py, pz;
+        for (int i = 0; i < points; ++i)
+            px.Add(float(i) * 0.5f), py.Add(float(i % 7)), pz.Add(0);
+        cKelo::Pen pen{2, 1, 0, 3};
+        const int32_t h = c1.k.Add_PolyLine(px, py, pz, rt::Variant(), pen);
+        ASSERT_GT(h, 0);
+        c1.k.SetHandleKey(h, "Γραμμή");
+        std::string file = c1.work.path().toStdString() + "/long.xml";
+        ASSERT_TRUE(c1.k.PrintToXML(file));
+        const std::shared_ptr<xml::Document> first = c1.k.XMLDoc();
+        ASSERT_TRUE(first);
+        const std::shared_ptr<xml::Document> second = XmlImportAtItsExtents(c2, *first, file);
+        ASSERT_TRUE(second);
+        const std::vector<xml::Node> a = XmlDrawing::MainItems(*first), b = XmlDrawing::MainItems(*second);
+        ASSERT_EQ(a.size(), 1u);
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(b[0].SelectNodes("Lines/Line").size(), size_t(points - 1));
+        XmlRoundSame(a[0], b[0], "PolyLine");
+    }
+}
+
+// A file written in the Greek code page without saying so is not an XML
+// document: refused with the message, nothing handed to the control,
+// instead of texts full of replacement marks.
+TEST_F(XmlImport, BytesThatAreNotUtf8AreRefusedWithTheMessage)
+{
+    const std::string text = "<Text Text=\"\xD0\xDF\xED\xE1\xEA\xE1\xF2\" x=\"0\" y=\"0\" z=\"0\" Height=\"1\"/>";
+    EXPECT_FALSE(Import(XmlImportDoc(text)));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Error loading XML file.|KELO|" + std::to_string(LibGen::MsgCritical)}));
+    EXPECT_TRUE(control.calls.empty());
+    // Declared as that code page, the same bytes are its letters.
+    messages.clear();
+    ASSERT_TRUE(Import("<?xml version='1.0' encoding='windows-1253'?>" + XmlImportDoc(text).substr(21)));
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(control.calls.size(), 2u);
+    EXPECT_EQ(control.calls[1].substr(0, 26), "Add_Text('Πίνακας',");
+}

@@ -183,6 +183,14 @@ TEST(XmlDocument, BrokenOrUnknownDocumentsAreRefused)
         "<a><b></a>",                                         // not well formed
         "<?xml version='1.0' encoding='NO-SUCH'?><a>x</a>",  // encoding unknown
         "<a>x</a><b/>",                                       // two roots
+        // Bytes that are not UTF-8 where no other encoding is named: code
+        // page letters, an overlong form, a surrogate, a cut sequence.
+        "<a>\xCA\xE1\xEB\xE7</a>",
+        "<a b=\"\xC1\"/>",
+        "<a>\xC0\xAF</a>",
+        "<a>\xED\xA0\x80</a>",
+        "<a>\xCE</a>",
+        "<a/>\xCE",
     };
     for (const char* text : refused) {
         xml::Document doc;
