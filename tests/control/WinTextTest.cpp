@@ -409,7 +409,7 @@ TEST_F(WinText, ExportsWriteTextElementsOrOutlineLines)
     ASSERT_FALSE(painter.texts.empty());
     EXPECT_EQ(painter.texts[0].style, "STANDARD");
     Clear();
-    prop->SetFontName(1, "Arial", 161);
+    prop->SetFontName(1, "Courier New", 161);
     Draw(c);
     ASSERT_EQ(painter.texts.size(), 2u);
     const auto& t = painter.texts[0];
