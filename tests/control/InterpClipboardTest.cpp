@@ -58,6 +58,31 @@ std::vector<std::string> ClipLiveBodies(cModSxd& sxd)
     return live;
 }
 
+// An extended polyline of 1300 vertices (more than a polyline record
+// holds) in the drawing.
+int32_t ClipLongPolyline(FilesControl& f)
+{
+    std::vector<float> x, y, z;
+    for (int i = 0; i < 1300; ++i) {
+        x.push_back(static_cast<float>(i % 7));
+        y.push_back(static_cast<float>(i % 5));
+        z.push_back(0);
+    }
+    return f.sxd.Direct_SxdXPolyLine(x, y, z, 3, 1, 0, 0, {});
+}
+
+// An item's geometry as its properties give it (six values a segment).
+std::vector<float> ClipGeometry(FilesControl& f, int32_t h)
+{
+    cKelo::LongArr one{0, h}, types;
+    cKelo::VariantArr props, data;
+    std::vector<float> v;
+    if (f.c.k.GetProperties(one, types, props, data) && data.size() > 1)
+        for (const rt::Variant& r : data[1].arrayItems())
+            v.push_back(r.toSingle());
+    return v;
+}
+
 } // namespace
 
 TEST(InterpClipboard, CopyKeloGivesTheLinesAndAPasteWritesThemMovedWithHandles)
@@ -463,30 +488,14 @@ TEST(InterpClipboard, KeysAndVertexArraysTravelWithTheBlockInTheOrderOfTheCopy)
     FilesControl from;
     from.Line(0, 0, 1, 0, false); // not copied: its key stays home
     const int32_t h1 = from.Line(2, 3, 3, 3, false);
-    std::vector<float> x, y, z;
-    for (int i = 0; i < 1300; ++i) {
-        x.push_back(static_cast<float>(i % 7));
-        y.push_back(static_cast<float>(i % 5));
-        z.push_back(0);
-    }
-    const int32_t h2 = from.sxd.Direct_SxdXPolyLine(x, y, z, 3, 1, 0, 0, {});
+    const int32_t h2 = ClipLongPolyline(from);
     ASSERT_GT(h2, h1);
     ASSERT_TRUE(from.c.k.SetHandleKey(1, "home"));
     ASSERT_TRUE(from.c.k.SetHandleKey(h1, "πίνακας"));
     ASSERT_TRUE(from.c.k.SetHandleKey(h2, "γραμμή"));
     // The caller's order is not the copy's: the rows follow the records.
     cKelo::LongArr handles{0, h2, h1};
-    const auto vertices = [](FilesControl& f, int32_t h) {
-        cKelo::LongArr one{0, h}, types;
-        cKelo::VariantArr props, data;
-        EXPECT_TRUE(f.c.k.GetProperties(one, types, props, data));
-        std::vector<float> v;
-        if (data.size() > 1)
-            for (const rt::Variant& r : data[1].arrayItems())
-                v.push_back(r.toSingle());
-        return v;
-    };
-    const std::vector<float> source = vertices(from, h2);
+    const std::vector<float> source = ClipGeometry(from, h2);
     ASSERT_GT(source.size(), 6u * 1000);
     float bx = 0, by = 0;
     const std::vector<uint8_t> block = from.c.k.Copy_Kelo(handles, bx, by);
@@ -504,11 +513,10 @@ TEST(InterpClipboard, KeysAndVertexArraysTravelWithTheBlockInTheOrderOfTheCopy)
         const int32_t line = now[now.size() - 2], poly = now.back();
         EXPECT_EQ(to.c.k.GetHandleKey(line), "πίνακας");
         EXPECT_EQ(to.c.k.GetHandleKey(poly), "γραμμή");
-        EXPECT_EQ(vertices(to, poly), source); // every vertex came along
+        EXPECT_EQ(ClipGeometry(to, poly), source); // every vertex came along
     }
     EXPECT_EQ(to.c.k.GetHandleKey(1), "");
 }
-
 
 // Every paste of a block holding an extended polyline gives it a vertex
 // array of its own: a second paste of the block, into the drawing it came
@@ -516,15 +524,6 @@ TEST(InterpClipboard, KeysAndVertexArraysTravelWithTheBlockInTheOrderOfTheCopy)
 // already there nor starts from their place, and its undo leaves them.
 TEST(InterpClipboard, EachPasteOfAnExtendedPolylineTakesAVertexArrayOfItsOwn)
 {
-    const auto geometry = [](FilesControl& f, int32_t h) {
-        cKelo::LongArr one{0, h}, types;
-        cKelo::VariantArr props, data;
-        std::vector<float> v;
-        if (f.c.k.GetProperties(one, types, props, data) && data.size() > 1)
-            for (const rt::Variant& r : data[1].arrayItems())
-                v.push_back(r.toSingle());
-        return v;
-    };
     // The polyline's segments moved along x.
     const auto moved = [](std::vector<float> v, float dx) {
         for (size_t i = 0; i + 5 < v.size(); i += 6)
@@ -534,15 +533,9 @@ TEST(InterpClipboard, EachPasteOfAnExtendedPolylineTakesAVertexArrayOfItsOwn)
     for (const bool sameDrawing : {true, false}) {
         SCOPED_TRACE(sameDrawing ? "into its own drawing" : "into another drawing");
         FilesControl from;
-        std::vector<float> x, y, z;
-        for (int i = 0; i < 1300; ++i) {
-            x.push_back(static_cast<float>(i % 7));
-            y.push_back(static_cast<float>(i % 5));
-            z.push_back(0);
-        }
-        const int32_t source = from.sxd.Direct_SxdXPolyLine(x, y, z, 3, 1, 0, 0, {});
+        const int32_t source = ClipLongPolyline(from);
         ASSERT_GT(source, 0);
-        const std::vector<float> home = geometry(from, source);
+        const std::vector<float> home = ClipGeometry(from, source);
         ASSERT_GT(home.size(), 6u * 1000);
         cKelo::LongArr handles{0, source};
         float bx = 0, by = 0;
@@ -556,9 +549,9 @@ TEST(InterpClipboard, EachPasteOfAnExtendedPolylineTakesAVertexArrayOfItsOwn)
             ASSERT_TRUE(to.c.k.Paste_Kelo(px, py, block, ret));
             pasted.emplace_back(to.Records().back(), at);
             for (const auto& [h, dx] : pasted)
-                EXPECT_EQ(geometry(to, h), moved(home, dx)) << "after the paste at " << at << ", handle " << h;
+                EXPECT_EQ(ClipGeometry(to, h), moved(home, dx)) << "after the paste at " << at << ", handle " << h;
             if (sameDrawing) {
-                EXPECT_EQ(geometry(to, source), home);
+                EXPECT_EQ(ClipGeometry(to, source), home);
             }
         }
         to.c.Steps().runSelection = true;
@@ -567,6 +560,6 @@ TEST(InterpClipboard, EachPasteOfAnExtendedPolylineTakesAVertexArrayOfItsOwn)
         for (int i = 0; i < 20 && (!to.a.energbuf.empty() || to.c.Nav().Command() != 0); ++i)
             to.c.Nav().Action();
         EXPECT_EQ(to.Records().back(), pasted[0].first);
-        EXPECT_EQ(geometry(to, pasted[0].first), moved(home, 10));
+        EXPECT_EQ(ClipGeometry(to, pasted[0].first), moved(home, 10));
     }
 }
