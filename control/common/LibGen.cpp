@@ -54,17 +54,6 @@ char32_t Upper(char32_t c)
     }
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 void AppendHexByte(std::string& out, uint8_t b)
 {
     static const char* d = "0123456789ABCDEF";
@@ -186,6 +175,17 @@ void DosToWinGreek(std::string& text)
 }
 
 // ---- Hexadecimal dumps ------------------------------------------------------
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
 
 std::string StrToHex(const LibMath::Settings& s, std::string_view text)
 {

@@ -26,6 +26,8 @@ void WinToDosGreek(std::string& text);
 void DosToWinGreek(std::string& text);
 
 // ---- Hexadecimal dumps ----------------------------------------------------
+// The value of a hexadecimal digit of either case; -1 for any other character.
+int HexDigit(char c);
 std::string StrToHex(const LibMath::Settings& s, std::string_view text);
 std::string BytesToHex(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> HexToBytes(std::string_view hex);

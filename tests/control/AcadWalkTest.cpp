@@ -174,6 +174,8 @@ struct AcadWalkFixture {
         S().layers = {{"A", 3, "LA", "LTA", 0, 0}, {"Walls", 1, "LW", "", 0, 0}, {"DOORS", 2, "LD", "", 0, 0}};
     }
     FakeAcadState& S() { return *seams.state; }
+    // A line style of the drawing by name (0 when missing).
+    int16_t Style(const char* name) { return t.in.Prop().LineStyleIndexByName(name); }
     int32_t Model(FakeAcadEntity e) { return S().Add("*Model_Space", std::move(e)); }
     std::vector<AcadItem>& Run(const std::string& filter = "", bool noText = false)
     {
@@ -255,9 +257,7 @@ TEST(AcadWalk, ColourAndLayerOfEachEntity)
 TEST(AcadWalk, LineStylesByNameByLayerAndCached)
 {
     AcadWalkFixture f;
-    cKeloProp& prop = f.t.in.Prop();
-    const int16_t dashed = prop.LineStyleIndexByName("DASHED");
-    const int16_t center = prop.LineStyleIndexByName("CENTER");
+    const int16_t dashed = f.Style("DASHED"), center = f.Style("CENTER");
     ASSERT_GT(dashed, 0);
     ASSERT_GT(center, 0);
     f.S().lineTypes = {{"T1", "ByLayer"}, {"T2", "dashed"}, {"T3", "NOSUCH"}, {"LTA", " center "}};
@@ -286,9 +286,7 @@ TEST(AcadWalk, LineStylesByNameByLayerAndCached)
 TEST(AcadWalk, ByLayerLineStylesFollowEachEntitysLayer)
 {
     AcadWalkFixture f;
-    cKeloProp& prop = f.t.in.Prop();
-    const int16_t dashed = prop.LineStyleIndexByName("DASHED");
-    const int16_t center = prop.LineStyleIndexByName("CENTER");
+    const int16_t dashed = f.Style("DASHED"), center = f.Style("CENTER");
     ASSERT_GT(dashed, 0);
     ASSERT_GT(center, 0);
     f.S().layers[2].lineTypeHandle = "LTD";

@@ -301,19 +301,10 @@ namespace {
 // stand for; anything else, and a "%" without two digits, as it is.
 std::string SvgLinkUnescaped(const std::string& link)
 {
-    const auto digit = [](char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
     std::string out;
     for (size_t i = 0; i < link.size(); ++i) {
-        const int hi = link[i] == '%' && i + 2 < link.size() ? digit(link[i + 1]) : -1;
-        const int lo = hi >= 0 ? digit(link[i + 2]) : -1;
+        const int hi = link[i] == '%' && i + 2 < link.size() ? LibGen::HexDigit(link[i + 1]) : -1;
+        const int lo = hi >= 0 ? LibGen::HexDigit(link[i + 2]) : -1;
         if (lo >= 0) {
             out += static_cast<char>(hi * 16 + lo);
             i += 2;
