@@ -51,16 +51,8 @@ int32_t RtfWordNumber(std::string_view tail)
     return RtfImport::IsPlainNumber(tail) ? RtfLong(RtfTrim(tail)) : 0;
 }
 
-int RtfHexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
-}
+// A hexadecimal digit's value; anything else counts as 0.
+int RtfHexDigit(char c) { return std::max(LibGen::HexDigit(c), 0); }
 
 bool RtfStartsWith(std::string_view s, std::string_view head)
 {
