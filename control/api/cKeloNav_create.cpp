@@ -245,24 +245,26 @@ int32_t cKeloNav::Add_Shape(const Floats& xV, const Floats& yV, const Floats& zV
             // replacing the stored one would change the pictures already
             // placed; the same picture again shares the entry.
             const std::filesystem::path given(file);
-            std::string named = file, key;
+            std::string named = file;
             for (int n = 1;; ++n) {
                 if (n > 1)
                     named = (given.parent_path() / (given.stem().string() + "_" + std::to_string(n) +
                                                     given.extension().string()))
                                 .string();
-                key = metafile ? prgSxd4::MetafileStreamKey(named) : prgSxd4::BitmapStreamKey(named);
+                const std::string key =
+                    metafile ? prgSxd4::MetafileStreamKey(named) : prgSxd4::BitmapStreamKey(named);
                 int32_t length = 0;
                 rt::Variant held;
-                if (!store.ExistData(key, length) || (store.PopData(key, held) && held.toBytes() == value.toBytes()))
+                if (!store.ExistData(key, length)) {
+                    if (!store.PushData(key, value))
+                        return 0;
                     break;
+                }
+                if (store.PopData(key, held) && held.toBytes() == value.toBytes())
+                    break; // the same picture, stored under this name
                 if (n == 10000)
                     return 0;
             }
-            int32_t length = 0;
-            const bool stored = store.ExistData(key, length) ? store.ReplaceData(key, value) : store.PushData(key, value);
-            if (!stored)
-                return 0;
             const std::string base = std::filesystem::path(named).stem().string();
             mShape.sPattern = (mShape.iType == WMF_f || mShape.iType == BMP_f)
                                   ? base
