@@ -233,7 +233,8 @@ public:
     // The evaluators fill X and Y of result points 0..m (m = the result's
     // upper index): point 0 and point n exactly at the ends.
     // The sampled curve of a spline: u^2 + 16 points (u the vertices' upper
-    // index) of its cubic spline, or the single first vertex.
+    // index) of its cubic spline, or the single first vertex. More samples
+    // than 2 GB hold (u above about 4,900) is rt::Error 7.
     void SplineCurvePoints(const GeoSpline& spline, std::vector<GeoPoint>& result) const;
     void CubicSplinePoints(const std::vector<GeoPoint>& points, std::vector<GeoPoint>& result) const;
     // 1-based by segment 1..N-1: the coefficients a, b, c, d per coordinate.

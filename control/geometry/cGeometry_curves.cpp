@@ -8,8 +8,11 @@
 // are 4-byte; weights and diagonals are double.
 #include "control/geometry/cGeometry.h"
 
+#include "platform/runtime/Runtime.h"
+
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -63,7 +66,22 @@ void cGeometry::SplineCurvePoints(const GeoSpline& spline, std::vector<GeoPoint>
     }
     const size_t u = spline.Points.size() - 1;
     if (u > 1) {
-        result.assign(u * u + 16, GeoPoint{});
+        // The samples grow with the square of the vertices: some thousands
+        // of vertices ask for gigabytes. Beyond what the whole 2 GB address
+        // space of the control's process would hold, or when the memory is
+        // not there, the curve is the runtime's "Out of memory", which the
+        // callers' error traps pass over like any failing record, never an
+        // allocation failure that ends the program.
+        constexpr size_t kMostSamples = (size_t(1) << 31) / sizeof(GeoPoint);
+        const size_t samples = u * u + 16;
+        if (samples > kMostSamples)
+            throw rt::Error(7);
+        try {
+            result.assign(samples, GeoPoint{});
+        } catch (const std::bad_alloc&) {
+            result.clear();
+            throw rt::Error(7);
+        }
         CubicSplinePoints(spline.Points, result);
     } else {
         result.assign(1, GeoPoint{});

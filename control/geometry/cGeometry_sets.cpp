@@ -3,6 +3,8 @@
 // placing and expanding inserts, and the extents of a block or a list.
 #include "control/geometry/cGeometry.h"
 
+#include "platform/runtime/Runtime.h"
+
 #include <algorithm>
 #include <set>
 
@@ -181,8 +183,14 @@ float cGeometry::TotalLength(const GeoBlock& set) const
         sum += ArcLength(a);
     for (const GeoEllipse& e : set.Ellipses)
         sum += EllipseArcLength(e);
-    for (const GeoSpline& s : set.Splines)
-        sum += SplineLength(s);
+    // A spline whose curve cannot be sampled adds nothing, as a failing
+    // step of the sum is passed over.
+    for (const GeoSpline& s : set.Splines) {
+        try {
+            sum += SplineLength(s);
+        } catch (const rt::Error&) {
+        }
+    }
     for (const GeoPolyLine& p : set.PolyLines)
         sum += PolyLineLength(p);
     return sum;

@@ -2,7 +2,9 @@
 // spline, the spline under tension, the open uniform B-spline and their
 // edges.
 #include "GeometryTestRecords.h"
+#include "RecordingPictureBox.h"
 #include "control/geometry/cGeometry.h"
+#include "platform/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -163,4 +165,36 @@ TEST(GeometryCurves, EdgesTwoPointsOnePointAndOneResult)
     CurvesTestExpect(single, {{0, 0}}, 0, "one result");
     g.BSplinePoints(kCurvesHump, 2, single);
     CurvesTestExpect(single, {{0, 0}}, 0, "one result");
+}
+
+TEST(GeometryCurves, ASplineTooLongToSampleIsOutOfMemoryAndPassedOver)
+{
+    // 5,000 vertices would ask for 25 million samples (2.2 GB): the runtime's
+    // "Out of memory", not an allocation failure that ends the program.
+    const cGeometry g;
+    GeoBlock set;
+    set.Splines.resize(1);
+    for (int i = 0; i < 5000; ++i)
+        set.Splines[0].Points.push_back(GeoTestPoints({{float(i), float(i % 2)}})[0]);
+    std::vector<GeoPoint> curve;
+    try {
+        g.SplineCurvePoints(set.Splines[0], curve);
+        ADD_FAILURE() << "no error";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.Number(), 7);
+    }
+    EXPECT_THROW(g.SplineLength(set.Splines[0]), rt::Error);
+
+    // The sum and the drawing pass the spline over and go on.
+    set.Lines = {g.MakeLine(0, 0, 3, 0)};
+    set.PolyLines.resize(1);
+    set.PolyLines[0].Points = GeoTestPoints({{0, 0}, {0, 4}});
+    EXPECT_FLOAT_EQ(g.TotalLength(set), 7);
+    GeoDrawing sets{set};
+    RecordingPictureBox box;
+    g.DrawEntitySet(box, sets, 0, 13, -1, 0);
+    int lines = 0;
+    for (const auto& c : box.calls)
+        lines += c.name == "Line" || c.name == "LineTo";
+    EXPECT_EQ(lines, 2); // the line and the polyline's one segment
 }
