@@ -8,6 +8,7 @@
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -243,7 +244,10 @@ int16_t SortUniqueSingles(const std::vector<float>& in, std::vector<float>& out)
     for (size_t i = 1; i <= n; ++i)
         if (out.size() == 1 || sorted[i] != out.back())
             out.push_back(sorted[i]);
-    return static_cast<int16_t>(out.size() - 1);
+    // The count is an Integer: past 32,767 distinct values it stays there
+    // (out holds them all) instead of turning negative, which a caller
+    // would take for an empty list.
+    return static_cast<int16_t>(std::min<size_t>(out.size() - 1, 32767));
 }
 
 bool ArrayHasItems(const rt::Variant& v)

@@ -58,7 +58,8 @@ namespace PrgRest {
 
 bool PassSelectFilter(int32_t kind, int32_t klIndex);
 void QuickSortSingles(std::vector<float>& v, int32_t first, int32_t last);
-// in: 1..n; out: the distinct values ascending at 1..k; returns k.
+// in: 1..n; out: the distinct values ascending at 1..k; returns k (at most
+// 32,767, however many out holds).
 int16_t SortUniqueSingles(const std::vector<float>& in, std::vector<float>& out);
 bool ArrayHasItems(const rt::Variant& v);
 

@@ -393,9 +393,15 @@ void PushKeysFromBlock(int32_t blockKey, int32_t klIndex)
         const std::string entry = rest.substr(from, to - from);
         const size_t eq = entry.find('=');
         if (eq != std::string::npos && eq != 0 && eq + 1 != entry.size()) {
+            // The block comes with a drawing or a block file: a number that
+            // names no handle an item can have is passed by before it
+            // becomes one.
             double n = 0;
-            if (prgNew1::TextToNumber(entry.substr(0, eq), n))
-                handle->oKeys.PushData(h + static_cast<int32_t>(std::nearbyint(n)), entry.substr(eq + 1));
+            if (prgNew1::TextToNumber(entry.substr(0, eq), n)) {
+                const double target = static_cast<double>(h) + std::nearbyint(n);
+                if (target >= 1 && target <= cHandle::MaxHandle)
+                    handle->oKeys.PushData(static_cast<int32_t>(target), entry.substr(eq + 1));
+            }
         }
         from = to + 1;
     }

@@ -200,6 +200,25 @@ TEST(KeloNavNodes, AllNodesAreDistinctCoordinates)
     EXPECT_EQ(x, (cKeloNav::Floats{0, 10, 11}));
 }
 
+// A drawing with more distinct coordinates than a 16-bit count holds
+// still gives them all.
+TEST(KeloNavNodes, MoreThan32767DistinctCoordinatesAreAllGiven)
+{
+    ItemsInstance t;
+    const int32_t line = t.nav.Add_Line(0, 0, 0, 10, 5, 0, 1, 1, 0, 0, t.noProps);
+    constexpr int kVertices = 40000;
+    std::vector<float> data{0};
+    for (int i = 0; i < kVertices; ++i)
+        data.insert(data.end(), {static_cast<float>(i), 7, 0});
+    t.interp.items[line] = {3, data, {""}, {}};
+    cKeloNav::Floats x, y;
+    ASSERT_TRUE(t.nav.GetAllNodes(x, y));
+    ASSERT_EQ(x.UBound(), kVertices);
+    EXPECT_EQ(x[1], 0);
+    EXPECT_EQ(x[kVertices], kVertices - 1);
+    EXPECT_EQ(y, (cKeloNav::Floats{7}));
+}
+
 TEST(KeloNavNodes, ClosedPolygons)
 {
     ItemsInstance t;

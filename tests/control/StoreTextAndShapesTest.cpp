@@ -73,6 +73,16 @@ TEST(ItemPacking, KeysAndLongestLine)
     EXPECT_EQ(in.handle->oKeys.GetHandleKey(h + 1), "door");
     EXPECT_EQ(in.handle->oKeys.GetHandleKey(h + 2), "win");
 
+    // A key block read from a file may number its entries beyond any
+    // handle: those entries are passed by, the others still get their keys.
+    ASSERT_EQ(h, 1); // so that -1 names handle 0, no handle
+    const int32_t rows = in.handle->oKeys.MaxItems();
+    in.handle->oKeys.PushData(9001, std::string("\x01" "1e20=a\x01" "2147483647=b\x01" "-99999999999=c\x01" "-1=d\x01" +
+                                                std::to_string(cHandle::MaxHandle - h + 1) + "=e\x01" "3=ok"));
+    prgSxd4::PushKeysFromBlock(9001, in.index);
+    EXPECT_EQ(in.handle->oKeys.MaxItems(), rows + 2); // the block's own row and h + 3
+    EXPECT_EQ(in.handle->oKeys.GetHandleKey(h + 3), "ok");
+
     std::string longest;
     int32_t lines = 0;
     prgSxd4::GetLongestLine("", longest, lines);
