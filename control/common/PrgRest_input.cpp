@@ -52,13 +52,19 @@ InputFile& InputFileOf(int16_t fileNumber)
 int16_t OpenForInput(std::string_view path, int16_t& fileNumber)
 {
     fileNumber = 0;
-    if (!LibFileIO::FileExists(path))
+    // A folder "exists" as a file name does, but opens as a stream whose
+    // first read fails by an exception, not by a flag: it cannot be read.
+    if (!LibFileIO::FileExists(path) || LibFileIO::DirExists(path))
         return 0;
     std::ifstream in{std::string(path), std::ios::binary};
     if (!in)
         return 0;
     InputFile file;
-    file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return 0; // a read error: as a file that cannot be opened
+    }
     if (const size_t eof = file.bytes.find('\x1a'); eof != std::string::npos)
         file.bytes.resize(eof);
     int16_t number = 0, error = 0;

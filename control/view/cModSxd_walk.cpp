@@ -580,7 +580,9 @@ inline SxdWalk::Flow SxdWalk::Filters()
         MarkByte(RecBase + clippos, 0); // the page's selection step leaves it out
         return Flow::NextRecord;
     }
-    if (SelOnly == 1) {
+    // Without a selection the pattern alone names the records: a dropped
+    // selection leaves its records marked, and this walk draws them back.
+    if (SelOnly == 1 && !s.SelectStr.empty()) {
         SelIndex = 0;
         SelectionTest();
         if (SelIndex == 0)

@@ -10,6 +10,7 @@
 #include "control/view/cModSxd3.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -291,6 +292,11 @@ TEST(InterpMacro, AMissingFileRaisesTheErrorOnceAndASecondFileClosesTheFirst)
 {
     MacroControl c;
     c.Play(c.data.path().toStdString() + "/none.mcr");
+    EXPECT_EQ(c.StepError(), 53);
+    EXPECT_EQ(c.State().MacroFile, "");
+    // A folder under the macro's name is no macro either.
+    ASSERT_TRUE(QDir(c.data.path()).mkdir("folder.mcr"));
+    c.Play(c.data.path().toStdString() + "/folder.mcr");
     EXPECT_EQ(c.StepError(), 53);
     EXPECT_EQ(c.State().MacroFile, "");
     EXPECT_FALSE(c.Dim().fExitAction);

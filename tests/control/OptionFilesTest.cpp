@@ -296,6 +296,11 @@ TEST(OptionFiles, TextCellsAndSmallInputs)
     int16_t fileNumber = 5;
     EXPECT_EQ(PrgRest::OpenForInput((folder / "missing.txt").string(), fileNumber), 0);
     EXPECT_EQ(fileNumber, 0);
+    // A folder of that name cannot be read either.
+    fs::create_directory(folder / "folder.txt");
+    fileNumber = 5;
+    EXPECT_EQ(PrgRest::OpenForInput((folder / "folder.txt").string(), fileNumber), 0);
+    EXPECT_EQ(fileNumber, 0);
     OptionFileWrite(folder / "four.txt", "1, 2,3 ,4\r\n");
     ASSERT_EQ(PrgRest::OpenForInput((folder / "four.txt").string(), fileNumber), -1);
     EXPECT_NE(fileNumber, 0);

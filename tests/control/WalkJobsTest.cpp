@@ -473,6 +473,22 @@ TEST_F(WalkJobs, ARepaintWithSelectionDisabledErasesASelectedRecordThenDrawsItSe
     EXPECT_EQ(links->lines, (std::vector<std::pair<float, int16_t>>{{1, s->SelPoi}, {1, 1}}));
 }
 
+// A dropped selection asks for the walk of the selected records: the
+// records still marked are drawn back in their own colour, and only those.
+TEST_F(WalkJobs, TheWalkAfterADroppedSelectionDrawsTheMarkedRecordsUnselected)
+{
+    ASSERT_TRUE(Line(1));
+    ASSERT_TRUE(Line(2));
+    s->ShowObjects(0);
+    At(1 + 51 + 5) = 1; // the second line was picked
+    s->SelectStr.clear();
+    s->drawchange = 3;
+    links->lines.clear();
+    s->ShowObjects(0);
+    EXPECT_EQ(links->lines, (std::vector<std::pair<float, int16_t>>{{1, 1}}));
+    s->drawchange = 0;
+}
+
 TEST_F(WalkJobs, TheFastPathDrawsEachRecordInItsColourAndLeavesErasedOnes)
 {
     ASSERT_TRUE(Line(1));
