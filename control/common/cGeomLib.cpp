@@ -288,7 +288,9 @@ void cGeomLib::TrimSegmentTest(float& x1, float& y1, float& x2, float& y2, float
     t = 0;
     const P a1{x1, y1}, a2{x2, y2}, b1{bx1, by1}, b2{bx2, by2};
     const Meet m = MeetOf(a1, a2, b1, b2);
-    if (m.parallel || !OnSegment(m.t, Len(a2 - a1)) || !OnSegment(m.u, Len(b2 - b1)))
+    // An edge that only touches an end of the line (a line drawn up to a
+    // wall) does not cut it: the piece it would leave has no length.
+    if (m.parallel || !InsideSegment(m.t, Len(a2 - a1)) || !OnSegment(m.u, Len(b2 - b1)))
         return;
     const P d = a2 - a1;
     const double pick = Dot(P{px, py} - a1, d) / Dot(d, d);

@@ -266,6 +266,14 @@ void LinePassJob::Cut(SxdWalk& w)
             penSet_ = true;
         }
         links.SxdLine(s.ExtBoxX1, s.ExtBoxY1, s.ExtBoxX2, s.ExtBoxY2, w.ItemColor);
+        // A break from the line's start leaves nothing before the first cut:
+        // the line keeps the part after the second instead of becoming a
+        // line of no length, and no piece is added.
+        const bool rest = s.ExtBoxX1 != s.ExtBoxX2 || s.ExtBoxY1 != s.ExtBoxY2;
+        if (s.BreakOff == 1 && v[1] == v[4] && v[2] == v[5] && rest) {
+            v[1] = s.ExtBoxX1, v[2] = s.ExtBoxY1, v[4] = s.ExtBoxX2, v[5] = s.ExtBoxY2;
+            s.ExtBoxX1 = s.ExtBoxX2, s.ExtBoxY1 = s.ExtBoxY2;
+        }
     } else if (first) {
         v[1] = s.flx21;
         v[2] = s.fly21;

@@ -395,6 +395,27 @@ TEST_F(Edit, BreakAtOnePointAndCutPointsGivenBackwards)
     }
 }
 
+// A break from the line's start leaves nothing before the first cut: the
+// line keeps the rest, no line of no length stays and no piece is added.
+TEST_F(Edit, ABreakFromTheLineStartShortensTheLine)
+{
+    for (const auto& [bx1, bx2] : {std::pair{0.f, 4.f}, std::pair{4.f, 0.f}}) {
+        SCOPED_TRACE(bx1);
+        const auto at = Lay({Line(0, 0, 10, 0)});
+        s->SelectStr = s->firstff = Address(at[0]);
+        s->BreakOn = s->BreakOff = 1;
+        s->ExtBoxX1 = bx1, s->ExtBoxY1 = 0, s->ExtBoxX2 = bx2, s->ExtBoxY2 = 0;
+        const float end = s->objpoi;
+        Walk();
+        Near(Seg(at[0]), {4, 0, 10, 0});
+        EXPECT_EQ(s->objpoi, end) << "no piece was written";
+        EXPECT_EQ(s->refrxyz, 0);
+        EXPECT_EQ(PopUndo(), LibMath::IntToBin2(13) + LibMath::IntToBin2(3) + Address(at[0]) +
+                                  LibMath::PackSingles4(ieee, 0, 0, 10, 0));
+        s->BreakOn = s->BreakOff = 0;
+    }
+}
+
 TEST_F(Edit, AFilletChangesAtMostTheFirstTwoLines)
 {
     const auto at = Lay({Line(0, 0, 5, 0), Line(10, 1, 10, 10), Line(20, 20, 30, 30)});

@@ -68,6 +68,38 @@ TEST(InterpEditCommands, ThePickAfterExtendOrTrimChangesTheLineAtOnce)
     }
 }
 
+// A line drawn up to an edge is cut only where an edge crosses it: an edge
+// at one of its ends leaves no piece of no length behind.
+TEST(InterpEditCommands, AnEdgeAtAnEndOfTheLineToTrimDoesNotCutIt)
+{
+    struct Case {
+        float x1, x2, pickX;        // the line (x1, 5)-(x2, 5)
+        std::array<float, 4> after; // the line after the pick
+        std::string status;
+    };
+    // The cutting edges stand at x = 10 and x = 20.
+    for (const Case& k : {Case{10, 30, 15, {20, 5, 30, 5}, "Command:Select"},
+                          Case{0, 20, 15, {0, 5, 10, 5}, "Command:Select"},
+                          Case{10, 20, 15, {10, 5, 20, 5}, "Message:No Trim ..."},
+                          Case{0, 10, 5, {0, 5, 10, 5}, "Message:No Trim ..."}}) {
+        SCOPED_TRACE(k.x1);
+        CommandsFixture f;
+        f.Line(10, 0, 10, 10);
+        f.Line(20, 0, 20, 10);
+        f.Line(k.x1, 5, k.x2, 5, false);
+        f.Run(38);
+        for (int i = 0; i < 4 && !f.a.energbuf.empty(); ++i) {
+            int16_t mode = 1;
+            f.steps.KeloAction(mode);
+        }
+        f.steps.MacroClickPickBox(k.pickX, 5);
+        f.steps.PickProcessing();
+        EXPECT_EQ(f.Ends(f.lines[2]), k.after);
+        EXPECT_EQ(f.sxd.GetLastRecStr(), f.lines[2]) << "no line was added";
+        EXPECT_EQ(f.Status(), k.status);
+    }
+}
+
 TEST(InterpEditCommands, FilletAndBreakNeedTheirPickCount)
 {
     struct Case {

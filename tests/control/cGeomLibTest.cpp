@@ -150,6 +150,11 @@ TEST(cGeomLib, LinesChangedInPlace)
     EXPECT_TRUE(t == -1 && x1 == 1 && x2 == 4);
     g.TrimSegmentTest(x1, y1, x2, y2, 9, -1, 9, 1, 0, 0, t);
     EXPECT_EQ(t, 0);
+    for (float edgeX : {1.0f, 4.0f}) { // an edge at an end of the line does not cut it
+        x1 = 1, x2 = 4;
+        g.TrimSegmentTest(x1, y1, x2, y2, edgeX, -1, edgeX, 1, 2, 0, t);
+        EXPECT_TRUE(t == 0 && x1 == 1 && x2 == 4) << edgeX;
+    }
 
     // Fillet of radius 0: both lines end in their corner.
     float ax1 = 0, ay1 = 0, ax2 = 4, ay2 = 0, bx1 = 2, by1 = -1, bx2 = 2, by2 = 3;
