@@ -4,6 +4,7 @@
 // a block's files.
 #include "control/commands/cModKelo.h"
 
+#include "control/common/BlockNames.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
@@ -60,6 +61,14 @@ void cModKelo::InsertBlockMeth(std::string& BFKill, std::string& blockname, std:
     if (probe.empty()) {
         // A name that is no plain file name would reach outside the block
         // folders: it is refused before any file is touched.
+        problem = 10;
+        return;
+    }
+    if (BlockNames::Field(parts_.Conversion(), blockname).empty()) {
+        // The insert keeps the name in eight bytes of the drawing's code
+        // page; a name they cannot hold (Greek letters under a Latin code
+        // page) would make its block file, erase the items and then find
+        // no insert to write: it is refused before anything changes.
         problem = 10;
         return;
     }

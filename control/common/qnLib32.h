@@ -176,7 +176,8 @@ namespace qnLib32 {
 // The geometry begins at "[" + geometryPos; polylines end at their "]" or,
 // with propertiesOn, where their property part opens. Reals are MBF when
 // mbf is set, else IEEE. Bytes a record claims beyond the page are not read:
-// the walk ends there.
+// the walk ends there. In mode 3 (the window that takes only what lies
+// wholly inside it) a segment answers the box only with both ends in it.
 struct PageWindow {
     float bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
     std::span<const int16_t> layerOff;

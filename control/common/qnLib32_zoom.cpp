@@ -87,6 +87,17 @@ void PageWindowWalk(int16_t& hits, int16_t windowMode, int16_t mode, int16_t mar
                 return false;
             for (int i = 0; i < 6; ++i)
                 v[i] = RealAt(page, at + 4 * static_cast<size_t>(i), w.mbf);
+            if (mode == 3) {
+                // The selection that takes only what lies wholly inside its
+                // window: a segment answers when both its ends are in the
+                // box (edges included). Touching the box is not enough, or a
+                // polyline whose other segments reach out of the window
+                // would be taken for one segment inside it.
+                auto in = [&w](float x, float y) {
+                    return x >= w.bx1 && x <= w.bx2 && y >= w.by1 && y <= w.by2;
+                };
+                return in(v[0], v[1]) && in(v[3], v[4]);
+            }
             int16_t hit = 0;
             geom.SegmentsCross(w.bx1, w.by1, w.bx2, w.by2, v[0], v[1], v[3], v[4], window, hit);
             return hit == -1;

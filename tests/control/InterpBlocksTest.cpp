@@ -320,6 +320,26 @@ TEST(InterpBlocks, AGreekNameOfEightLettersMakesItsBlockAndUndoFindsItsFiles)
     EXPECT_FALSE(LibFileIO::FileExists(f.libDir + "ΦΩΤΙΣΜΟΣ.BLK"));
 }
 
+// The same name under a Latin code page does not fit the insert's eight
+// bytes: the Block command refuses it before it writes the block file, and
+// the lines it would have erased stay in the drawing.
+TEST(InterpBlocks, AGreekNameTheCodePageCannotHoldLeavesTheItemsAndWritesNoBlock)
+{
+    FilesControl f;
+    f.c.In().Parts().Settings->currentLcid = 1033; // code page 1252
+    MessageLinks& messages = f.c.Messages();
+    const int32_t h1 = f.Line(0, 0, 2, 0);
+    const int32_t h2 = f.Line(0, 1, 2, 1);
+    f.kelo.SetBlockName("φωτισμος");
+    f.Run({40});
+    EXPECT_EQ(messages.shown, std::vector<int16_t>{10});
+    EXPECT_EQ(f.sxd.BlockOn, 0);
+    f.Point(5, 5);
+    EXPECT_EQ(f.Records(), (std::vector<int32_t>{h1, h2}));
+    EXPECT_FALSE(LibFileIO::FileExists(f.libDir + "ΦΩΤΙΣΜΟΣ.BLK"));
+    EXPECT_FALSE(LibFileIO::FileExists(f.Klf() + "ΦΩΤΙΣΜΟΣ.BLK"));
+}
+
 TEST(InterpBlocks, TheQueuedRestOfABlocksUndoStepMeetsTheSelectionTheWalkLeft)
 {
     // The group's queued Undo or Redo goes on over the addresses its entry

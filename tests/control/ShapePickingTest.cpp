@@ -301,6 +301,40 @@ TEST(PageWalk, IeeeAndMbfPagesGiveTheSameHitsAndMarks)
     EXPECT_EQ(marks2, marks1);
 }
 
+// The window that takes only what lies wholly inside it (mode 3) marks a
+// polyline only when every segment lies in the box; touching the box with
+// a segment that reaches out of it is not enough. The crossing window
+// (mode 1) marks it either way, for the record scan to decide.
+TEST(PageWalk, TheInsideWindowMarksAPolylineOnlyWhollyInside)
+{
+    StoreInstance k;
+    const std::vector<int16_t> layers(256, 0);
+    struct Case {
+        const char* what;
+        float bx2;
+        int16_t mode;
+        int16_t hits;
+    };
+    const Case cases[] = {
+        {"inside, all of it in the window", 91, 3, 1},
+        {"inside, its end on the window's edge", 90, 3, 1},
+        {"inside, its last segment reaching out", 85, 3, 0},
+        {"inside, its last segment only touching the edge", 80, 3, 0},
+        {"crossing, its last segment reaching out", 85, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageBuilder page;
+        page.Record(3, 1, {70, 10, 0, 80, 20, 0, 80, 20, 0, 90, 10, 0});
+        page.bytes.resize(page.bytes.size() + 4, 0);
+        int16_t hits = -1, first = 0, end = 0;
+        prgSxd4::PageSegmentIntersections(hits, 1, c.mode, 0, 1, first, end, page.bytes, 2, 22, layers, layers, 69, 9,
+                                          c.bx2, 21, 0, k.index);
+        EXPECT_EQ(hits, c.hits);
+        EXPECT_EQ(page.bytes[2 + 2], c.hits == 1 ? 1 : 0);
+    }
+}
+
 TEST(TraversalJobs, FilterFitScaleAndSorting)
 {
     StoreInstance k;
