@@ -98,6 +98,11 @@ int32_t cKelo::Add_Rectangle(float& x0, float& y0, float& nWidth, float& nHeight
         instance_->Geom().RectanglePoints(x0, y0, nWidth, nHeight, x, y, z, ok);
         if (ok == 0)
             return;
+        // The library's outline names each corner once, as a shape takes it;
+        // a polyline is open, so the first corner again draws the last side.
+        x.push_back(x[1]);
+        y.push_back(y[1]);
+        z.push_back(z[1]);
         Floats fx = Floats::FromPadded(x), fy = Floats::FromPadded(y), fz = Floats::FromPadded(z);
         // The polyline member runs its whole frame again.
         h = Add_PolyLine(fx, fy, fz, vItemProperties, pen);

@@ -4,6 +4,7 @@
 // placeable metafiles in the work folder's "TMP/" (one bundle for several
 // files) and hands the shape to the drawing API.
 #include "control/api/cKeloNav.h"
+#include "control/api/cKeloNav_support.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
 #include "control/common/LibMetafile.h"
@@ -53,6 +54,11 @@ void PictureTempFiles::Add(const std::string& file)
 } // namespace KeloPublic
 
 namespace {
+
+// A figure of more vertices than a shape can hold is refused before its
+// points are made: a count in the millions would otherwise be laid out in
+// memory only for the shape to refuse it.
+bool ShapesCountTooLarge(int32_t nVert) { return nVert > kelonav::kMaxShapeVertices; }
 
 using ShapeProps = rt::OneBased<std::string>;
 
@@ -244,6 +250,8 @@ int32_t cKelo::Add_ShapeEllipse(float& xc, float& yc, float& aR, float& bR, cons
     return PenItem("Add_ShapeEllipse", vItemProperties, pen, false, [&](const ShapeProps& props) -> int32_t {
         if (nVert == -1 || nVert == 0)
             nVert = instance_->Prop().CircleSectors();
+        if (ShapesCountTooLarge(nVert))
+            return 0;
         const ShapesFigure f = ShapesPoints([&](auto& x, auto& y, auto& z, int16_t& ok) {
             ok = instance_->Geom().EllipsePoints(xc, yc, aR, bR, nVert, x, y, z);
         });
@@ -257,6 +265,8 @@ int32_t cKelo::Add_ShapeCircle(float& xc, float& yc, float& r, const rt::Variant
     return PenItem("Add_ShapeCircle", vItemProperties, pen, false, [&](const ShapeProps& props) -> int32_t {
         if (nVert <= 2)
             nVert = instance_->Prop().CircleSectors();
+        if (ShapesCountTooLarge(nVert))
+            return 0;
         const ShapesFigure f = ShapesPoints([&](auto& x, auto& y, auto& z, int16_t& ok) {
             instance_->Geom().CirclePoints(xc, yc, r, nVert, x, y, z, ok);
         });
@@ -357,6 +367,8 @@ int32_t cKelo::Add_ShapeArc(float& x1, float& y1, float& x2, float& y2, float& x
     return PenItem("Add_ShapeArc", vItemProperties, pen, false, [&](const ShapeProps& props) -> int32_t {
         if (nVert == -1 || nVert == 0)
             nVert = instance_->Prop().CircleSectors();
+        if (ShapesCountTooLarge(nVert))
+            return 0;
         // Counter-clockwise from the start to the end.
         const ShapesFigure f = ShapesPoints([&](auto& x, auto& y, auto& z, int16_t& ok) {
             instance_->Geom().ArcPoints(x1, y1, x2, y2, xc, yc, nVert, x, y, z, -1, ok);
@@ -369,7 +381,7 @@ int32_t cKelo::Add_ShapeRegularPolygon(float& xc, float& yc, float& r, int32_t& 
                                        const rt::Variant& vItemProperties, const KeloFill_t& fill, Pen& pen)
 {
     return PenItem("Add_ShapeRegularPolygon", vItemProperties, pen, false, [&](const ShapeProps& props) -> int32_t {
-        if (nVert <= 2)
+        if (nVert <= 2 || ShapesCountTooLarge(nVert))
             return 0;
         const ShapesFigure f = ShapesPoints([&](auto& x, auto& y, auto& z, int16_t& ok) {
             instance_->Geom().RegularPolygonPoints(xc, yc, r, nVert, x, y, z, ok);

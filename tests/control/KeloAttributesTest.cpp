@@ -401,6 +401,20 @@ TEST(KeloAttributes, AFillChangedThenAShapeAddedRedrawsTheShapesOnce)
     EXPECT_FALSE(t.In().Dim().ShapeWasSelected);
 }
 
+// A rectangle is an open polyline like any other: its outline comes back to
+// the first corner, so that the fourth side is drawn and exported too.
+TEST(KeloAttributes, ARectangleIsClosedByItsFirstCornerAgain)
+{
+    QueryControl t;
+    float x0 = 1, y0 = 2, w = 4, h = 3;
+    cKelo::Pen pen;
+    const int32_t rectangle = t.k.Add_Rectangle(x0, y0, w, h, rt::Variant(), pen);
+    ASSERT_NE(rectangle, 0);
+    // One segment a side, each from its start to its end.
+    EXPECT_EQ(t.Geometry(rectangle), (std::vector<float>{1, 2, 0, 5, 2, 0, 5, 2, 0, 5, 5, 0,
+                                                         5, 5, 0, 1, 5, 0, 1, 5, 0, 1, 2, 0}));
+}
+
 TEST(KeloAttributes, NodesAndOneItemsProperties)
 {
     QueryControl t;

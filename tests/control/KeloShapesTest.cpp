@@ -102,6 +102,36 @@ TEST(KeloShapes, RoundFiguresTakeTheCircleSectorsAndWriteThemBack)
     EXPECT_NEAR(ShapesMin(arc.x), -10, 0.05);
 }
 
+// A vertex count no shape can hold is refused at once, however large: no
+// outline of that many points is made first.
+TEST(KeloShapes, RoundFiguresRefuseMoreVerticesThanAShapeHolds)
+{
+    ShapeControl c;
+    const KeloFill_t fill;
+    float xc = 0, yc = 0, r = 10, b = 5, x1 = 10, y1 = 0, x2 = 0, y2 = -10;
+    int32_t nVert = 0;
+    const std::vector<std::pair<const char*, std::function<int32_t(cKelo::Pen&)>>> rows = {
+        {"ellipse", [&](cKelo::Pen& p) { return c.k.Add_ShapeEllipse(xc, yc, r, b, {}, fill, nVert, p); }},
+        {"circle", [&](cKelo::Pen& p) { return c.k.Add_ShapeCircle(xc, yc, r, {}, fill, nVert, p); }},
+        {"arc", [&](cKelo::Pen& p) { return c.k.Add_ShapeArc(x1, y1, x2, y2, xc, yc, {}, fill, nVert, p); }},
+        {"polygon", [&](cKelo::Pen& p) { return c.k.Add_ShapeRegularPolygon(xc, yc, r, nVert, {}, fill, p); }},
+    };
+    for (const auto& [member, add] : rows)
+        for (int32_t count : {3851, 1000000000, 2147483647}) {
+            nVert = count;
+            cKelo::Pen pen;
+            const int32_t before = c.k.LastHandle();
+            EXPECT_EQ(add(pen), 0) << member << " " << count;
+            EXPECT_EQ(c.k.LastHandle(), before) << member << " " << count;
+            EXPECT_EQ(nVert, count) << member;
+        }
+    // A count a shape holds is still made.
+    nVert = 1000;
+    cKelo::Pen pen;
+    ASSERT_NE(c.k.Add_ShapeRegularPolygon(xc, yc, r, nVert, {}, fill, pen), 0);
+    EXPECT_EQ(c.Last().n, 1000);
+}
+
 TEST(KeloShapes, ShapeRefusesThePictureKindsAndUnknownCurves)
 {
     ShapeControl c;
