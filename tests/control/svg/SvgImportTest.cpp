@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <clocale>
 #include <cmath>
@@ -473,6 +475,28 @@ TEST(SvgImport, PicturesKeepTheirOwnNamesAndLeaveNoFile)
     EXPECT_EQ(patterns, (std::vector<std::string>{"~p", "~p_2"}));
     const QString tmp = QString::fromStdString(t.c.Dim().sWorkDir()) + "/TMP";
     EXPECT_TRUE(QDir(tmp).entryList(QDir::Files).isEmpty()) << tmp.toStdString();
+}
+
+// An image link may name any path of the machine: a named pipe beside the
+// file, or a device, is no picture and is never opened (a pipe without a
+// writer would hold the import for ever); a picture beside them still is.
+TEST(SvgImport, ImageLinksToPipesAndDevicesMakeNoPicture)
+{
+    ImportControl t;
+    const std::string pipe = t.c.data.filePath("pipe.png").toStdString();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(t.c.data.filePath("real.png"), "PNG"));
+    SvgFile f(t.k.klIndex());
+    const int32_t before = t.Counter();
+    ASSERT_TRUE(t.Import(f, ImportDoc("width=\"10cm\" height=\"10cm\" viewBox=\"0 0 10 10\"",
+                                      "<image width=\"4\" height=\"2\" xlink:href=\"pipe.png\"/>"
+                                      "<image width=\"4\" height=\"2\" xlink:href=\"/dev/zero\"/>"
+                                      "<image width=\"4\" height=\"2\" xlink:href=\"real.png\"/>")));
+    const std::vector<ImportItem> items = t.ItemsSince(before);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].data.size(), 13u);
 }
 
 // A reference with escapes ("%23" for "#", "%20" for a blank, as the
