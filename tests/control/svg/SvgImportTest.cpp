@@ -305,6 +305,9 @@ TEST(SvgImport, StyleTexts)
         {"font-weight:bold;font-style:italic", true, 7, 7, 9, true, true},
         {"font-weight:700;font-style:normal", true, 7, 7, 9, false, false},
         {"fill:'none'", true, -1, 7, 9, false, false},
+        // Line breaks and tabs around a value, as a style sheet laid out
+        // over lines leaves them, are no part of it.
+        {"fill:\tred\n;font-weight: bold\r\n", true, 0x0000FF, 7, 9, true, false},
     };
     const std::string kept = std::setlocale(LC_NUMERIC, nullptr);
     for (const char* locale : {"C", "el_GR.UTF-8"}) {
@@ -554,6 +557,11 @@ TEST(SvgImport, StyleSheetsAndInheritedColours)
         {"style over class", "",
          "<defs><style>.c {fill:red; stroke:lime}</style></defs><polygon class=\"c\" style=\"fill:blue\"" + tri,
          {{0xFF0000, 0x00FF00}}},
+        // A style sheet laid out over lines, the last value of a rule
+        // without a ";".
+        {"lines", "",
+         "<defs><style>\n.c {\n\tfill: red;\n\tstroke: blue\n}\n</style></defs><polygon class=\"c\"" + tri,
+         {{0x0000FF, 0xFF0000}}},
     };
     for (const Case& c : cases) {
         ImportControl t;
