@@ -19,6 +19,7 @@
 #include "platform/gdi/Gdi.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -371,6 +372,10 @@ int32_t SvgFile::ImportImage(const std::string& file, float x, float y, float wi
 {
     const KeloParts* parts = ImportParts();
     if (!parts || !parts->KeloNav || !parts->KeloDim || !LibFileIO::FileExists(file))
+        return 0;
+    // A link may name any path: a pipe or a device is no picture, and
+    // reading one could wait for ever for bytes that never come.
+    if (!QFileInfo(QString::fromStdString(file)).isFile())
         return 0;
     const float bottom = originTopLeft_ ? y - height : y + height;
     std::vector<float> px{0, x, x + width, x + width, x}, py{0, y, y, bottom, bottom};

@@ -190,7 +190,10 @@ bool SvgFile::ParseStyleText(const std::string& text, int32_t& fill, int32_t& st
             return false;
         std::string v = t.substr(from, end - from);
         v.erase(std::remove_if(v.begin(), v.end(), [](char c) { return c == '"' || c == '\''; }), v.end());
-        out = ReaderTrim(v);
+        // A style sheet written over several lines puts a line break (and
+        // indentation) after a rule's last value when no ";" ends it: the
+        // layout is no part of the value.
+        out = ReaderTextContent(v);
         return true;
     };
     std::string v;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <clocale>
 #include <cmath>
@@ -303,6 +305,9 @@ TEST(SvgImport, StyleTexts)
         {"font-weight:bold;font-style:italic", true, 7, 7, 9, true, true},
         {"font-weight:700;font-style:normal", true, 7, 7, 9, false, false},
         {"fill:'none'", true, -1, 7, 9, false, false},
+        // Line breaks and tabs around a value, as a style sheet laid out
+        // over lines leaves them, are no part of it.
+        {"fill:\tred\n;font-weight: bold\r\n", true, 0x0000FF, 7, 9, true, false},
     };
     const std::string kept = std::setlocale(LC_NUMERIC, nullptr);
     for (const char* locale : {"C", "el_GR.UTF-8"}) {
@@ -475,6 +480,28 @@ TEST(SvgImport, PicturesKeepTheirOwnNamesAndLeaveNoFile)
     EXPECT_TRUE(QDir(tmp).entryList(QDir::Files).isEmpty()) << tmp.toStdString();
 }
 
+// An image link may name any path of the machine: a named pipe beside the
+// file, or a device, is no picture and is never opened (a pipe without a
+// writer would hold the import for ever); a picture beside them still is.
+TEST(SvgImport, ImageLinksToPipesAndDevicesMakeNoPicture)
+{
+    ImportControl t;
+    const std::string pipe = t.c.data.filePath("pipe.png").toStdString();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(t.c.data.filePath("real.png"), "PNG"));
+    SvgFile f(t.k.klIndex());
+    const int32_t before = t.Counter();
+    ASSERT_TRUE(t.Import(f, ImportDoc("width=\"10cm\" height=\"10cm\" viewBox=\"0 0 10 10\"",
+                                      "<image width=\"4\" height=\"2\" xlink:href=\"pipe.png\"/>"
+                                      "<image width=\"4\" height=\"2\" xlink:href=\"/dev/zero\"/>"
+                                      "<image width=\"4\" height=\"2\" xlink:href=\"real.png\"/>")));
+    const std::vector<ImportItem> items = t.ItemsSince(before);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].data.size(), 13u);
+}
+
 // A reference with escapes ("%23" for "#", "%20" for a blank, as the
 // writer and other programs write them) finds its picture; a file named
 // with the escape itself is still taken first.
@@ -530,6 +557,11 @@ TEST(SvgImport, StyleSheetsAndInheritedColours)
         {"style over class", "",
          "<defs><style>.c {fill:red; stroke:lime}</style></defs><polygon class=\"c\" style=\"fill:blue\"" + tri,
          {{0xFF0000, 0x00FF00}}},
+        // A style sheet laid out over lines, the last value of a rule
+        // without a ";".
+        {"lines", "",
+         "<defs><style>\n.c {\n\tfill: red;\n\tstroke: blue\n}\n</style></defs><polygon class=\"c\"" + tri,
+         {{0x0000FF, 0xFF0000}}},
     };
     for (const Case& c : cases) {
         ImportControl t;
