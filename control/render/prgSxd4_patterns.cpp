@@ -129,6 +129,12 @@ Reach ReachOf(const float (&cx)[4], const float (&cy)[4], double ox, double oy, 
 
 } // namespace
 
+bool TakePatternPieces(const DeviceMapping& d, double n)
+{
+    double own = 0;
+    return TakePieces(d, own, n);
+}
+
 void TransformDevicePoint(int32_t& x, int32_t& y, const LibMath::Matrix& m, int32_t klIndex)
 {
     const KeloParts& parts = prgGlobals::PartsOf(klIndex);
