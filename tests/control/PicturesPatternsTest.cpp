@@ -458,3 +458,54 @@ TEST(MetafilePlayer, RecordsAtTheEdges)
     EXPECT_FALSE(play({}, reds));
     EXPECT_FALSE(play(std::vector<uint8_t>(5, 0xFF), reds));
 }
+
+// A picture seen close up: only the part of its box on the picture is
+// played, pixel for pixel as the whole box shows it there, however large
+// the box; a box beside the picture plays and copies nothing.
+TEST(MetafilePlayer, ACloseUpBoxPlaysOnlyWhatThePictureShows)
+{
+    FillInstance k;
+    const gdi::HDC rec = gdi::CreateMetaFile();
+    gdi::SetMapMode(rec, gdi::MM_ANISOTROPIC);
+    gdi::SetWindowExtEx(rec, 100, 100);
+    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(Red);
+    gdi::SelectObject(rec, brush);
+    // Fills alone: a thin line cut at another place may step a pixel aside.
+    gdi::SelectObject(rec, gdi::GetStockObject(gdi::NULL_PEN));
+    gdi::Ellipse(rec, 10, 20, 90, 70);
+    const std::vector<gdi::Point> wedge{{0, 0}, {100, 40}, {30, 100}};
+    gdi::Polygon(rec, wedge);
+    const gdi::HMETAFILE mf = gdi::CloseMetaFile(rec);
+    gdi::DeleteObject(brush);
+    std::vector<uint8_t> bytes(gdi::GetMetaFileBitsEx(mf, 0, nullptr));
+    gdi::GetMetaFileBitsEx(mf, static_cast<uint32_t>(bytes.size()), bytes.data());
+    gdi::DeleteMetaFile(mf);
+
+    const gdi::HDC whole = gdi::CreateImageDC(1000, 1000), seen = gdi::CreateImageDC(200, 200);
+    ASSERT_TRUE(PrgRest::PlayMetafileInRegion(whole, 0, 0, 1000, 1000, 1000, 1000, bytes, gdi::MM_ANISOTROPIC, 0, {},
+                                              0, 0, k.index));
+    ASSERT_TRUE(PrgRest::PlayMetafileInRegion(seen, -700, -100, 300, 900, 200, 200, bytes, gdi::MM_ANISOTROPIC, 0, {},
+                                              0, 0, k.index));
+    int differ = 0, red = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            differ += gdi::GetPixel(seen, x, y) != gdi::GetPixel(whole, x + 700, y + 100);
+            red += gdi::GetPixel(seen, x, y) == Red;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(red, 0);
+    EXPECT_LT(red, 200 * 200);
+
+    // A box of two million pixels each way, and one wholly to the left.
+    const gdi::HDC close = gdi::CreateImageDC(40, 40);
+    EXPECT_TRUE(PrgRest::PlayMetafileInRegion(close, -1000000, -1000000, 1000000, 1000000, 40, 40, bytes,
+                                              gdi::MM_ANISOTROPIC, 0, {}, 0, 0, k.index));
+    EXPECT_EQ(CountColour(close, Red, 0, 0, 39, 39), 1600);
+    const gdi::HDC beside = gdi::CreateImageDC(40, 40);
+    EXPECT_TRUE(PrgRest::PlayMetafileInRegion(beside, -500, 0, -100, 40, 40, 40, bytes, gdi::MM_ANISOTROPIC, 0, {}, 0,
+                                              0, k.index));
+    EXPECT_EQ(CountColour(beside, White, 0, 0, 39, 39), 1600);
+    EXPECT_EQ(gdi::GetMapMode(beside), gdi::MM_TEXT);
+    for (gdi::HDC dc : {whole, seen, close, beside})
+        gdi::DeleteDC(dc);
+}
