@@ -109,22 +109,80 @@ void Segment(const DeviceMapping& d, double x1, double y1, double x2, double y2,
 }
 
 // How far the box's corners reach from (ox, oy) along the direction a and
-// across it: behind and ahead, to the right and to the left.
+// across it: behind and ahead, to the right and to the left. Measured from
+// (ox, oy) itself, or, for a part of a box that need not hold it, from the
+// nearest corner (a reach behind may then be negative: the part begins
+// ahead).
 struct Reach {
     double eMinus = 0, ePlus = 0, cMinus = 0, cPlus = 0;
 };
-Reach ReachOf(const float (&cx)[4], const float (&cy)[4], double ox, double oy, double ca, double sa)
+Reach ReachOf(const float (&cx)[4], const float (&cy)[4], double ox, double oy, double ca, double sa,
+              bool fromOrigin = true)
 {
     Reach r;
     for (int i = 0; i < 4; ++i) {
         const double u = (cx[i] - ox) * ca + (cy[i] - oy) * sa;
         const double v = -(cx[i] - ox) * sa + (cy[i] - oy) * ca;
+        if (i == 0 && !fromOrigin) {
+            r = {-u, u, -v, v};
+            continue;
+        }
         r.eMinus = std::max(r.eMinus, -u);
         r.ePlus = std::max(r.ePlus, u);
         r.cMinus = std::max(r.cMinus, -v);
         r.cPlus = std::max(r.cPlus, v);
     }
     return r;
+}
+
+// The part of the world box (min x, min y)-(max x, max y) that the picture
+// shows, a few pixels wider: false on a metafile or any device without a
+// picture of pixels, where the whole box is drawn. The device mapping is
+// affine; it is measured near the view itself, so that a box far larger
+// than the view does not blur it. An empty part leaves min above max.
+bool SeenPart(const DeviceMapping& d, float& minX, float& minY, float& maxX, float& maxY)
+{
+    const double width = gdi::GetDeviceCaps(d.hdc, gdi::HORZRES), height = gdi::GetDeviceCaps(d.hdc, gdi::VERTRES);
+    if (width <= 0 || height <= 0 || LibMetafile::IsMetafileDC(d.hdc) || gdi::GetMapMode(d.hdc) != gdi::MM_TEXT)
+        return false;
+    constexpr double margin = 8;
+    const double corners[4][2] = {{-margin, -margin}, {width + margin, -margin}, {-margin, height + margin},
+                                  {width + margin, height + margin}};
+    double wx = (double(minX) + maxX) / 2, wy = (double(minY) + maxY) / 2;
+    double loX = 0, loY = 0, hiX = 0, hiY = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        // The point as the mapping takes it, in single precision.
+        wx = static_cast<float>(wx);
+        wy = static_cast<float>(wy);
+        const Linear lin = LinearPart(d, wx, wy, 1);
+        const double det = lin.xx * lin.yy - lin.xy * lin.yx;
+        if (!std::isfinite(det) || det == 0)
+            return false;
+        int32_t x0 = 0, y0 = 0;
+        WorldToDevice(d, static_cast<float>(wx), static_cast<float>(wy), x0, y0);
+        auto world = [&](double X, double Y, double& x, double& y) {
+            const double dX = X - x0, dY = Y - y0;
+            x = wx + (lin.yy * dX - lin.xy * dY) / det;
+            y = wy + (-lin.yx * dX + lin.xx * dY) / det;
+        };
+        for (int i = 0; i < 4; ++i) {
+            double x = 0, y = 0;
+            world(corners[i][0], corners[i][1], x, y);
+            loX = i == 0 ? x : std::min(loX, x);
+            hiX = i == 0 ? x : std::max(hiX, x);
+            loY = i == 0 ? y : std::min(loY, y);
+            hiY = i == 0 ? y : std::max(hiY, y);
+        }
+        if (!std::isfinite(loX) || !std::isfinite(hiX) || !std::isfinite(loY) || !std::isfinite(hiY))
+            return false;
+        // Measure again at the view's middle.
+        world(width / 2, height / 2, wx, wy);
+    }
+    minX = static_cast<float>(std::max<double>(minX, loX));
+    maxX = static_cast<float>(std::min<double>(maxX, hiX));
+    minY = static_cast<float>(std::max<double>(minY, loY));
+    maxY = static_cast<float>(std::min<double>(maxY, hiY));
+    return true;
 }
 
 } // namespace
@@ -225,13 +283,22 @@ bool DrawHatchPatternLines(const DeviceMapping& d, const HatchPattern& pattern, 
     // pixel is the dot it shows as; a line whose whole period is below a
     // pixel shows as one stroke; solid lines closer than a pixel are thinned.
     const Linear lin = LinearPart(d, cxm, cym, std::max(double(maxX) - minX, double(maxY) - minY));
+    // The lines keep their places, measured from the whole box, and are
+    // drawn across the part of it that the picture shows: a box seen close
+    // up would otherwise need more pieces than a repaint may draw, and its
+    // hatch would vanish.
+    float sMinX = minX, sMinY = minY, sMaxX = maxX, sMaxY = maxY;
+    const bool part = SeenPart(d, sMinX, sMinY, sMaxX, sMaxY);
+    if (part && (sMinX > sMaxX || sMinY > sMaxY))
+        return true;
+    const float seenX[4] = {sMinX, sMaxX, sMaxX, sMinX}, seenY[4] = {sMinY, sMinY, sMaxY, sMaxY};
     const double det = std::fabs(lin.xx * lin.yy - lin.xy * lin.yx);
     double own = 0;
     for (size_t i = 1; i <= lines; ++i) {
         const double a = angle[i];
         const double ca = LibMath::CosDeg(static_cast<float>(a)), sa = LibMath::SinDeg(static_cast<float>(a));
         const double Ox = ox[i] * f + cxm, Oy = oy[i] * f + cym;
-        const Reach r = ReachOf(cx, cy, Ox, Oy, ca, sa);
+        const Reach r = ReachOf(seenX, seenY, Ox, Oy, ca, sa, !part);
         auto rot = [&](double u, double v, double& x, double& y) {
             x = u * ca - v * sa;
             y = u * sa + v * ca;

@@ -193,6 +193,30 @@ TEST(HatchLines, PiecesBelowAPixelAreDotsStrokesOrThinnedLines)
     }
 }
 
+// A hatched box seen close up: its lines keep their places, measured from
+// the whole box, and are drawn across the part the picture shows, so that
+// they do not run past the limit of pieces and vanish.
+TEST(HatchLines, ABoxSeenCloseUpKeepsItsHatch)
+{
+    const std::string dashed = HatchString("A", 0, 1, 45, 0.4f, {0.3f, -0.2f});
+    prgSxd4::HatchPattern h;
+    ASSERT_EQ(prgSxd4::DecodeVectorHatchPattern(Ieee, dashed, h), -1);
+    PatternCanvas near, far;
+    float scale = 1;
+    // Both boxes about the same centre (100, 20) in pixels; the far one
+    // 200,000 pixels across.
+    ASSERT_TRUE(prgSxd4::DrawHatchPatternLines(near.Map(), h, -5, -9, 15, 11, 0, scale, static_cast<int32_t>(Red)));
+    ASSERT_TRUE(prgSxd4::DrawHatchPatternLines(far.Map(), h, -4995, -4999, 5005, 5001, 0, scale,
+                                               static_cast<int32_t>(Red)));
+    int differ = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x)
+            differ += near.Red_(x, y) != far.Red_(x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(CountColour(far.dc, Red, 0, 0, 199, 39), 400);
+    EXPECT_LT(CountColour(far.dc, Red, 0, 0, 199, 39), 4000);
+}
+
 TEST(HatchLines, TheLimitOfPiecesCountsForTheWholeRepaint)
 {
     // Lines of gaps only: about 290,000 pieces a fill and nothing drawn.
