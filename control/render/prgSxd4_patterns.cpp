@@ -425,19 +425,103 @@ bool DrawExVectorPattern(const DeviceMapping& d, const ExVectorPattern& pattern,
     const double ky = std::max(LibMath::CeilTol(static_cast<float>(dist(maxX, minY) / H)),
                                LibMath::CeilTol(static_cast<float>(dist(minX, maxY) / H))) + 1.0;
     const size_t elements = static_cast<size_t>(std::max(pattern.elementCount, 0));
-    double counted = 0;
-    if (!std::isfinite(kx) || !std::isfinite(ky) ||
-        !TakePieces(d, counted,
-                    (2 * std::fabs(kx) + 1) * (2 * std::fabs(ky) + 1) *
-                        static_cast<double>(std::max<size_t>(elements, 1))))
+    if (!std::isfinite(kx) || !std::isfinite(ky) || pattern.kind.size() <= elements ||
+        pattern.coordinates.size() <= elements)
         return false;
-    const int32_t Kx = static_cast<int32_t>(kx), Ky = static_cast<int32_t>(ky);
-    const int32_t j0 = stretchX ? 1 : -Kx, j1 = stretchX ? 1 : Kx;
-    const int32_t k0 = stretchY ? 1 : -Ky, k1 = stretchY ? 1 : Ky;
+    const int32_t Kx = static_cast<int32_t>(std::min(std::fabs(kx), 1e9)),
+                  Ky = static_cast<int32_t>(std::min(std::fabs(ky), 1e9));
+    // Column j (row k) stands at the offset sgn(j) (|j| - 1) cells: 1, 0
+    // and -1 all at the anchor's own.
     auto offset = [](int32_t j, float cell, float origin) {
         const int32_t s = j > 0 ? 1 : (j < 0 ? -1 : 0);
         return static_cast<float>(s * (std::abs(j) - 1)) * cell + origin;
     };
+    // The indices from -K to K (or 1 alone) whose offsets lie from lo to hi
+    // cells.
+    auto indices = [](int32_t K, bool one, double lo, double hi) {
+        std::vector<int32_t> out;
+        auto take = [&](int64_t from, int64_t to) {
+            for (int64_t j = from; j <= to; ++j)
+                out.push_back(static_cast<int32_t>(j));
+        };
+        if (one) {
+            if (lo <= 0 && 0 <= hi)
+                out.push_back(1);
+            return out;
+        }
+        const int64_t a = static_cast<int64_t>(std::max(std::floor(lo), -2e9)),
+                      b = static_cast<int64_t>(std::min(std::ceil(hi), 2e9));
+        take(std::max<int64_t>(-K, a - 1), std::min<int64_t>(-1, b - 1));  // offsets j + 1
+        if (a <= 0 && 0 <= b)
+            take(0, 0);
+        take(std::max<int64_t>(1, a + 1), std::min<int64_t>(K, b + 1));    // offsets j - 1
+        return out;
+    };
+    // Only the cells that reach into the part of the box the picture shows:
+    // the seen part taken back into the pattern's own units, widened by the
+    // symbol's reach and a cell on each side.
+    double uLo = -1e300, uHi = 1e300, vLo = -1e300, vHi = 1e300;
+    float sMinX = minX, sMinY = minY, sMaxX = maxX, sMaxY = maxY;
+    if (SeenPart(d, sMinX, sMinY, sMaxX, sMaxY)) {
+        if (sMinX > sMaxX || sMinY > sMaxY)
+            return true;
+        const double m11 = transform ? m(1, 1) : 1, m12 = transform ? m(1, 2) : 0, m21 = transform ? m(2, 1) : 0,
+                     m22 = transform ? m(2, 2) : 1, m31 = transform ? m(3, 1) : 0, m32 = transform ? m(3, 2) : 0;
+        const double det = m11 * m22 - m21 * m12;
+        if (std::isfinite(det) && det != 0) {
+            double eMinX = 0, eMaxX = 0, eMinY = 0, eMaxY = 0;
+            for (size_t i = 1; i <= elements; ++i) {
+                const std::vector<float>& e = pattern.coordinates[i];
+                if (pattern.kind[i] == 3 && e.size() >= 3) {
+                    const double rx = std::fabs(e[2]), ry = e.size() >= 4 ? std::fabs(e[3]) : rx;
+                    eMinX = std::min(eMinX, e[0] - rx);
+                    eMaxX = std::max(eMaxX, e[0] + rx);
+                    eMinY = std::min(eMinY, e[1] - ry);
+                    eMaxY = std::max(eMaxY, e[1] + ry);
+                } else {
+                    for (size_t c = 0; c + 1 < e.size(); c += 2) {
+                        eMinX = std::min<double>(eMinX, e[c]);
+                        eMaxX = std::max<double>(eMaxX, e[c]);
+                        eMinY = std::min<double>(eMinY, e[c + 1]);
+                        eMaxY = std::max<double>(eMaxY, e[c + 1]);
+                    }
+                }
+            }
+            const float wx[4] = {sMinX, sMaxX, sMaxX, sMinX}, wy[4] = {sMinY, sMinY, sMaxY, sMaxY};
+            for (int c = 0; c < 4; ++c) {
+                const double x = ((wx[c] - m31) * m22 - (wy[c] - m32) * m21) / det;
+                const double y = (-(wx[c] - m31) * m12 + (wy[c] - m32) * m11) / det;
+                uLo = c == 0 ? x : std::min(uLo, x);
+                uHi = c == 0 ? x : std::max(uHi, x);
+                vLo = c == 0 ? y : std::min(vLo, y);
+                vHi = c == 0 ? y : std::max(vHi, y);
+            }
+            auto cells = [](double lo, double hi, double origin, double eLo, double eHi, double cell, double& a,
+                            double& b) {
+                a = (lo - origin - eHi) / cell;
+                b = (hi - origin - eLo) / cell;
+                if (a > b)
+                    std::swap(a, b);
+                a -= 1;
+                b += 1;
+            };
+            double a = 0, b = 0;
+            cells(uLo, uHi, pattern.originX, eMinX, eMaxX, cw, a, b);
+            uLo = a;
+            uHi = b;
+            cells(vLo, vHi, pattern.originY, eMinY, eMaxY, ch, a, b);
+            vLo = a;
+            vHi = b;
+            if (!std::isfinite(uLo) || !std::isfinite(uHi) || !std::isfinite(vLo) || !std::isfinite(vHi))
+                uLo = vLo = -1e300, uHi = vHi = 1e300;
+        }
+    }
+    const double colCount = stretchX ? 1 : 2 * double(Kx) + 1, rowCount = stretchY ? 1 : 2 * double(Ky) + 1;
+    const double seenCols = std::min(colCount, uHi - uLo + 3), seenRows = std::min(rowCount, vHi - vLo + 3);
+    double counted = 0;
+    if (!TakePieces(d, counted, seenCols * seenRows * static_cast<double>(std::max<size_t>(elements, 1))))
+        return false;
+    const std::vector<int32_t> cols = indices(Kx, stretchX, uLo, uHi), rows = indices(Ky, stretchY, vLo, vHi);
     cGeomLib own;
     cGeomLib* gl = prgGlobals::PartsOf(d.klIndex).GeomLib;
     cGeomLib& g = gl ? *gl : own;
@@ -458,8 +542,6 @@ bool DrawExVectorPattern(const DeviceMapping& d, const ExVectorPattern& pattern,
         px += d.leftMargin;
         py += d.topMargin;
     };
-    if (pattern.kind.size() <= elements || pattern.coordinates.size() <= elements)
-        return false;
     for (size_t i = 1; i <= elements; ++i) {
         const std::vector<float>& e = pattern.coordinates[i];
         const size_t c = e.size();
@@ -477,9 +559,9 @@ bool DrawExVectorPattern(const DeviceMapping& d, const ExVectorPattern& pattern,
             brush = gdi::CreateSolidBrush(static_cast<gdi::COLORREF>(DeviceNearestColor(d.hdc, fill)));
             oldBrush = gdi::SelectObject(d.hdc, brush);
         }
-        for (int32_t j = j0; j <= j1; ++j) {
+        for (const int32_t j : cols) {
             const float X0 = offset(j, cw, pattern.originX);
-            for (int32_t k = k0; k <= k1; ++k) {
+            for (const int32_t k : rows) {
                 const float Y0 = offset(k, ch, pattern.originY);
                 if ((kind == 1 || kind == 2) && c % 2 == 0) {
                     std::vector<gdi::Point> pts(c / 2);

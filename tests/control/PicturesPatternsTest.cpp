@@ -277,6 +277,29 @@ TEST(SymbolCells, BothStretchFlagsDrawOneCellAndARadiusOfZeroIsOnePixel)
     EXPECT_EQ(CountColour(dot.dc, Red, 0, 0, 199, 39), CountColour(dot.dc, Red, 99, 19, 101, 21));
 }
 
+// Symbol cells of a box seen close up: the cells the picture shows, at the
+// places the whole box gives them, turned and scaled or not.
+TEST(SymbolCells, ABoxSeenCloseUpKeepsItsCells)
+{
+    prgSxd4::ExVectorPattern s;
+    ASSERT_EQ(prgSxd4::DecodeExVectorPattern(Ieee, SymbolString(1, {0, 0, 0.3f, 0.2f}), s), -1);
+    for (float rotation : {0.0f, 30.0f}) {
+        const float scale = rotation == 0 ? 1.0f : 1.5f;
+        PatternCanvas near, far;
+        ASSERT_TRUE(prgSxd4::DrawExVectorPattern(near.Map(), s, -5, -9, 15, 11, false, false, 5, 1, rotation, scale,
+                                                 static_cast<int32_t>(White), static_cast<int32_t>(Red)));
+        ASSERT_TRUE(prgSxd4::DrawExVectorPattern(far.Map(), s, -4995, -4999, 5005, 5001, false, false, 5, 1, rotation,
+                                                 scale, static_cast<int32_t>(White), static_cast<int32_t>(Red)))
+            << rotation;
+        int differ = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 200; ++x)
+                differ += near.Red_(x, y) != far.Red_(x, y);
+        EXPECT_EQ(differ, 0) << rotation;
+        EXPECT_GT(CountColour(far.dc, Red, 0, 0, 199, 39), 50) << rotation;
+    }
+}
+
 namespace {
 
 std::string WriteTemp(const QTemporaryDir& dir, const std::string& name, const std::string& bytes)
