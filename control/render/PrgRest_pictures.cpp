@@ -188,20 +188,53 @@ bool PlayMetafileInRegion(gdi::HDC hDC, int32_t xMin, int32_t yMin, int32_t xMax
         if (region)
             gdi::SelectClipRgn(hDC, region);
     }
+    const int oldMapMode = gdi::GetMapMode(hDC);
     gdi::SetMapMode(hDC, nMapMode);
     bool result = false;
     const int64_t w = int64_t(xMax) - xMin, h = int64_t(yMax) - yMin;
-    if (w > 0 && h > 0 && w <= 32767 && h <= 32767) {
-        const gdi::HDC canvas = gdi::CreateImageDC(static_cast<int>(w), static_cast<int>(h), gdi::GetBkColor(hDC));
-        if (canvas && LibMetafile::PlayMetafileInRect(canvas, xMin, yMin, xMax, yMax, metafile, nMapMode)) {
+    cKeloDim* dim = parts.KeloDim;
+    const bool capture = dim && dim->BitmapHandle != 0;
+    // The part of the box that lies on the picture (all of it on other
+    // devices): a shape seen close up spans far more pixels than the view
+    // shows, and a canvas of its whole box costs seconds and gigabytes. Its
+    // pixels are those of the whole canvas, the metafile played shifted.
+    int64_t vx = xMin, vy = yMin, vw = w, vh = h;
+    const int64_t width = gdi::GetDeviceCaps(hDC, gdi::HORZRES), height = gdi::GetDeviceCaps(hDC, gdi::VERTRES);
+    if (!capture && !LibMetafile::IsMetafileDC(hDC) && width > 0 && height > 0 && oldMapMode == gdi::MM_TEXT &&
+        (nMapMode == gdi::MM_TEXT || nMapMode == gdi::MM_ANISOTROPIC)) {
+        vx = std::max<int64_t>(xMin, 0);
+        vy = std::max<int64_t>(yMin, 0);
+        vw = std::min<int64_t>(xMax, width) - vx;
+        vh = std::min<int64_t>(yMax, height) - vy;
+    }
+    // A box wholly beside the picture still plays, so that its result tells
+    // whether the metafile plays; nothing of it is copied.
+    const bool beside = vw <= 0 || vh <= 0;
+    if (beside)
+        vw = vh = 1;
+    if (w > 0 && h > 0 && vw > 0 && vh > 0 && vw <= 32767 && vh <= 32767 && w <= INT32_MAX && h <= INT32_MAX) {
+        const gdi::HDC canvas = gdi::CreateImageDC(static_cast<int>(vw), static_cast<int>(vh), gdi::GetBkColor(hDC));
+        bool played = false;
+        if (canvas && gdi::SaveDC(canvas) != 0) {
+            // As LibMetafile::PlayMetafileInRect plays it into a canvas of
+            // the whole box, with the canvas's corner moved to (vx, vy).
+            gdi::SetMapMode(canvas, nMapMode);
+            gdi::SetViewportExtEx(canvas, static_cast<int>(w), static_cast<int>(h));
+            gdi::SetWindowExtEx(canvas, static_cast<int>(w), static_cast<int>(h));
+            gdi::SetViewportOrgEx(canvas, static_cast<int>(xMin - vx), static_cast<int>(yMin - vy));
+            gdi::SetWindowOrgEx(canvas, 0, 0);
+            played = gdi::PlayMetaFile(canvas, metafile);
+            gdi::RestoreDC(canvas, -1);
+        }
+        if (played) {
             uint32_t rop = gdi::SRCCOPY;
             if (fTransparent != 0) {
                 const cKeloProp* prop = parts.KeloProp;
                 rop = prop && prop->BackColor() == 0 ? gdi::SRCINVERT : gdi::SRCAND;
             }
-            result = gdi::BitBlt(hDC, xMin, yMin, static_cast<int>(w), static_cast<int>(h), canvas, 0, 0, rop);
-            cKeloDim* dim = parts.KeloDim;
-            if (dim && dim->BitmapHandle != 0) {
+            result = beside || gdi::BitBlt(hDC, static_cast<int>(vx), static_cast<int>(vy), static_cast<int>(vw),
+                                           static_cast<int>(vh), canvas, 0, 0, rop);
+            if (capture) {
                 // Elements (x + 1, y + 1) hold pixel (x, y); row 0 and column 0 stay 0.
                 const size_t cols = static_cast<size_t>(w) + 1, rows = static_cast<size_t>(h) + 1;
                 dim->BitmapWidth = static_cast<int32_t>(w);

@@ -553,8 +553,34 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
                     const int64_t ty = std::llabs(sy != 0 ? int64_t(sy) : int64_t(pMaxY) - pMinY);
                     // A pattern with no extent and no step would tile without end.
                     if (tx > 0 && ty > 0) {
-                        for (int64_t X = minX; X <= maxX; X += tx)
-                            for (int64_t Y = minY; Y <= maxY; Y += ty)
+                        // On a picture only the tiles that reach into it are
+                        // drawn (a shape seen close up spans far more tiles
+                        // than the view shows), on the same grid from the
+                        // polygon's corner; a pen's width of slack keeps the
+                        // edge tiles.
+                        int64_t x0 = minX, y0 = minY, x1 = maxX, y1 = maxY;
+                        const int64_t width = gdi::GetDeviceCaps(dc, gdi::HORZRES),
+                                      height = gdi::GetDeviceCaps(dc, gdi::VERTRES);
+                        if (!LibMetafile::IsMetafileDC(dc) && gdi::GetMapMode(dc) == gdi::MM_TEXT && width > 0 &&
+                            height > 0) {
+                            const int64_t slack = int64_t(pWidth()) + 1;
+                            auto first = [](int64_t from, int64_t step, int64_t reach, int64_t edge) {
+                                // The first from + i step (i >= 0) whose tile reaches edge.
+                                const int64_t gap = edge - reach - from;
+                                return gap <= 0 ? from : from + (gap + step - 1) / step * step;
+                            };
+                            x0 = first(minX, tx, int64_t(pMaxX) - pMinX, -slack);
+                            y0 = first(minY, ty, int64_t(pMaxY) - pMinY, -slack);
+                            x1 = std::min<int64_t>(maxX, width - 1 + slack);
+                            y1 = std::min<int64_t>(maxY, height - 1 + slack);
+                        }
+                        const double tiles = x1 < x0 || y1 < y0
+                                                 ? 0
+                                                 : (double(x1 - x0) / double(tx) + 1) * (double(y1 - y0) / double(ty) + 1);
+                        if (!prgSxd4::TakePatternPieces(map, tiles * double(vp.size() / 2)))
+                            throw std::range_error("the tiles are more than a repaint can draw");
+                        for (int64_t X = x0; X <= x1; X += tx)
+                            for (int64_t Y = y0; Y <= y1; Y += ty)
                                 for (size_t p = 0; p + 1 < vp.size(); p += 2) {
                                     gdi::MoveToEx(dc, static_cast<int>(X + vp[p].x), static_cast<int>(Y + vp[p].y));
                                     result = gdi::LineTo(dc, static_cast<int>(X + vp[p + 1].x),

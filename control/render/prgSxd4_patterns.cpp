@@ -109,16 +109,24 @@ void Segment(const DeviceMapping& d, double x1, double y1, double x2, double y2,
 }
 
 // How far the box's corners reach from (ox, oy) along the direction a and
-// across it: behind and ahead, to the right and to the left.
+// across it: behind and ahead, to the right and to the left. Measured from
+// (ox, oy) itself, or, for a part of a box that need not hold it, from the
+// nearest corner (a reach behind may then be negative: the part begins
+// ahead).
 struct Reach {
     double eMinus = 0, ePlus = 0, cMinus = 0, cPlus = 0;
 };
-Reach ReachOf(const float (&cx)[4], const float (&cy)[4], double ox, double oy, double ca, double sa)
+Reach ReachOf(const float (&cx)[4], const float (&cy)[4], double ox, double oy, double ca, double sa,
+              bool fromOrigin = true)
 {
     Reach r;
     for (int i = 0; i < 4; ++i) {
         const double u = (cx[i] - ox) * ca + (cy[i] - oy) * sa;
         const double v = -(cx[i] - ox) * sa + (cy[i] - oy) * ca;
+        if (i == 0 && !fromOrigin) {
+            r = {-u, u, -v, v};
+            continue;
+        }
         r.eMinus = std::max(r.eMinus, -u);
         r.ePlus = std::max(r.ePlus, u);
         r.cMinus = std::max(r.cMinus, -v);
@@ -127,7 +135,63 @@ Reach ReachOf(const float (&cx)[4], const float (&cy)[4], double ox, double oy, 
     return r;
 }
 
+// The part of the world box (min x, min y)-(max x, max y) that the picture
+// shows, a few pixels wider: false on a metafile or any device without a
+// picture of pixels, where the whole box is drawn. The device mapping is
+// affine; it is measured near the view itself, so that a box far larger
+// than the view does not blur it. An empty part leaves min above max.
+bool SeenPart(const DeviceMapping& d, float& minX, float& minY, float& maxX, float& maxY)
+{
+    const double width = gdi::GetDeviceCaps(d.hdc, gdi::HORZRES), height = gdi::GetDeviceCaps(d.hdc, gdi::VERTRES);
+    if (width <= 0 || height <= 0 || LibMetafile::IsMetafileDC(d.hdc) || gdi::GetMapMode(d.hdc) != gdi::MM_TEXT)
+        return false;
+    constexpr double margin = 8;
+    const double corners[4][2] = {{-margin, -margin}, {width + margin, -margin}, {-margin, height + margin},
+                                  {width + margin, height + margin}};
+    double wx = (double(minX) + maxX) / 2, wy = (double(minY) + maxY) / 2;
+    double loX = 0, loY = 0, hiX = 0, hiY = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        // The point as the mapping takes it, in single precision.
+        wx = static_cast<float>(wx);
+        wy = static_cast<float>(wy);
+        const Linear lin = LinearPart(d, wx, wy, 1);
+        const double det = lin.xx * lin.yy - lin.xy * lin.yx;
+        if (!std::isfinite(det) || det == 0)
+            return false;
+        int32_t x0 = 0, y0 = 0;
+        WorldToDevice(d, static_cast<float>(wx), static_cast<float>(wy), x0, y0);
+        auto world = [&](double X, double Y, double& x, double& y) {
+            const double dX = X - x0, dY = Y - y0;
+            x = wx + (lin.yy * dX - lin.xy * dY) / det;
+            y = wy + (-lin.yx * dX + lin.xx * dY) / det;
+        };
+        for (int i = 0; i < 4; ++i) {
+            double x = 0, y = 0;
+            world(corners[i][0], corners[i][1], x, y);
+            loX = i == 0 ? x : std::min(loX, x);
+            hiX = i == 0 ? x : std::max(hiX, x);
+            loY = i == 0 ? y : std::min(loY, y);
+            hiY = i == 0 ? y : std::max(hiY, y);
+        }
+        if (!std::isfinite(loX) || !std::isfinite(hiX) || !std::isfinite(loY) || !std::isfinite(hiY))
+            return false;
+        // Measure again at the view's middle.
+        world(width / 2, height / 2, wx, wy);
+    }
+    minX = static_cast<float>(std::max<double>(minX, loX));
+    maxX = static_cast<float>(std::min<double>(maxX, hiX));
+    minY = static_cast<float>(std::max<double>(minY, loY));
+    maxY = static_cast<float>(std::min<double>(maxY, hiY));
+    return true;
+}
+
 } // namespace
+
+bool TakePatternPieces(const DeviceMapping& d, double n)
+{
+    double own = 0;
+    return TakePieces(d, own, n);
+}
 
 void TransformDevicePoint(int32_t& x, int32_t& y, const LibMath::Matrix& m, int32_t klIndex)
 {
@@ -219,13 +283,22 @@ bool DrawHatchPatternLines(const DeviceMapping& d, const HatchPattern& pattern, 
     // pixel is the dot it shows as; a line whose whole period is below a
     // pixel shows as one stroke; solid lines closer than a pixel are thinned.
     const Linear lin = LinearPart(d, cxm, cym, std::max(double(maxX) - minX, double(maxY) - minY));
+    // The lines keep their places, measured from the whole box, and are
+    // drawn across the part of it that the picture shows: a box seen close
+    // up would otherwise need more pieces than a repaint may draw, and its
+    // hatch would vanish.
+    float sMinX = minX, sMinY = minY, sMaxX = maxX, sMaxY = maxY;
+    const bool part = SeenPart(d, sMinX, sMinY, sMaxX, sMaxY);
+    if (part && (sMinX > sMaxX || sMinY > sMaxY))
+        return true;
+    const float seenX[4] = {sMinX, sMaxX, sMaxX, sMinX}, seenY[4] = {sMinY, sMinY, sMaxY, sMaxY};
     const double det = std::fabs(lin.xx * lin.yy - lin.xy * lin.yx);
     double own = 0;
     for (size_t i = 1; i <= lines; ++i) {
         const double a = angle[i];
         const double ca = LibMath::CosDeg(static_cast<float>(a)), sa = LibMath::SinDeg(static_cast<float>(a));
         const double Ox = ox[i] * f + cxm, Oy = oy[i] * f + cym;
-        const Reach r = ReachOf(cx, cy, Ox, Oy, ca, sa);
+        const Reach r = ReachOf(seenX, seenY, Ox, Oy, ca, sa, !part);
         auto rot = [&](double u, double v, double& x, double& y) {
             x = u * ca - v * sa;
             y = u * sa + v * ca;
@@ -352,19 +425,103 @@ bool DrawExVectorPattern(const DeviceMapping& d, const ExVectorPattern& pattern,
     const double ky = std::max(LibMath::CeilTol(static_cast<float>(dist(maxX, minY) / H)),
                                LibMath::CeilTol(static_cast<float>(dist(minX, maxY) / H))) + 1.0;
     const size_t elements = static_cast<size_t>(std::max(pattern.elementCount, 0));
-    double counted = 0;
-    if (!std::isfinite(kx) || !std::isfinite(ky) ||
-        !TakePieces(d, counted,
-                    (2 * std::fabs(kx) + 1) * (2 * std::fabs(ky) + 1) *
-                        static_cast<double>(std::max<size_t>(elements, 1))))
+    if (!std::isfinite(kx) || !std::isfinite(ky) || pattern.kind.size() <= elements ||
+        pattern.coordinates.size() <= elements)
         return false;
-    const int32_t Kx = static_cast<int32_t>(kx), Ky = static_cast<int32_t>(ky);
-    const int32_t j0 = stretchX ? 1 : -Kx, j1 = stretchX ? 1 : Kx;
-    const int32_t k0 = stretchY ? 1 : -Ky, k1 = stretchY ? 1 : Ky;
+    const int32_t Kx = static_cast<int32_t>(std::min(std::fabs(kx), 1e9)),
+                  Ky = static_cast<int32_t>(std::min(std::fabs(ky), 1e9));
+    // Column j (row k) stands at the offset sgn(j) (|j| - 1) cells: 1, 0
+    // and -1 all at the anchor's own.
     auto offset = [](int32_t j, float cell, float origin) {
         const int32_t s = j > 0 ? 1 : (j < 0 ? -1 : 0);
         return static_cast<float>(s * (std::abs(j) - 1)) * cell + origin;
     };
+    // The indices from -K to K (or 1 alone) whose offsets lie from lo to hi
+    // cells.
+    auto indices = [](int32_t K, bool one, double lo, double hi) {
+        std::vector<int32_t> out;
+        auto take = [&](int64_t from, int64_t to) {
+            for (int64_t j = from; j <= to; ++j)
+                out.push_back(static_cast<int32_t>(j));
+        };
+        if (one) {
+            if (lo <= 0 && 0 <= hi)
+                out.push_back(1);
+            return out;
+        }
+        const int64_t a = static_cast<int64_t>(std::max(std::floor(lo), -2e9)),
+                      b = static_cast<int64_t>(std::min(std::ceil(hi), 2e9));
+        take(std::max<int64_t>(-K, a - 1), std::min<int64_t>(-1, b - 1));  // offsets j + 1
+        if (a <= 0 && 0 <= b)
+            take(0, 0);
+        take(std::max<int64_t>(1, a + 1), std::min<int64_t>(K, b + 1));    // offsets j - 1
+        return out;
+    };
+    // Only the cells that reach into the part of the box the picture shows:
+    // the seen part taken back into the pattern's own units, widened by the
+    // symbol's reach and a cell on each side.
+    double uLo = -1e300, uHi = 1e300, vLo = -1e300, vHi = 1e300;
+    float sMinX = minX, sMinY = minY, sMaxX = maxX, sMaxY = maxY;
+    if (SeenPart(d, sMinX, sMinY, sMaxX, sMaxY)) {
+        if (sMinX > sMaxX || sMinY > sMaxY)
+            return true;
+        const double m11 = transform ? m(1, 1) : 1, m12 = transform ? m(1, 2) : 0, m21 = transform ? m(2, 1) : 0,
+                     m22 = transform ? m(2, 2) : 1, m31 = transform ? m(3, 1) : 0, m32 = transform ? m(3, 2) : 0;
+        const double det = m11 * m22 - m21 * m12;
+        if (std::isfinite(det) && det != 0) {
+            double eMinX = 0, eMaxX = 0, eMinY = 0, eMaxY = 0;
+            for (size_t i = 1; i <= elements; ++i) {
+                const std::vector<float>& e = pattern.coordinates[i];
+                if (pattern.kind[i] == 3 && e.size() >= 3) {
+                    const double rx = std::fabs(e[2]), ry = e.size() >= 4 ? std::fabs(e[3]) : rx;
+                    eMinX = std::min(eMinX, e[0] - rx);
+                    eMaxX = std::max(eMaxX, e[0] + rx);
+                    eMinY = std::min(eMinY, e[1] - ry);
+                    eMaxY = std::max(eMaxY, e[1] + ry);
+                } else {
+                    for (size_t c = 0; c + 1 < e.size(); c += 2) {
+                        eMinX = std::min<double>(eMinX, e[c]);
+                        eMaxX = std::max<double>(eMaxX, e[c]);
+                        eMinY = std::min<double>(eMinY, e[c + 1]);
+                        eMaxY = std::max<double>(eMaxY, e[c + 1]);
+                    }
+                }
+            }
+            const float wx[4] = {sMinX, sMaxX, sMaxX, sMinX}, wy[4] = {sMinY, sMinY, sMaxY, sMaxY};
+            for (int c = 0; c < 4; ++c) {
+                const double x = ((wx[c] - m31) * m22 - (wy[c] - m32) * m21) / det;
+                const double y = (-(wx[c] - m31) * m12 + (wy[c] - m32) * m11) / det;
+                uLo = c == 0 ? x : std::min(uLo, x);
+                uHi = c == 0 ? x : std::max(uHi, x);
+                vLo = c == 0 ? y : std::min(vLo, y);
+                vHi = c == 0 ? y : std::max(vHi, y);
+            }
+            auto cells = [](double lo, double hi, double origin, double eLo, double eHi, double cell, double& a,
+                            double& b) {
+                a = (lo - origin - eHi) / cell;
+                b = (hi - origin - eLo) / cell;
+                if (a > b)
+                    std::swap(a, b);
+                a -= 1;
+                b += 1;
+            };
+            double a = 0, b = 0;
+            cells(uLo, uHi, pattern.originX, eMinX, eMaxX, cw, a, b);
+            uLo = a;
+            uHi = b;
+            cells(vLo, vHi, pattern.originY, eMinY, eMaxY, ch, a, b);
+            vLo = a;
+            vHi = b;
+            if (!std::isfinite(uLo) || !std::isfinite(uHi) || !std::isfinite(vLo) || !std::isfinite(vHi))
+                uLo = vLo = -1e300, uHi = vHi = 1e300;
+        }
+    }
+    const double colCount = stretchX ? 1 : 2 * double(Kx) + 1, rowCount = stretchY ? 1 : 2 * double(Ky) + 1;
+    const double seenCols = std::min(colCount, uHi - uLo + 3), seenRows = std::min(rowCount, vHi - vLo + 3);
+    double counted = 0;
+    if (!TakePieces(d, counted, seenCols * seenRows * static_cast<double>(std::max<size_t>(elements, 1))))
+        return false;
+    const std::vector<int32_t> cols = indices(Kx, stretchX, uLo, uHi), rows = indices(Ky, stretchY, vLo, vHi);
     cGeomLib own;
     cGeomLib* gl = prgGlobals::PartsOf(d.klIndex).GeomLib;
     cGeomLib& g = gl ? *gl : own;
@@ -385,8 +542,6 @@ bool DrawExVectorPattern(const DeviceMapping& d, const ExVectorPattern& pattern,
         px += d.leftMargin;
         py += d.topMargin;
     };
-    if (pattern.kind.size() <= elements || pattern.coordinates.size() <= elements)
-        return false;
     for (size_t i = 1; i <= elements; ++i) {
         const std::vector<float>& e = pattern.coordinates[i];
         const size_t c = e.size();
@@ -404,9 +559,9 @@ bool DrawExVectorPattern(const DeviceMapping& d, const ExVectorPattern& pattern,
             brush = gdi::CreateSolidBrush(static_cast<gdi::COLORREF>(DeviceNearestColor(d.hdc, fill)));
             oldBrush = gdi::SelectObject(d.hdc, brush);
         }
-        for (int32_t j = j0; j <= j1; ++j) {
+        for (const int32_t j : cols) {
             const float X0 = offset(j, cw, pattern.originX);
-            for (int32_t k = k0; k <= k1; ++k) {
+            for (const int32_t k : rows) {
                 const float Y0 = offset(k, ch, pattern.originY);
                 if ((kind == 1 || kind == 2) && c % 2 == 0) {
                     std::vector<gdi::Point> pts(c / 2);

@@ -35,6 +35,10 @@ int32_t DeviceNearestColor(gdi::HDC hdc, int32_t colour);
 // DC or when the fill fails.
 bool FillRectSolid(gdi::HDC hdc, int32_t colour, int32_t x, int32_t y, int32_t width, int32_t height);
 
+// Takes n pattern pieces from what the repaint has left; false when they
+// are more than it can draw (nothing is taken then).
+bool TakePatternPieces(const DeviceMapping& d, double n);
+
 // The hatch lines over the world box (min x, min y)-(max x, max y). A
 // negative scale fits |scale| periods of the longest line period across
 // the box (measured about its centre) and is rewritten. Pieces below a

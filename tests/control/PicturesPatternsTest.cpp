@@ -193,6 +193,30 @@ TEST(HatchLines, PiecesBelowAPixelAreDotsStrokesOrThinnedLines)
     }
 }
 
+// A hatched box seen close up: its lines keep their places, measured from
+// the whole box, and are drawn across the part the picture shows, so that
+// they do not run past the limit of pieces and vanish.
+TEST(HatchLines, ABoxSeenCloseUpKeepsItsHatch)
+{
+    const std::string dashed = HatchString("A", 0, 1, 45, 0.4f, {0.3f, -0.2f});
+    prgSxd4::HatchPattern h;
+    ASSERT_EQ(prgSxd4::DecodeVectorHatchPattern(Ieee, dashed, h), -1);
+    PatternCanvas near, far;
+    float scale = 1;
+    // Both boxes about the same centre (100, 20) in pixels; the far one
+    // 200,000 pixels across.
+    ASSERT_TRUE(prgSxd4::DrawHatchPatternLines(near.Map(), h, -5, -9, 15, 11, 0, scale, static_cast<int32_t>(Red)));
+    ASSERT_TRUE(prgSxd4::DrawHatchPatternLines(far.Map(), h, -4995, -4999, 5005, 5001, 0, scale,
+                                               static_cast<int32_t>(Red)));
+    int differ = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x)
+            differ += near.Red_(x, y) != far.Red_(x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(CountColour(far.dc, Red, 0, 0, 199, 39), 400);
+    EXPECT_LT(CountColour(far.dc, Red, 0, 0, 199, 39), 4000);
+}
+
 TEST(HatchLines, TheLimitOfPiecesCountsForTheWholeRepaint)
 {
     // Lines of gaps only: about 290,000 pieces a fill and nothing drawn.
@@ -251,6 +275,29 @@ TEST(SymbolCells, BothStretchFlagsDrawOneCellAndARadiusOfZeroIsOnePixel)
                                              static_cast<int32_t>(Red), static_cast<int32_t>(Red)));
     EXPECT_GT(CountColour(dot.dc, Red, 99, 19, 101, 21), 0);
     EXPECT_EQ(CountColour(dot.dc, Red, 0, 0, 199, 39), CountColour(dot.dc, Red, 99, 19, 101, 21));
+}
+
+// Symbol cells of a box seen close up: the cells the picture shows, at the
+// places the whole box gives them, turned and scaled or not.
+TEST(SymbolCells, ABoxSeenCloseUpKeepsItsCells)
+{
+    prgSxd4::ExVectorPattern s;
+    ASSERT_EQ(prgSxd4::DecodeExVectorPattern(Ieee, SymbolString(1, {0, 0, 0.3f, 0.2f}), s), -1);
+    for (float rotation : {0.0f, 30.0f}) {
+        const float scale = rotation == 0 ? 1.0f : 1.5f;
+        PatternCanvas near, far;
+        ASSERT_TRUE(prgSxd4::DrawExVectorPattern(near.Map(), s, -5, -9, 15, 11, false, false, 5, 1, rotation, scale,
+                                                 static_cast<int32_t>(White), static_cast<int32_t>(Red)));
+        ASSERT_TRUE(prgSxd4::DrawExVectorPattern(far.Map(), s, -4995, -4999, 5005, 5001, false, false, 5, 1, rotation,
+                                                 scale, static_cast<int32_t>(White), static_cast<int32_t>(Red)))
+            << rotation;
+        int differ = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 200; ++x)
+                differ += near.Red_(x, y) != far.Red_(x, y);
+        EXPECT_EQ(differ, 0) << rotation;
+        EXPECT_GT(CountColour(far.dc, Red, 0, 0, 199, 39), 50) << rotation;
+    }
 }
 
 namespace {
@@ -457,4 +504,55 @@ TEST(MetafilePlayer, RecordsAtTheEdges)
 
     EXPECT_FALSE(play({}, reds));
     EXPECT_FALSE(play(std::vector<uint8_t>(5, 0xFF), reds));
+}
+
+// A picture seen close up: only the part of its box on the picture is
+// played, pixel for pixel as the whole box shows it there, however large
+// the box; a box beside the picture plays and copies nothing.
+TEST(MetafilePlayer, ACloseUpBoxPlaysOnlyWhatThePictureShows)
+{
+    FillInstance k;
+    const gdi::HDC rec = gdi::CreateMetaFile();
+    gdi::SetMapMode(rec, gdi::MM_ANISOTROPIC);
+    gdi::SetWindowExtEx(rec, 100, 100);
+    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(Red);
+    gdi::SelectObject(rec, brush);
+    // Fills alone: a thin line cut at another place may step a pixel aside.
+    gdi::SelectObject(rec, gdi::GetStockObject(gdi::NULL_PEN));
+    gdi::Ellipse(rec, 10, 20, 90, 70);
+    const std::vector<gdi::Point> wedge{{0, 0}, {100, 40}, {30, 100}};
+    gdi::Polygon(rec, wedge);
+    const gdi::HMETAFILE mf = gdi::CloseMetaFile(rec);
+    gdi::DeleteObject(brush);
+    std::vector<uint8_t> bytes(gdi::GetMetaFileBitsEx(mf, 0, nullptr));
+    gdi::GetMetaFileBitsEx(mf, static_cast<uint32_t>(bytes.size()), bytes.data());
+    gdi::DeleteMetaFile(mf);
+
+    const gdi::HDC whole = gdi::CreateImageDC(1000, 1000), seen = gdi::CreateImageDC(200, 200);
+    ASSERT_TRUE(PrgRest::PlayMetafileInRegion(whole, 0, 0, 1000, 1000, 1000, 1000, bytes, gdi::MM_ANISOTROPIC, 0, {},
+                                              0, 0, k.index));
+    ASSERT_TRUE(PrgRest::PlayMetafileInRegion(seen, -700, -100, 300, 900, 200, 200, bytes, gdi::MM_ANISOTROPIC, 0, {},
+                                              0, 0, k.index));
+    int differ = 0, red = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            differ += gdi::GetPixel(seen, x, y) != gdi::GetPixel(whole, x + 700, y + 100);
+            red += gdi::GetPixel(seen, x, y) == Red;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(red, 0);
+    EXPECT_LT(red, 200 * 200);
+
+    // A box of two million pixels each way, and one wholly to the left.
+    const gdi::HDC close = gdi::CreateImageDC(40, 40);
+    EXPECT_TRUE(PrgRest::PlayMetafileInRegion(close, -1000000, -1000000, 1000000, 1000000, 40, 40, bytes,
+                                              gdi::MM_ANISOTROPIC, 0, {}, 0, 0, k.index));
+    EXPECT_EQ(CountColour(close, Red, 0, 0, 39, 39), 1600);
+    const gdi::HDC beside = gdi::CreateImageDC(40, 40);
+    EXPECT_TRUE(PrgRest::PlayMetafileInRegion(beside, -500, 0, -100, 40, 40, 40, bytes, gdi::MM_ANISOTROPIC, 0, {}, 0,
+                                              0, k.index));
+    EXPECT_EQ(CountColour(beside, White, 0, 0, 39, 39), 1600);
+    EXPECT_EQ(gdi::GetMapMode(beside), gdi::MM_TEXT);
+    for (gdi::HDC dc : {whole, seen, close, beside})
+        gdi::DeleteDC(dc);
 }

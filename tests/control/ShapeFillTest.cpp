@@ -218,6 +218,46 @@ TEST(ShapeFill, VectorTilesRepeatEveryPatternWidthAndSolidHatchFills)
     EXPECT_EQ(s.Count(FillRed, 20, 20, 79, 79), 3600);
 }
 
+// A vector-filled shape seen close up reaches far past the picture: only
+// the tiles that reach into it are drawn, on the grid of the whole shape,
+// and a tiling the repaint cannot afford is refused rather than drawn for
+// ever.
+TEST(ShapeFill, VectorTilesPastThePictureAreLeftOutAndTooManyRefused)
+{
+    std::string v;
+    for (float m : {1, 0, 0, 0, 1, 0, 0, 0, 1})
+        v += FillSingle(m);
+    v += FillSingle(0) + FillSingle(0);
+    for (float p : {0, 0, 10, 0, 0, 0, 0, 10})
+        v += FillSingle(p);
+    Canvas near, far;
+    KeloFill_t small = FillOf(Vector_f, 0, v), huge = FillOf(Vector_f, 0, v);
+    ASSERT_NE(near.Fill(small, BoxX, BoxY), 0);
+    // Ten million tiles each way, the grid still on every tenth pixel.
+    ASSERT_NE(far.Fill(huge, V({-1e8f, 90, 90, -1e8f}), V({-1e8f, -1e8f, 90, 90})), 0);
+    EXPECT_EQ(far.At(0, 35), FillRed);
+    EXPECT_EQ(far.At(35, 0), FillRed);
+    EXPECT_EQ(far.At(35, 35), FillWhite);
+    EXPECT_EQ(far.Count(FillRed, 11, 11, 89, 89), near.Count(FillRed, 11, 11, 89, 89));
+
+    // A step of one pixel over a large picture: a million tiles.
+    std::string dense;
+    for (float m : {1, 0, 0, 0, 1, 0, 0, 0, 1})
+        dense += FillSingle(m);
+    dense += FillSingle(1) + FillSingle(1);
+    for (float p : {0, 0, 1, 0})
+        dense += FillSingle(p);
+    Canvas big;
+    gdi::HDC wide = gdi::CreateImageDC(1100, 1100);
+    big.g.hDC(wide);
+    KeloFill_t fine = FillOf(Vector_f, 0, dense);
+    EXPECT_EQ(big.Fill(fine, V({10, 1090, 1090, 10}), V({10, 10, 1090, 1090})), 0);
+    EXPECT_EQ(gdi::GetPixel(wide, 500, 500), FillWhite);
+    EXPECT_FALSE(big.dim->IsFillPolygon);
+    big.g.hDC(big.dc);
+    gdi::DeleteDC(wide);
+}
+
 TEST(ShapeFill, AFailedHatchPutsTheDcBack)
 {
     Canvas c;
