@@ -191,18 +191,26 @@ std::string FillSingle(float v)
     return LibMath::SingleToBin4(LibMath::Settings{}, v);
 }
 
+// A vector pattern under the identity matrix: its steps across and up,
+// then its segments (x1, y1, x2, y2 each).
+std::string IdentityVectorPattern(float stepX, float stepY, std::initializer_list<float> segments)
+{
+    std::string v;
+    for (float m : {1, 0, 0, 0, 1, 0, 0, 0, 1})
+        v += FillSingle(m);
+    v += FillSingle(stepX) + FillSingle(stepY);
+    for (float p : segments)
+        v += FillSingle(p);
+    return v;
+}
+
 } // namespace
 
 TEST(ShapeFill, VectorTilesRepeatEveryPatternWidthAndSolidHatchFills)
 {
     Canvas c;
     // Identity matrix, steps 0, two segments: a corner 10 x 10.
-    std::string v;
-    for (float m : {1, 0, 0, 0, 1, 0, 0, 0, 1})
-        v += FillSingle(m);
-    v += FillSingle(0) + FillSingle(0);
-    for (float p : {0, 0, 10, 0, 0, 0, 0, 10})
-        v += FillSingle(p);
+    std::string v = IdentityVectorPattern(0, 0, {0, 0, 10, 0, 0, 0, 0, 10});
     KeloFill_t vector = FillOf(Vector_f, 0, v);
     ASSERT_NE(c.Fill(vector, BoxX, BoxY), 0);
     EXPECT_EQ(c.At(30, 35), FillRed);   // a vertical line every 10 px from x = 10
@@ -224,12 +232,7 @@ TEST(ShapeFill, VectorTilesRepeatEveryPatternWidthAndSolidHatchFills)
 // ever.
 TEST(ShapeFill, VectorTilesPastThePictureAreLeftOutAndTooManyRefused)
 {
-    std::string v;
-    for (float m : {1, 0, 0, 0, 1, 0, 0, 0, 1})
-        v += FillSingle(m);
-    v += FillSingle(0) + FillSingle(0);
-    for (float p : {0, 0, 10, 0, 0, 0, 0, 10})
-        v += FillSingle(p);
+    std::string v = IdentityVectorPattern(0, 0, {0, 0, 10, 0, 0, 0, 0, 10});
     Canvas near, far;
     KeloFill_t small = FillOf(Vector_f, 0, v), huge = FillOf(Vector_f, 0, v);
     ASSERT_NE(near.Fill(small, BoxX, BoxY), 0);
@@ -241,12 +244,7 @@ TEST(ShapeFill, VectorTilesPastThePictureAreLeftOutAndTooManyRefused)
     EXPECT_EQ(far.Count(FillRed, 11, 11, 89, 89), near.Count(FillRed, 11, 11, 89, 89));
 
     // A step of one pixel over a large picture: a million tiles.
-    std::string dense;
-    for (float m : {1, 0, 0, 0, 1, 0, 0, 0, 1})
-        dense += FillSingle(m);
-    dense += FillSingle(1) + FillSingle(1);
-    for (float p : {0, 0, 1, 0})
-        dense += FillSingle(p);
+    std::string dense = IdentityVectorPattern(1, 1, {0, 0, 1, 0});
     Canvas big;
     gdi::HDC wide = gdi::CreateImageDC(1100, 1100);
     big.g.hDC(wide);
@@ -528,12 +526,7 @@ TEST(ShapeFillPixels, HatchStylesHorizontalAndVerticalShowTheBackColourBetween)
 TEST(ShapeFillPixels, VectorBackgroundFillsTheBackColourUnderThePattern)
 {
     Canvas c;
-    std::string v;
-    for (float m : {1, 0, 0, 0, 1, 0, 0, 0, 1})
-        v += FillSingle(m);
-    v += FillSingle(0) + FillSingle(0);
-    for (float p : {0, 0, 10, 0, 0, 0, 0, 10})
-        v += FillSingle(p);
+    std::string v = IdentityVectorPattern(0, 0, {0, 0, 10, 0, 0, 0, 0, 10});
     KeloFill_t vector = FillOf(Vector_f, fBackgroundOn, v);
     ASSERT_NE(c.Fill(vector, BoxX, BoxY), 0);
     EXPECT_EQ(c.At(30, 35), FillRed);
@@ -583,12 +576,7 @@ TEST(ShapeFillPixels, HatchesThatCannotBeMeasuredFail)
 
 TEST(ShapeFillPixels, PatternsThatDoNotDecodeLeaveTheOutline)
 {
-    std::string v;
-    for (float m : {1, 0, 0, 0, 1, 0, 0, 0, 1})
-        v += FillSingle(m);
-    v += FillSingle(0) + FillSingle(0);
-    for (float p : {0, 0, 10, 0, 0, 0})
-        v += FillSingle(p);
+    std::string v = IdentityVectorPattern(0, 0, {0, 0, 10, 0, 0, 0});
     const std::string hatch = OneLineHatch(0, 1, 10, {5, -5});
     const std::string symbols = OneTickSymbols(1, 20, 20, {2, 2, 2, 8});
     const struct {
