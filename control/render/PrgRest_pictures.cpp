@@ -8,6 +8,7 @@
 #include "control/common/cKeloProp.h"
 #include "control/common/frmDialog.h"
 #include "control/common/prgGlobals.h"
+#include "control/render/prgSxd4_patterns.h"
 #include "platform/forms/WindowHandles.h"
 #include "platform/media/Media.h"
 
@@ -188,7 +189,10 @@ bool PlayMetafileInRegion(gdi::HDC hDC, int32_t xMin, int32_t yMin, int32_t xMax
         if (region)
             gdi::SelectClipRgn(hDC, region);
     }
-    const int oldMapMode = gdi::GetMapMode(hDC);
+    // Whether the device is a picture of pixels, taken before the mapping
+    // changes.
+    int64_t width = 0, height = 0;
+    const bool pixels = prgSxd4::PixelPictureSize(hDC, width, height);
     gdi::SetMapMode(hDC, nMapMode);
     bool result = false;
     const int64_t w = int64_t(xMax) - xMin, h = int64_t(yMax) - yMin;
@@ -199,9 +203,7 @@ bool PlayMetafileInRegion(gdi::HDC hDC, int32_t xMin, int32_t yMin, int32_t xMax
     // shows, and a canvas of its whole box costs seconds and gigabytes. Its
     // pixels are those of the whole canvas, the metafile played shifted.
     int64_t vx = xMin, vy = yMin, vw = w, vh = h;
-    const int64_t width = gdi::GetDeviceCaps(hDC, gdi::HORZRES), height = gdi::GetDeviceCaps(hDC, gdi::VERTRES);
-    if (!capture && !LibMetafile::IsMetafileDC(hDC) && width > 0 && height > 0 && oldMapMode == gdi::MM_TEXT &&
-        (nMapMode == gdi::MM_TEXT || nMapMode == gdi::MM_ANISOTROPIC)) {
+    if (!capture && pixels && (nMapMode == gdi::MM_TEXT || nMapMode == gdi::MM_ANISOTROPIC)) {
         vx = std::max<int64_t>(xMin, 0);
         vy = std::max<int64_t>(yMin, 0);
         vw = std::min<int64_t>(xMax, width) - vx;

@@ -559,10 +559,8 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
                         // polygon's corner; a pen's width of slack keeps the
                         // edge tiles.
                         int64_t x0 = minX, y0 = minY, x1 = maxX, y1 = maxY;
-                        const int64_t width = gdi::GetDeviceCaps(dc, gdi::HORZRES),
-                                      height = gdi::GetDeviceCaps(dc, gdi::VERTRES);
-                        if (!LibMetafile::IsMetafileDC(dc) && gdi::GetMapMode(dc) == gdi::MM_TEXT && width > 0 &&
-                            height > 0) {
+                        int64_t width = 0, height = 0;
+                        if (prgSxd4::PixelPictureSize(dc, width, height)) {
                             const int64_t slack = int64_t(pWidth()) + 1;
                             auto first = [](int64_t from, int64_t step, int64_t reach, int64_t edge) {
                                 // The first from + i step (i >= 0) whose tile reaches edge.

@@ -142,9 +142,10 @@ Reach ReachOf(const float (&cx)[4], const float (&cy)[4], double ox, double oy, 
 // than the view does not blur it. An empty part leaves min above max.
 bool SeenPart(const DeviceMapping& d, float& minX, float& minY, float& maxX, float& maxY)
 {
-    const double width = gdi::GetDeviceCaps(d.hdc, gdi::HORZRES), height = gdi::GetDeviceCaps(d.hdc, gdi::VERTRES);
-    if (width <= 0 || height <= 0 || LibMetafile::IsMetafileDC(d.hdc) || gdi::GetMapMode(d.hdc) != gdi::MM_TEXT)
+    int64_t pixelsX = 0, pixelsY = 0;
+    if (!PixelPictureSize(d.hdc, pixelsX, pixelsY))
         return false;
+    const double width = double(pixelsX), height = double(pixelsY);
     constexpr double margin = 8;
     const double corners[4][2] = {{-margin, -margin}, {width + margin, -margin}, {-margin, height + margin},
                                   {width + margin, height + margin}};
@@ -186,6 +187,13 @@ bool SeenPart(const DeviceMapping& d, float& minX, float& minY, float& maxX, flo
 }
 
 } // namespace
+
+bool PixelPictureSize(gdi::HDC hdc, int64_t& width, int64_t& height)
+{
+    width = gdi::GetDeviceCaps(hdc, gdi::HORZRES);
+    height = gdi::GetDeviceCaps(hdc, gdi::VERTRES);
+    return width > 0 && height > 0 && !LibMetafile::IsMetafileDC(hdc) && gdi::GetMapMode(hdc) == gdi::MM_TEXT;
+}
 
 bool TakePatternPieces(const DeviceMapping& d, double n)
 {

@@ -35,6 +35,11 @@ int32_t DeviceNearestColor(gdi::HDC hdc, int32_t colour);
 // DC or when the fill fails.
 bool FillRectSolid(gdi::HDC hdc, int32_t colour, int32_t x, int32_t y, int32_t width, int32_t height);
 
+// The size of a picture of pixels under the text mapping (no metafile, in
+// MM_TEXT, of a positive size), where a fill need draw only what reaches
+// into it; False on any other device, which takes the whole fill.
+bool PixelPictureSize(gdi::HDC hdc, int64_t& width, int64_t& height);
+
 // Takes n pattern pieces from what the repaint has left; false when they
 // are more than it can draw (nothing is taken then).
 bool TakePatternPieces(const DeviceMapping& d, double n);
