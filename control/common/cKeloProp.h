@@ -300,6 +300,9 @@ public:
     int16_t GetFonts(std::vector<std::string>& sFonts, std::vector<int32_t>& lFontsSet);
     bool SetFonts(const std::vector<std::string>& sFonts, const std::vector<int32_t>& lFontsSet);
     void GetFontName(int16_t Index, std::string& sFontName, int32_t& lFontSet);
+    // Slot Index (1..n) names a face of its own (its name is not empty):
+    // exported texts and style tables name it apart from the store's face.
+    bool FontSlotHasFace(int16_t Index);
     void SetFontName(int16_t Index, std::string_view sFontNm, int32_t lFontSet);
 
     // ---- Line styles 1..n: "NAME, dash, dash, ..." -----------------------

@@ -320,6 +320,13 @@ void cKeloProp::GetFontName(int16_t Index, std::string& sFontName, int32_t& lFon
     lFontSet = set == -1 ? FontCharset_ : set;
 }
 
+bool cKeloProp::FontSlotHasFace(int16_t Index)
+{
+    EnsureFonts();
+    const auto i = static_cast<size_t>(Index);
+    return Index >= 1 && Index <= fontCount_ && i < fontNames_.size() && !fontNames_[i].empty();
+}
+
 void cKeloProp::SetFontName(int16_t Index, std::string_view sFontNm, int32_t lFontSet)
 {
     EnsureFonts();

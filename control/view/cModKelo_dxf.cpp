@@ -206,7 +206,7 @@ void cModKelo::CreateDxfTables()
         std::vector<int32_t> sets;
         const int16_t n = prop->GetFonts(fonts, sets);
         for (int16_t i = 1; i <= n && static_cast<size_t>(i) < fonts.size(); ++i)
-            if (!fonts[static_cast<size_t>(i)].empty())
+            if (prop->FontSlotHasFace(i))
                 entry("FONT" + std::to_string(i), fonts[static_cast<size_t>(i)]);
     }
     DxfLine("  0");

@@ -445,13 +445,8 @@ void WinTextStep::Export(const std::string& line, double x, double y)
         // A slot left empty is drawn in the store's own face, which the
         // style table declares as STANDARD and no FONTn: a text naming a
         // style the file does not declare is refused or repaired by readers.
-        std::vector<std::string> faces;
-        std::vector<int32_t> sets;
-        const int16_t count = c_.prop.GetFonts(faces, sets);
-        const auto slot = static_cast<size_t>(c_.styleFont);
-        const bool declared = c_.styleFont >= 1 && c_.styleFont <= count && slot < faces.size() &&
-                              !faces[slot].empty();
-        std::string style = declared ? "FONT" + std::to_string(c_.styleFont) : std::string("STANDARD");
+        std::string style =
+            c_.prop.FontSlotHasFace(c_.styleFont) ? "FONT" + std::to_string(c_.styleFont) : std::string("STANDARD");
         p.DxfTEXT(mx, my, 0, static_cast<float>(height), A0, style, line);
     } else if (c_.dim.WriteToSVG) {
         p.SvgAddText(c_.sElementId, line, c_.fontName, static_cast<float>(px), static_cast<float>(py),
