@@ -66,9 +66,11 @@ bool StampOfKeyFile(const QString& tag, QString& stamp)
 bool StampOfItemData(long data, QString& stamp)
 {
     if (data < 0 || data > 99999999L) return false;
-    stamp = QString::number(data).rightJustified(8, u'0');
+    stamp = ItemDataStamp(data);
     return true;
 }
+
+QString ItemDataStamp(long data) { return QStringLiteral("%1").arg(data, 8, 10, QLatin1Char('0')); }
 
 bool SymbolNameRefused(const QString& name)
 {

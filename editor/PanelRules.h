@@ -47,6 +47,9 @@ bool StampOfKeyFile(const QString& tag, QString& stamp);
 // A list entry's stamp (its item data) as eight digits; false when it is
 // negative or has more than eight digits.
 bool StampOfItemData(long data, QString& stamp);
+// The stamp a list entry's item data stands for, whatever its length: the
+// number with the leading zeros it lost, to eight digits.
+QString ItemDataStamp(long data);
 // A symbol name no file name can hold ("/" or NUL), or one the list would
 // show cut at its first dot.
 bool SymbolNameRefused(const QString& name);

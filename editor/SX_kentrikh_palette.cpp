@@ -21,15 +21,6 @@
 
 namespace ruzadu {
 
-namespace {
-
-// The stamp of a list entry's file: its item data with the leading zeros
-// the number lost, as the list's placement names the file. A stamp longer
-// than eight digits (a file put into the folder by hand) stays as it is.
-QString PaletteListStamp(long data) { return QStringLiteral("%1").arg(data, 8, 10, QLatin1Char('0')); }
-
-} // namespace
-
 void SX_kentrikh::ShowPenColour(long colour)
 {
     PenColourShown = colour;
@@ -97,7 +88,7 @@ void SX_kentrikh::DeleteUserSymbol()
     if (kentriko::AskBalloon(this, List1, Tab1[1], *Bal1[0], 1000, List1->Top(),
                              QString::fromUtf8("Να σβήσω το ") + name) == 7)
         return;
-    const QString stamp = PaletteListStamp(List1->ItemData(entry));
+    const QString stamp = PanelRules::ItemDataStamp(List1->ItemData(entry));
     BlockStamp = stamp;
     const QString folder = win32::PathJoin(win32::AppPath(), QStringLiteral("block"));
     // Found as the folder spells it: a symbol copied in may end in ".BLK".
@@ -132,7 +123,7 @@ void SX_kentrikh::List1_MouseDown(int Button)
                               QString::fromUtf8("Το όνομα περιέχει μη επιτρεπτούς χαρακτήρες"));
         return;
     }
-    const QString stamp = PaletteListStamp(List1->ItemData(entry));
+    const QString stamp = PanelRules::ItemDataStamp(List1->ItemData(entry));
     BlockStamp = stamp;
     const QString folder = win32::PathJoin(win32::AppPath(), QStringLiteral("block"));
     const QString from = win32::FindNoCase(folder, stamp + u'_' + List1->List(entry) + QStringLiteral(".blk"));
