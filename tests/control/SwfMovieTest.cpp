@@ -363,3 +363,48 @@ TEST(SwfMovie, IdsAndDepthsRunOutIntoARefusalNotIntoRepeats)
     EXPECT_FALSE(over->SaveMovie(dir.filePath("over.swf").toStdString()));
     EXPECT_FALSE(QFile::exists(dir.filePath("over.swf")));
 }
+
+// A text record holds at most 255 glyphs and its x offset is 16-bit: a
+// long text at a large size goes on in further records, each starting
+// where the glyphs before it ended, however far along that is.
+TEST(SwfMovie, ALongTextGoesOnWhereItsGlyphsEnded)
+{
+    GuiApp();
+    for (const int size : {10, 100}) {
+        QTemporaryDir dir;
+        auto m = NewSwfMovie();
+        m->SetMovieSize(100000, 1000);
+        auto font = m->NewObject();
+        font->SetFontName("Arial");
+        const std::string chars(600, 'W');
+        font->DefineFontText("Arial", chars, 49, 0);
+        auto text = m->NewObject();
+        text->SetTextFont("1", font.get(), 0, 0, size);
+        text->SetTextPosition(0, 500);
+        m->PrepareObject(0);
+        m->AddObject(*text);
+        const QString file = dir.filePath("m.swf");
+        ASSERT_TRUE(m->SaveMovie(file.toStdString()));
+        const QJsonObject movie = SwfDump(file);
+        EXPECT_TRUE(movie["unread"].toArray().isEmpty()) << size;
+        const QJsonArray texts = SwfTagsNamed(movie, "DefineText2");
+        ASSERT_EQ(texts.size(), 1) << size;
+        const QJsonArray records = texts[0].toObject()["TextRecords"].toArray();
+        ASSERT_EQ(records.size(), 3) << size;
+        int64_t x = 0;
+        int glyphs = 0;
+        for (const QJsonValue& v : records) {
+            const QJsonObject r = v.toObject();
+            // No offset: the record goes on from the previous one's end.
+            if (r["StyleFlagsHasXOffset"].toInt() != 0) {
+                EXPECT_EQ(r["XOffset"].toInt(), x) << size << " after " << glyphs << " glyphs";
+            }
+            for (const QJsonValue& g : r["GlyphEntries"].toArray()) {
+                x += g.toObject()["GlyphAdvance"].toInt();
+                ++glyphs;
+            }
+        }
+        EXPECT_EQ(glyphs, 600) << size;
+        EXPECT_GT(x, 32767 * (size / 100)) << size;
+    }
+}

@@ -625,7 +625,9 @@ void SwfMovieImpl::AddText(SwfObjectImpl& o)
     t.U8(static_cast<uint8_t>(glyphBits));
     t.U8(static_cast<uint8_t>(advanceBits));
     // A record holds at most 255 glyphs: a longer text goes on in further
-    // records, each starting where the last one ended.
+    // records, each starting where the last one ended. The x offset is
+    // 16-bit; beyond its reach a record without one goes on from the end
+    // of the glyphs before it, as readers take such a record.
     int64_t x = 0;
     for (size_t from = 0; from < indices.size(); from += 255) {
         const size_t n = std::min<size_t>(255, indices.size() - from);
@@ -634,9 +636,11 @@ void SwfMovieImpl::AddText(SwfObjectImpl& o)
             t.U16(fontId);
             t.U8(o.fill.r), t.U8(o.fill.g), t.U8(o.fill.b), t.U8(o.filled ? o.fill.a : 255);
             t.U16(static_cast<uint32_t>(height));
-        } else {
+        } else if (x >= -32768 && x <= 32767) {
             t.U8(0x81); // x offset
-            t.U16(static_cast<uint32_t>(static_cast<int16_t>(std::clamp<int64_t>(x, -32768, 32767))));
+            t.U16(static_cast<uint32_t>(static_cast<int16_t>(x)));
+        } else {
+            t.U8(0x80); // no style change
         }
         t.U8(static_cast<uint8_t>(n));
         for (size_t i = from; i < from + n; ++i) {
