@@ -408,3 +408,39 @@ TEST(SwfMovie, ALongTextGoesOnWhereItsGlyphsEnded)
         EXPECT_GT(x, 32767 * (size / 100)) << size;
     }
 }
+
+// A pen wider than a line style holds (65,535 twips) is drawn at that
+// width, and the shape's bounds grow by that width, not by the one asked
+// for: bounds beyond 31 bits would make the rest of the movie unreadable.
+TEST(SwfMovie, APenTooWideForTheFormatIsDrawnAtItsWidest)
+{
+    GuiApp();
+    for (const int32_t width : {3276, 100000, 2000000000}) {
+        QTemporaryDir dir;
+        auto m = NewSwfMovie();
+        m->SetMovieSize(10000, 10000);
+        auto o = m->NewObject();
+        o->SetLineWidth(width);
+        o->MoveTo(5000, 5000);
+        o->LineTo(100, 0);
+        o->SetNoFill();
+        m->PrepareObject(0);
+        m->AddObject(*o);
+        const QString file = dir.filePath("m.swf");
+        ASSERT_TRUE(m->SaveMovie(file.toStdString()));
+        const QJsonObject movie = SwfDump(file);
+        EXPECT_TRUE(movie["unread"].toArray().isEmpty()) << width;
+        EXPECT_EQ(movie["end"].toInt(), movie["size"].toInt()) << width;
+        const QJsonArray shapes = SwfTagsNamed(movie, "DefineShape3");
+        ASSERT_EQ(shapes.size(), 1) << width;
+        const QJsonObject shape = shapes[0].toObject();
+        const QJsonArray styles = shape["Shapes"].toObject()["LineStyles"].toObject()["LineStyles"].toArray();
+        ASSERT_EQ(styles.size(), 1) << width;
+        const int drawn = styles[0].toObject()["Width"].toInt();
+        EXPECT_EQ(drawn, std::min<int64_t>(int64_t{width} * 20, 65535)) << width;
+        const QJsonArray bounds = shape["ShapeBounds"].toArray();
+        ASSERT_EQ(bounds.size(), 4) << width;
+        EXPECT_EQ(bounds[0].toInt(), 100000 - drawn / 2) << width;
+        EXPECT_EQ(bounds[1].toInt(), 102000 + drawn / 2) << width;
+    }
+}

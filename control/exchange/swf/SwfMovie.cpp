@@ -346,7 +346,9 @@ public:
         edges = SwfEllipseEdges((left + double(right)) / 2, (top + double(bottom)) / 2,
                                 std::abs(right - double(left)) / 2, std::abs(bottom - double(top)) / 2);
     }
-    void SetLineWidth(int32_t width) override { lineWidth = SwfTwips(std::max(0, width)); }
+    // A line style holds at most 65,535 twips: the pen is drawn that wide,
+    // and the shape's bounds grow by what is drawn.
+    void SetLineWidth(int32_t width) override { lineWidth = std::min(SwfTwips(std::max(0, width)), 65535); }
     void SetFillColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) override
     {
         filled = true;
@@ -470,7 +472,7 @@ void SwfMovieImpl::AddPath(SwfObjectImpl& o)
         b.U8(o.fill.r), b.U8(o.fill.g), b.U8(o.fill.b), b.U8(o.fill.a);
     }
     b.U8(1);
-    b.U16(static_cast<uint32_t>(std::min(o.lineWidth, 65535)));
+    b.U16(static_cast<uint32_t>(o.lineWidth));
     b.U8(o.line.r), b.U8(o.line.g), b.U8(o.line.b), b.U8(o.line.a);
     SwfShapeRecords(b, o.edges, o.filled ? 1 : 0, 1, o.filled ? 1 : 0, 0, 1);
     SwfTag(tags_, 32, b.Bytes());
