@@ -444,3 +444,30 @@ TEST(SwfMovie, APenTooWideForTheFormatIsDrawnAtItsWidest)
         EXPECT_EQ(bounds[1].toInt(), 102000 + drawn / 2) << width;
     }
 }
+
+// Bounds are held to the 31 bits a rectangle's fields may take: a shape
+// reaching past the end of the coordinate range still leaves a movie that
+// reads to its end.
+TEST(SwfMovie, AShapeAtTheEndOfTheCoordinateRangeKeepsTheMovieReadable)
+{
+    GuiApp();
+    QTemporaryDir dir;
+    auto m = NewSwfMovie();
+    m->SetMovieSize(1000, 1000);
+    auto o = m->NewObject();
+    o->SetLineWidth(100);
+    o->MoveTo(53687091, 53687091);
+    o->LineTo(1000, 1000);
+    o->SetNoFill();
+    m->PrepareObject(0);
+    m->AddObject(*o);
+    const QString file = dir.filePath("m.swf");
+    ASSERT_TRUE(m->SaveMovie(file.toStdString()));
+    const QJsonObject movie = SwfDump(file);
+    EXPECT_TRUE(movie["unread"].toArray().isEmpty());
+    EXPECT_EQ(movie["end"].toInt(), movie["size"].toInt());
+    const QJsonArray shapes = SwfTagsNamed(movie, "DefineShape3");
+    ASSERT_EQ(shapes.size(), 1);
+    EXPECT_EQ(shapes[0].toObject()["ShapeBounds"].toArray()[1].toInt(), 1073741823);
+    EXPECT_EQ(SwfTagsNamed(movie, "PlaceObject2").size(), 1);
+}

@@ -105,6 +105,11 @@ private:
 
 void SwfRect(SwfBits& b, int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax)
 {
+    // A rectangle's fields take at most 31 bits: bounds grown past the end
+    // of the coordinate range (by a pen, by an edge) are held at its end.
+    constexpr int32_t limit = 1073741823;
+    for (int32_t* v : {&xmin, &xmax, &ymin, &ymax})
+        *v = std::clamp(*v, -limit, limit);
     const int n = SwfBits::SignedBits({xmin, xmax, ymin, ymax});
     b.UB(static_cast<uint32_t>(n), 5);
     b.SB(xmin, n);
@@ -296,7 +301,9 @@ void SwfEdgeBounds(const std::vector<SwfEdge>& edges, int32_t& xmin, int32_t& xm
     int64_t x = 0, y = 0;
     bool any = false;
     auto take = [&](int64_t px, int64_t py) {
-        const auto cx = static_cast<int32_t>(px), cy = static_cast<int32_t>(py);
+        constexpr int64_t limit = 1073741823;
+        const auto cx = static_cast<int32_t>(std::clamp(px, -limit, limit)),
+                   cy = static_cast<int32_t>(std::clamp(py, -limit, limit));
         if (!any) {
             xmin = xmax = cx, ymin = ymax = cy;
             any = true;
