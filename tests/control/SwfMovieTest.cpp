@@ -363,3 +363,111 @@ TEST(SwfMovie, IdsAndDepthsRunOutIntoARefusalNotIntoRepeats)
     EXPECT_FALSE(over->SaveMovie(dir.filePath("over.swf").toStdString()));
     EXPECT_FALSE(QFile::exists(dir.filePath("over.swf")));
 }
+
+// A text record holds at most 255 glyphs and its x offset is 16-bit: a
+// long text at a large size goes on in further records, each starting
+// where the glyphs before it ended, however far along that is.
+TEST(SwfMovie, ALongTextGoesOnWhereItsGlyphsEnded)
+{
+    GuiApp();
+    for (const int size : {10, 100}) {
+        QTemporaryDir dir;
+        auto m = NewSwfMovie();
+        m->SetMovieSize(100000, 1000);
+        auto font = m->NewObject();
+        font->SetFontName("Arial");
+        const std::string chars(600, 'W');
+        font->DefineFontText("Arial", chars, 49, 0);
+        auto text = m->NewObject();
+        text->SetTextFont("1", font.get(), 0, 0, size);
+        text->SetTextPosition(0, 500);
+        m->PrepareObject(0);
+        m->AddObject(*text);
+        const QString file = dir.filePath("m.swf");
+        ASSERT_TRUE(m->SaveMovie(file.toStdString()));
+        const QJsonObject movie = SwfDump(file);
+        EXPECT_TRUE(movie["unread"].toArray().isEmpty()) << size;
+        const QJsonArray texts = SwfTagsNamed(movie, "DefineText2");
+        ASSERT_EQ(texts.size(), 1) << size;
+        const QJsonArray records = texts[0].toObject()["TextRecords"].toArray();
+        ASSERT_EQ(records.size(), 3) << size;
+        int64_t x = 0;
+        int glyphs = 0;
+        for (const QJsonValue& v : records) {
+            const QJsonObject r = v.toObject();
+            // No offset: the record goes on from the previous one's end.
+            if (r["StyleFlagsHasXOffset"].toInt() != 0) {
+                EXPECT_EQ(r["XOffset"].toInt(), x) << size << " after " << glyphs << " glyphs";
+            }
+            for (const QJsonValue& g : r["GlyphEntries"].toArray()) {
+                x += g.toObject()["GlyphAdvance"].toInt();
+                ++glyphs;
+            }
+        }
+        EXPECT_EQ(glyphs, 600) << size;
+        EXPECT_GT(x, 32767 * (size / 100)) << size;
+    }
+}
+
+// A pen wider than a line style holds (65,535 twips) is drawn at that
+// width, and the shape's bounds grow by that width, not by the one asked
+// for: bounds beyond 31 bits would make the rest of the movie unreadable.
+TEST(SwfMovie, APenTooWideForTheFormatIsDrawnAtItsWidest)
+{
+    GuiApp();
+    for (const int32_t width : {3276, 100000, 2000000000}) {
+        QTemporaryDir dir;
+        auto m = NewSwfMovie();
+        m->SetMovieSize(10000, 10000);
+        auto o = m->NewObject();
+        o->SetLineWidth(width);
+        o->MoveTo(5000, 5000);
+        o->LineTo(100, 0);
+        o->SetNoFill();
+        m->PrepareObject(0);
+        m->AddObject(*o);
+        const QString file = dir.filePath("m.swf");
+        ASSERT_TRUE(m->SaveMovie(file.toStdString()));
+        const QJsonObject movie = SwfDump(file);
+        EXPECT_TRUE(movie["unread"].toArray().isEmpty()) << width;
+        EXPECT_EQ(movie["end"].toInt(), movie["size"].toInt()) << width;
+        const QJsonArray shapes = SwfTagsNamed(movie, "DefineShape3");
+        ASSERT_EQ(shapes.size(), 1) << width;
+        const QJsonObject shape = shapes[0].toObject();
+        const QJsonArray styles = shape["Shapes"].toObject()["LineStyles"].toObject()["LineStyles"].toArray();
+        ASSERT_EQ(styles.size(), 1) << width;
+        const int drawn = styles[0].toObject()["Width"].toInt();
+        EXPECT_EQ(drawn, std::min<int64_t>(int64_t{width} * 20, 65535)) << width;
+        const QJsonArray bounds = shape["ShapeBounds"].toArray();
+        ASSERT_EQ(bounds.size(), 4) << width;
+        EXPECT_EQ(bounds[0].toInt(), 100000 - drawn / 2) << width;
+        EXPECT_EQ(bounds[1].toInt(), 102000 + drawn / 2) << width;
+    }
+}
+
+// Bounds are held to the 31 bits a rectangle's fields may take: a shape
+// reaching past the end of the coordinate range still leaves a movie that
+// reads to its end.
+TEST(SwfMovie, AShapeAtTheEndOfTheCoordinateRangeKeepsTheMovieReadable)
+{
+    GuiApp();
+    QTemporaryDir dir;
+    auto m = NewSwfMovie();
+    m->SetMovieSize(1000, 1000);
+    auto o = m->NewObject();
+    o->SetLineWidth(100);
+    o->MoveTo(53687091, 53687091);
+    o->LineTo(1000, 1000);
+    o->SetNoFill();
+    m->PrepareObject(0);
+    m->AddObject(*o);
+    const QString file = dir.filePath("m.swf");
+    ASSERT_TRUE(m->SaveMovie(file.toStdString()));
+    const QJsonObject movie = SwfDump(file);
+    EXPECT_TRUE(movie["unread"].toArray().isEmpty());
+    EXPECT_EQ(movie["end"].toInt(), movie["size"].toInt());
+    const QJsonArray shapes = SwfTagsNamed(movie, "DefineShape3");
+    ASSERT_EQ(shapes.size(), 1);
+    EXPECT_EQ(shapes[0].toObject()["ShapeBounds"].toArray()[1].toInt(), 1073741823);
+    EXPECT_EQ(SwfTagsNamed(movie, "PlaceObject2").size(), 1);
+}

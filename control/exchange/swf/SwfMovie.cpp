@@ -105,6 +105,11 @@ private:
 
 void SwfRect(SwfBits& b, int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax)
 {
+    // A rectangle's fields take at most 31 bits: bounds grown past the end
+    // of the coordinate range (by a pen, by an edge) are held at its end.
+    constexpr int32_t limit = 1073741823;
+    for (int32_t* v : {&xmin, &xmax, &ymin, &ymax})
+        *v = std::clamp(*v, -limit, limit);
     const int n = SwfBits::SignedBits({xmin, xmax, ymin, ymax});
     b.UB(static_cast<uint32_t>(n), 5);
     b.SB(xmin, n);
@@ -296,7 +301,9 @@ void SwfEdgeBounds(const std::vector<SwfEdge>& edges, int32_t& xmin, int32_t& xm
     int64_t x = 0, y = 0;
     bool any = false;
     auto take = [&](int64_t px, int64_t py) {
-        const auto cx = static_cast<int32_t>(px), cy = static_cast<int32_t>(py);
+        constexpr int64_t limit = 1073741823;
+        const auto cx = static_cast<int32_t>(std::clamp(px, -limit, limit)),
+                   cy = static_cast<int32_t>(std::clamp(py, -limit, limit));
         if (!any) {
             xmin = xmax = cx, ymin = ymax = cy;
             any = true;
@@ -346,7 +353,9 @@ public:
         edges = SwfEllipseEdges((left + double(right)) / 2, (top + double(bottom)) / 2,
                                 std::abs(right - double(left)) / 2, std::abs(bottom - double(top)) / 2);
     }
-    void SetLineWidth(int32_t width) override { lineWidth = SwfTwips(std::max(0, width)); }
+    // A line style holds at most 65,535 twips: the pen is drawn that wide,
+    // and the shape's bounds grow by what is drawn.
+    void SetLineWidth(int32_t width) override { lineWidth = std::min(SwfTwips(std::max(0, width)), 65535); }
     void SetFillColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) override
     {
         filled = true;
@@ -470,7 +479,7 @@ void SwfMovieImpl::AddPath(SwfObjectImpl& o)
         b.U8(o.fill.r), b.U8(o.fill.g), b.U8(o.fill.b), b.U8(o.fill.a);
     }
     b.U8(1);
-    b.U16(static_cast<uint32_t>(std::min(o.lineWidth, 65535)));
+    b.U16(static_cast<uint32_t>(o.lineWidth));
     b.U8(o.line.r), b.U8(o.line.g), b.U8(o.line.b), b.U8(o.line.a);
     SwfShapeRecords(b, o.edges, o.filled ? 1 : 0, 1, o.filled ? 1 : 0, 0, 1);
     SwfTag(tags_, 32, b.Bytes());
@@ -625,7 +634,9 @@ void SwfMovieImpl::AddText(SwfObjectImpl& o)
     t.U8(static_cast<uint8_t>(glyphBits));
     t.U8(static_cast<uint8_t>(advanceBits));
     // A record holds at most 255 glyphs: a longer text goes on in further
-    // records, each starting where the last one ended.
+    // records, each starting where the last one ended. The x offset is
+    // 16-bit; beyond its reach a record without one goes on from the end
+    // of the glyphs before it, as readers take such a record.
     int64_t x = 0;
     for (size_t from = 0; from < indices.size(); from += 255) {
         const size_t n = std::min<size_t>(255, indices.size() - from);
@@ -634,9 +645,11 @@ void SwfMovieImpl::AddText(SwfObjectImpl& o)
             t.U16(fontId);
             t.U8(o.fill.r), t.U8(o.fill.g), t.U8(o.fill.b), t.U8(o.filled ? o.fill.a : 255);
             t.U16(static_cast<uint32_t>(height));
-        } else {
+        } else if (x >= -32768 && x <= 32767) {
             t.U8(0x81); // x offset
-            t.U16(static_cast<uint32_t>(static_cast<int16_t>(std::clamp<int64_t>(x, -32768, 32767))));
+            t.U16(static_cast<uint32_t>(static_cast<int16_t>(x)));
+        } else {
+            t.U8(0x80); // no style change
         }
         t.U8(static_cast<uint8_t>(n));
         for (size_t i = from; i < from + n; ++i) {
