@@ -112,8 +112,12 @@ float Rate(dao::Database& db, int32_t employee, int kind)
 
 dao::RecordsetPtr ChargesOfDay(dao::Database& db, const QDate& day)
 {
-    return db.OpenRecordset(QStringLiteral("select * from XrevshYpallhloy where Hmeromhia=? order by Ypallhlos, OnomaPelath"),
-                            dao::dbOpenDynaset, {DateOf(day)});
+    // The totals group on the employee's key: the stored name is cut to 25
+    // characters and may be another employee's too, so the key keeps each
+    // one's charges together.
+    return db.OpenRecordset(
+        QStringLiteral("select * from XrevshYpallhloy where Hmeromhia=? order by Ypallhlos, aa_ypallhlos, OnomaPelath"),
+        dao::dbOpenDynaset, {DateOf(day)});
 }
 
 void InsertCharge(dao::Database& db, const Charge& c)

@@ -154,6 +154,45 @@ TEST_F(DailyChargesTest, EachEmployeeOfTheDayGetsABoldTotalAboveAndRowOneTheGran
     EXPECT_EQ(g.Rows(), 1);
 }
 
+// The charges keep the first 25 characters of the employee's name: two
+// brothers of a long surname keep the same, and each still gets one total
+// of his own, whatever the clients' names that order the day.
+TEST_F(DailyChargesTest, EmployeesWhoseStoredNamesAgreeKeepOneTotalEach)
+{
+    const QString surname = QStringLiteral("Παπαδημητρόπουλος");
+    const int32_t kostas = AddEmployee(surname, QStringLiteral("Κωνσταντίνος"), {10, 40, 200, 800});
+    const int32_t kostantina = AddEmployee(surname, QStringLiteral("Κωνσταντίνα"), {10, 40, 200, 800});
+    const QString stored = (surname + QStringLiteral(" Κωνσταντίνος")).left(25);
+    ASSERT_EQ(stored, (surname + QStringLiteral(" Κωνσταντίνα")).left(25));
+    struct Charge {
+        int32_t employee;
+        const char* client;
+        float quantity;
+    };
+    for (const Charge& c : {Charge{kostas, "ΑΛΦΑ", 1}, Charge{kostantina, "ΒΗΤΑ", 2}, Charge{kostas, "ΓΑΜΜΑ", 4}}) {
+        const int32_t key = AddCharge(Today(), c.employee, stored, 1, c.quantity, 40);
+        ClientBookDb->Execute(QStringLiteral("update XrevshYpallhloy set OnomaPelath=? where aa=?"), dao::dbFailOnError,
+                              {rt::Variant(QString::fromUtf8(c.client)), rt::Variant(key)});
+    }
+    Open();
+    forms::FlexGrid& g = *f->G1[0];
+    // Header, grand total, and a total above each one's charges.
+    ASSERT_EQ(g.Rows(), 7);
+    QStringList totals, employees;
+    for (int row = 2; row < g.Rows(); ++row) {
+        if (g.IsSubtotal(row))
+            totals << g.TextMatrix(row, 11);
+        else
+            employees << g.TextMatrix(row, 4);
+    }
+    EXPECT_EQ(g.TextMatrix(1, 11), QStringLiteral("280,00"));
+    EXPECT_TRUE(totals == QStringList({QStringLiteral("200,00"), QStringLiteral("80,00")})
+                || totals == QStringList({QStringLiteral("80,00"), QStringLiteral("200,00")}))
+        << totals.join(u' ').toStdString();
+    EXPECT_EQ(employees.count(QString::number(kostas)), 2);
+    EXPECT_EQ(employees.count(QString::number(kostantina)), 1);
+}
+
 TEST_F(DailyChargesTest, TheKindTakesTheEmployeesRateAndTheQuantityMakesTheTotal)
 {
     Open();
