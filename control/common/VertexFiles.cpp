@@ -4,6 +4,7 @@
 #include "platform/com/Com.h"
 #include "platform/runtime/Runtime.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -281,7 +282,11 @@ std::string FormatDimParams(const DimParams& d)
     w.Number(d.DimDecimal);
     w.Number(d.WidthFactor);
     w.Number(d.HeightFactor);
-    w.Text(d.DimDefText);
+    // The text is one line of the file: a line break of its own would end
+    // that line early and shift every later line, so each is a blank here.
+    std::string text = d.DimDefText;
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    w.Text(text);
     w.Number(d.DimFactor);
     w.Whole(d.DimArrowType);
     w.Number(d.DirectionX);

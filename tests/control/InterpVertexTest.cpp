@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -557,6 +558,36 @@ TEST(InterpVertexProtocol, DimensionsOfTheStoreAndTheApi)
     cKeloNav::Handles_t made;
     ASSERT_TRUE(f.c.Nav().Add_Dim(0, 5, 10, 5, 2, 5, 10, {}, made, 1, 0, 0, 0));
     EXPECT_GT(made.UBound(), 0);
+}
+
+// The length text is one line of the parameter file: a line break in it
+// would end that line early and shift every line after it, and the
+// library, reading a word where the length factor stands, drew nothing.
+TEST(InterpVertexProtocol, ALineBreakInTheLengthTextKeepsTheParameterFileWhole)
+{
+    VertexFixture f;
+    cKeloNav::Handles_t plain;
+    ASSERT_TRUE(f.c.Nav().Add_Dim(0, 5, 10, 5, 2, 5, 10, {}, plain, 1, 0, 0, 0));
+    ASSERT_GT(plain.UBound(), 0);
+    const struct {
+        const char* text;
+        const char* read; // as the library reads it back
+    } cases[] = {{" m\n", " m"}, {"a\nb", "a b"}, {"a\r\nb", "a  b"}, {"a\rb", "a b"}};
+    for (const auto& k : cases) {
+        f.c.Prop().DimDefText(k.text);
+        const std::string path = f.c.Dim().sWorkDir() + "d.tmp";
+        f.kelo.MakeDimDedomena(path, 1, 2, 3);
+        const std::string bytes = f.Read(path);
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 22) << k.read;
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 22) << k.read;
+        const VertexFiles::DimParams d = VertexFiles::ParseDimParams(bytes);
+        EXPECT_EQ(d.DimDefText, k.read);
+        EXPECT_EQ(d.DirectionX, 1);
+        EXPECT_EQ(d.Offset, 3);
+        cKeloNav::Handles_t made;
+        ASSERT_TRUE(f.c.Nav().Add_Dim(0, 5, 10, 5, 2, 5, 10, {}, made, 1, 0, 0, 0)) << k.read;
+        EXPECT_EQ(made.UBound(), plain.UBound()) << k.read;
+    }
 }
 
 TEST(InterpVertexProtocol, TheApisCurvesReachTheLibrary)
