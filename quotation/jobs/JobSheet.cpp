@@ -56,8 +56,10 @@ bool IsBlankAfterTrim(const QString& s) { return rt::Trim(s).isEmpty(); }
 int WholeNumber(const QString& s)
 {
     if (!rt::IsNumeric(s)) return 0;
-    const double v = rt::CDbl(s);
-    if (v < -32768.5 || v > 32767.5) return 0;
+    // Decided on the rounded value: 32767,5 rounds half to even past the
+    // largest 16-bit number.
+    const double v = rt::RoundHalfEven(rt::CDbl(s));
+    if (v < -32768 || v > 32767) return 0;
     return rt::CInt(v);
 }
 

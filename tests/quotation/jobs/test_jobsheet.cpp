@@ -96,6 +96,10 @@ TEST_F(JobSheetRulesTest, PercentagesAreAddedAsWholeNumbersRoundedHalfToEven)
     const Case cases[] = {
         {{"30", "30", "30", "10"}, 100}, {{"30", "30", "30", "20"}, 110}, {{"0", "0", "0", "0"}, 0},
         {{"", "50", "x", "50"}, 100}, {{"2,5", "3,5", "0", "0"}, 6},
+        // A box rounding past a 16-bit number (a restored job may hold any
+        // text there) holds none, as one beyond it does.
+        {{"32766,5", "1", "0", "0"}, 32767}, {{"32767,5", "1", "0", "0"}, 1}, {{"32768", "1", "0", "0"}, 1},
+        {{"-32768,5", "0", "0", "1"}, -32767},
     };
     for (const Case& c : cases) {
         JobSheet::Texts t;
