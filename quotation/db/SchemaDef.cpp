@@ -1,5 +1,7 @@
 #include "quotation/db/SchemaDef.h"
 
+#include <cmath>
+
 namespace schema {
 
 Column Text(const QString& name, int size, int since, int until)
@@ -158,7 +160,9 @@ int ReadVersionField(dao::Database& db, const QString& field, const QString& wha
     double d = 0;
     if (v.isNumber()) {
         d = v.toDouble();
-        whole = d == double(qint64(d));
+        // Checked before any conversion: a file from elsewhere may hold a
+        // value no integer type can take.
+        whole = std::isfinite(d) && std::abs(d) < 1e15 && d == std::trunc(d);
     }
     if (!whole || d < 1 || d > (newerAccepted ? 32767.0 : double(newest)))
         throw rt::Error(5, QStringLiteral("%1 έχει άγνωστη έκδοση (%2)· το πρόγραμμα γνωρίζει τις "
