@@ -342,8 +342,13 @@ void AcadIn::WriteDXFEntity(const DXFEntity& e, const LibMath::Matrix& m, int16_
     }
     case WalkArc: {
         const DXFPoint c = Through(e.points[0], m);
-        WriteDXFArc(c.x, c.y, TransformDXFLength(e.height, m), TransformDXFAngle(e.angle, m),
-                    TransformDXFAngle(e.endAngle, m), colour);
+        // Counter-clockwise from the start to the end angle; under a mirror
+        // (a block inserted with a negative scale) the images of the two
+        // angles run clockwise, so the arc goes from the end's image to the
+        // start's: it keeps its own part of the circle, not the rest.
+        const bool mirrored = m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1) < 0;
+        const float a0 = TransformDXFAngle(e.angle, m), a1 = TransformDXFAngle(e.endAngle, m);
+        WriteDXFArc(c.x, c.y, TransformDXFLength(e.height, m), mirrored ? a1 : a0, mirrored ? a0 : a1, colour);
         break;
     }
     case WalkReference:

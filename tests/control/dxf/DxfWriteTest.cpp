@@ -177,6 +177,42 @@ TEST(DxfWrite, BlockReferences)
     }
 }
 
+// An arc of a block inserted mirrored keeps the part of the circle it had:
+// a door's quarter swing stays a quarter, on the mirrored side, and does
+// not become the other three quarters of its circle.
+TEST(DxfWrite, ArcOfAMirroredBlockKeepsItsSweep)
+{
+    struct Case {
+        const char* what;
+        Lines extra; // groups of the INSERT
+        float from, to; // the arc's angles about the insertion point
+    };
+    const Case cases[] = {
+        {"not mirrored", {}, 0, 90},
+        {"41 = -1", {"41", "-1"}, 90, 180},
+        {"42 = -1", {"41", "1", "42", "-1"}, 270, 360},
+        {"41 = 42 = -1 (a half turn)", {"41", "-1", "42", "-1"}, 180, 270},
+    };
+    const Lines arc = {"0", "ARC", "8", "0", "10", "0", "20", "0", "40", "10", "50", "0", "51", "90"};
+    for (const Case& k : cases) {
+        DxfInstance t;
+        ASSERT_TRUE(t.Import(WriteHeader() + DxfBlocks(DxfBlock("DOOR", 0, 0, arc)) +
+                             DxfEntities(DxfInsert("DOOR", 50, 50, 0, k.extra))))
+            << k.what;
+        ASSERT_EQ(t.Items().size(), 1u) << k.what;
+        const DxfItem& it = t.Items()[0];
+        ASSERT_EQ(it.kind, "lines") << k.what;
+        EXPECT_EQ(it.pts.size(), 2u * 18) << k.what;
+        for (const auto& p : it.pts) {
+            double a = std::atan2(p[1] - 50.0, p[0] - 50.0) * 180 / 3.14159265358979;
+            if (a < k.from - 1e-3)
+                a += 360;
+            EXPECT_GE(a, k.from - 1e-3) << k.what;
+            EXPECT_LE(a, k.to + 1e-3) << k.what;
+        }
+    }
+}
+
 TEST(DxfWrite, NestingStopsAtItsDepth)
 {
     Lines blocks;
