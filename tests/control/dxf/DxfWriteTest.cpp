@@ -213,6 +213,50 @@ TEST(DxfWrite, ArcOfAMirroredBlockKeepsItsSweep)
     }
 }
 
+// An entity drawn in its own plane seen from below (extrusion 0, 0, -1, as
+// a CAD program writes an arc, a circle, a light polyline, a text or a
+// block reference it mirrored) has its points in that plane: x runs the
+// other way. Lines and points are in world coordinates whatever they carry.
+TEST(DxfWrite, EntitiesSeenFromBelowAreMirrored)
+{
+    const Lines below = {"210", "0", "220", "0", "230", "-1"};
+    const Lines above = {"210", "0", "220", "0", "230", "1"};
+    struct Case {
+        const char* what;
+        Lines entities;
+        std::vector<std::array<float, 2>> first, last; // first and last point of each item
+    };
+    const Case cases[] = {
+        {"circle", Lines{"0", "CIRCLE", "8", "0", "10", "30", "20", "10", "40", "2"} + below, {{-30, 10}}, {{-30, 10}}},
+        {"arc",
+         Lines{"0", "ARC", "8", "0", "10", "30", "20", "10", "40", "2", "50", "0", "51", "90"} + below,
+         {{-30, 12}},
+         {{-32, 10}}},
+        {"light polyline",
+         Lines{"0", "LWPOLYLINE", "8", "0", "90", "3", "70", "0"} + below +
+             Lines{"10", "0", "20", "0", "10", "1", "20", "0", "10", "1", "20", "1"},
+         {{0, 0}},
+         {{-1, 1}}},
+        {"text", Lines{"0", "TEXT", "8", "0", "10", "5", "20", "6", "40", "1", "1", "T"} + below, {{-5, 6}}, {{-5, 6}}},
+        {"block reference", DxfInsert("DOOR", 20, 10) + below, {{-20, 10}}, {{-21, 10}}},
+        {"line", DxfLine(1, 1, 2, 2) + below, {{1, 1}}, {{2, 2}}},
+        {"seen from above", Lines{"0", "CIRCLE", "8", "0", "10", "30", "20", "10", "40", "2"} + above, {{30, 10}}, {{30, 10}}},
+    };
+    for (const Case& k : cases) {
+        DxfInstance t;
+        ASSERT_TRUE(t.Import(WriteHeader() + DxfBlocks(DxfBlock("DOOR", 0, 0, DxfLine(0, 0, 1, 0))) +
+                             DxfEntities(k.entities)))
+            << k.what;
+        std::vector<std::array<float, 2>> first, last;
+        for (const DxfItem& it : t.Items()) {
+            first.push_back({std::round(it.pts.front()[0] * 1e4f) / 1e4f, std::round(it.pts.front()[1] * 1e4f) / 1e4f});
+            last.push_back({std::round(it.pts.back()[0] * 1e4f) / 1e4f, std::round(it.pts.back()[1] * 1e4f) / 1e4f});
+        }
+        EXPECT_EQ(first, k.first) << k.what;
+        EXPECT_EQ(last, k.last) << k.what;
+    }
+}
+
 TEST(DxfWrite, NestingStopsAtItsDepth)
 {
     Lines blocks;
