@@ -412,8 +412,8 @@ void AcadIn::Normal(int16_t code, std::string_view value)
     (code == 210 ? c_.normalX : code == 220 ? c_.normalY : c_.normalZ) = static_cast<float>(v);
 }
 
-// The header of a POLYLINE up to its first VERTEX: widths and flags; every
-// other group of it is skipped. False when the file's "EOF" came first.
+// The header of a POLYLINE up to its first VERTEX: widths, flags and the
+// extrusion; every other group of it is skipped. False when the file's "EOF" came first.
 bool AcadIn::ScanPolylineHeader(Pairs& in)
 {
     int16_t code = 0;
@@ -421,11 +421,17 @@ bool AcadIn::ScanPolylineHeader(Pairs& in)
     for (;;) {
         if (!ReadGroupPair(in, code, value))
             throw rt::Error(62); // input past end of file
-        if (value == "VERTEX")
+        if (value == "VERTEX") {
+            // A 3D polyline or a mesh gives world coordinates; another
+            // polyline lies in its own plane.
+            c_.planar = (c_.flags & (8 | 16 | 64)) == 0;
             return true;
+        }
         if (value == "EOF")
             return false;
-        if (code == 40)
+        if (code == 210 || code == 220 || code == 230)
+            Normal(code, value);
+        else if (code == 40)
             c_.startWidth = AcadSingle(value);
         else if (code == 41)
             c_.endWidth = AcadSingle(value);

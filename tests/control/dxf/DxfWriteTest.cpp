@@ -214,9 +214,10 @@ TEST(DxfWrite, ArcOfAMirroredBlockKeepsItsSweep)
 }
 
 // An entity drawn in its own plane seen from below (extrusion 0, 0, -1, as
-// a CAD program writes an arc, a circle, a light polyline, a text or a
-// block reference it mirrored) has its points in that plane: x runs the
-// other way. Lines and points are in world coordinates whatever they carry.
+// a CAD program writes an arc, a circle, a polyline of its own plane, a
+// text or a block reference it mirrored) has its points in that plane: x
+// runs the other way. Lines, points and 3D polylines are in world
+// coordinates whatever they carry.
 TEST(DxfWrite, EntitiesSeenFromBelowAreMirrored)
 {
     const Lines below = {"210", "0", "220", "0", "230", "-1"};
@@ -237,6 +238,18 @@ TEST(DxfWrite, EntitiesSeenFromBelowAreMirrored)
              Lines{"10", "0", "20", "0", "10", "1", "20", "0", "10", "1", "20", "1"},
          {{0, 0}},
          {{-1, 1}}},
+        {"polyline of its own plane",
+         Lines{"0", "POLYLINE", "8", "0", "66", "1", "10", "0", "20", "0", "70", "0"} + below +
+             Lines{"0", "VERTEX", "10", "0", "20", "0", "0", "VERTEX", "10", "1", "20", "0", "0", "VERTEX", "10",
+                   "1", "20", "1", "0", "SEQEND"},
+         {{0, 0}},
+         {{-1, 1}}},
+        {"3D polyline",
+         Lines{"0", "POLYLINE", "8", "0", "66", "1", "10", "0", "20", "0", "70", "8"} + below +
+             Lines{"0", "VERTEX", "10", "0", "20", "0", "70", "32", "0", "VERTEX", "10", "1", "20", "1", "70", "32",
+                   "0", "SEQEND"},
+         {{0, 0}},
+         {{1, 1}}},
         {"text", Lines{"0", "TEXT", "8", "0", "10", "5", "20", "6", "40", "1", "1", "T"} + below, {{-5, 6}}, {{-5, 6}}},
         {"block reference", DxfInsert("DOOR", 20, 10) + below, {{-20, 10}}, {{-21, 10}}},
         {"line", DxfLine(1, 1, 2, 2) + below, {{1, 1}}, {{2, 2}}},

@@ -49,6 +49,11 @@ def build(version, with_extents, path):
     msp.add_arc((-45, 30), 2, 0, 90, dxfattribs=below)
     msp.add_circle((-55, 35), 1, dxfattribs=below)
     msp.add_text("Below", dxfattribs={"insert": (-40, 35), "height": 0.5, **below})
+    flipped = [(-20, 25), (-22, 26), (-24, 25)]
+    if version == "R12":
+        msp.add_polyline2d(flipped, dxfattribs=below)
+    else:
+        msp.add_lwpolyline(flipped, dxfattribs=below)
     if with_extents:
         # ezdxf writes the header's $EXTMIN/$EXTMAX from the modelspace's.
         msp.dxf.extmin = (EXTMIN[0], EXTMIN[1], 0)
@@ -97,7 +102,7 @@ def shape(e):
         v = [e.dxf.vtx0, e.dxf.vtx1, e.dxf.vtx3, e.dxf.vtx2]
         return {"kind": "shape", "points": [xy(p) for p in v]}
     if kind == "POLYLINE":
-        return {"kind": "polyline", "points": [xy(p) for p in e.points()]}
+        return {"kind": "polyline", "points": [xy(p) for p in e.ocs().points_to_wcs(e.points())]}
     if kind == "LWPOLYLINE":
         return {"kind": "polyline", "points": [xy(p) for p in e.vertices_in_wcs()]}
     raise ValueError(kind)
