@@ -11,6 +11,7 @@
 #include "platform/runtime/CodePage.h"
 #include "platform/runtime/Runtime.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <charconv>
@@ -371,8 +372,13 @@ void AcadIn::ReadDXFBytes(std::string_view bytes)
                 // dimension style's sizes in groups 40 to 42, a named view's
                 // points) would otherwise turn, scale or place the first
                 // entity of the blocks, or of the drawing, that lacks them.
-                if (next != AcadNothing && next != AcadBlock && next != AcadLayer)
+                if (next != AcadNothing && next != AcadBlock && next != AcadLayer) {
                     c_ = Collected{};
+                    // Lines, points, 3D polylines and dimensions give
+                    // world coordinates, whatever extrusion they carry.
+                    c_.planar = value == "CIRCLE" || value == "ARC" || value == "LWPOLYLINE" || value == "TEXT" ||
+                                value == "ATTRIB" || value == "ATTDEF" || value == "INSERT" || value == "SOLID";
+                }
                 if (value == "POLYLINE" && !ScanPolylineHeader(in))
                     return;
                 if (value != "ENDBLK") {
@@ -393,11 +399,21 @@ void AcadIn::ReadDXFBytes(std::string_view bytes)
         }
         if (state_ != AcadNothing && code >= 1 && code <= 80)
             Field(code, value);
+        else if (c_.planar && state_ != AcadNothing && (code == 210 || code == 220 || code == 230))
+            Normal(code, value);
     }
 }
 
-// The header of a POLYLINE up to its first VERTEX: widths and flags; every
-// other group of it is skipped. False when the file's "EOF" came first.
+void AcadIn::Normal(int16_t code, std::string_view value)
+{
+    // Only its direction counts: a value beyond a Single is no reason to
+    // refuse the file.
+    const double v = std::clamp(AcadVal(value), -double(FLT_MAX), double(FLT_MAX));
+    (code == 210 ? c_.normalX : code == 220 ? c_.normalY : c_.normalZ) = static_cast<float>(v);
+}
+
+// The header of a POLYLINE up to its first VERTEX: widths, flags and the
+// extrusion; every other group of it is skipped. False when the file's "EOF" came first.
 bool AcadIn::ScanPolylineHeader(Pairs& in)
 {
     int16_t code = 0;
@@ -405,11 +421,17 @@ bool AcadIn::ScanPolylineHeader(Pairs& in)
     for (;;) {
         if (!ReadGroupPair(in, code, value))
             throw rt::Error(62); // input past end of file
-        if (value == "VERTEX")
+        if (value == "VERTEX") {
+            // A 3D polyline or a mesh gives world coordinates; another
+            // polyline lies in its own plane.
+            c_.planar = (c_.flags & (8 | 16 | 64)) == 0;
             return true;
+        }
         if (value == "EOF")
             return false;
-        if (code == 40)
+        if (code == 210 || code == 220 || code == 230)
+            Normal(code, value);
+        else if (code == 40)
             c_.startWidth = AcadSingle(value);
         else if (code == 41)
             c_.endWidth = AcadSingle(value);
@@ -548,6 +570,11 @@ void AcadIn::StoreDXFEntity()
     e.endAngle = c_.endAngle;
     e.startWidth = c_.startWidth;
     e.endWidth = c_.endWidth;
+    // The plane's x axis is world x reversed when it is seen from straight
+    // below (the rule of the format's arbitrary axes); a tilted plane is
+    // drawn as it lies.
+    e.fromBelow = c_.planar && c_.normalZ < 0 && std::fabs(c_.normalX) < 1.0f / 64 &&
+                  std::fabs(c_.normalY) < 1.0f / 64;
     if (!blockName_.empty())
         blockList_.push_back(std::move(e));
     else if (LayerListed(e.layer))

@@ -51,6 +51,9 @@ struct DXFEntity {
     int32_t point12 = -1; // the point read from group 12, -1 for none
     float endAngle = 0; // group 51
     float startWidth = 0, endWidth = 0; // a POLYLINE header's 40 and 41
+    // Drawn in its own plane seen from below (extrusion 0, 0, -1): its
+    // points, angles and placement have x running the other way.
+    bool fromBelow = false;
 };
 
 struct DXFBlockEntry {
@@ -121,12 +124,16 @@ private:
         int32_t point12 = -1;
         std::string layer, text, block;
         float angle = 0, scaleX = 0, scaleY = 0, height = 0, endAngle = 0, startWidth = 0, endWidth = 0;
+        // The extrusion (groups 210, 220, 230) of an entity of its own plane.
+        bool planar = false;
+        float normalX = 0, normalY = 0, normalZ = 1;
     };
 
     bool ReadDXFFile(const std::string& file, float pInsX, float pInsY, float pInsZ, DxfTarget& target);
     static bool ReadGroupPair(Pairs& in, int16_t& code, std::string_view& value);
     bool ScanPolylineHeader(Pairs& in);
     void Field(int16_t code, std::string_view value);
+    void Normal(int16_t code, std::string_view value);
     void TakeHeaderExtents();
     bool HoldsPoint() const;
     void StoreDXFEntity();
@@ -151,6 +158,9 @@ private:
     void ExpandReference(const DXFEntity& ref, const LibMath::Matrix& m,
                          const std::function<void(const LibMath::Matrix&)>& walk);
     DXFPoint Through(const DXFPoint& p, const LibMath::Matrix& m);
+    // The matrix an entity's own points go through: m, after the mirror of
+    // an entity seen from below.
+    static const LibMath::Matrix& PlaneOf(const DXFEntity& e, const LibMath::Matrix& m, LibMath::Matrix& mirrored);
 
     int32_t WriteDXFPoint(float x, float y, float z, int16_t colour);
     int32_t WriteDXFLine(float x1, float y1, float z1, float x2, float y2, float z2, int16_t colour);

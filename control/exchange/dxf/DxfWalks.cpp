@@ -172,6 +172,17 @@ void AcadIn::ExpandReference(const DXFEntity& ref, const LibMath::Matrix& m,
     walk(inner);
 }
 
+const LibMath::Matrix& AcadIn::PlaneOf(const DXFEntity& e, const LibMath::Matrix& m, LibMath::Matrix& mirrored)
+{
+    if (!e.fromBelow)
+        return m;
+    // x reversed first, then the matrix the entity stands under.
+    mirrored = m;
+    for (int32_t c = 1; c <= 3; ++c)
+        mirrored(1, c) = -m(1, c);
+    return mirrored;
+}
+
 DXFPoint AcadIn::Through(const DXFPoint& p, const LibMath::Matrix& m)
 {
     DXFPoint q = p;
@@ -225,15 +236,18 @@ std::string AcadIn::ItemText(const std::string& text) const
 
 // ---- Measuring --------------------------------------------------------------------------------
 
-void AcadIn::MeasureDXFEntities(const std::vector<DXFEntity>& list, const LibMath::Matrix& m, const std::string& filter)
+void AcadIn::MeasureDXFEntities(const std::vector<DXFEntity>& list, const LibMath::Matrix& given,
+                                const std::string& filter)
 {
     auto widen = [&](float x, float y) { PrgRest::UpdateMinMax2(x, y, maxX_, minX_, maxY_, minY_); };
-    auto widenPoint = [&](const DXFPoint& p) {
-        const DXFPoint q = Through(p, m);
-        widen(q.x, q.y);
-    };
+    LibMath::Matrix mirrored;
     for (const size_t i : Members(list, filter)) {
         const DXFEntity& e = list[i];
+        const LibMath::Matrix& m = PlaneOf(e, given, mirrored);
+        auto widenPoint = [&](const DXFPoint& p) {
+            const DXFPoint q = Through(p, m);
+            widen(q.x, q.y);
+        };
         if (!filter.empty())
             ++expanded_;
         switch (e.kind) {
@@ -307,8 +321,10 @@ void AcadIn::WriteDXFEntities(const std::vector<DXFEntity>& list, const LibMath:
     }
 }
 
-void AcadIn::WriteDXFEntity(const DXFEntity& e, const LibMath::Matrix& m, int16_t colour)
+void AcadIn::WriteDXFEntity(const DXFEntity& e, const LibMath::Matrix& given, int16_t colour)
 {
+    LibMath::Matrix mirrored;
+    const LibMath::Matrix& m = PlaneOf(e, given, mirrored);
     switch (e.kind) {
     case WalkLine:
         // A LINE without its second point draws nothing.
@@ -342,8 +358,13 @@ void AcadIn::WriteDXFEntity(const DXFEntity& e, const LibMath::Matrix& m, int16_
     }
     case WalkArc: {
         const DXFPoint c = Through(e.points[0], m);
-        WriteDXFArc(c.x, c.y, TransformDXFLength(e.height, m), TransformDXFAngle(e.angle, m),
-                    TransformDXFAngle(e.endAngle, m), colour);
+        // Counter-clockwise from the start to the end angle; under a mirror
+        // (a block inserted with a negative scale) the images of the two
+        // angles run clockwise, so the arc goes from the end's image to the
+        // start's: it keeps its own part of the circle, not the rest.
+        const bool mirrored = m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1) < 0;
+        const float a0 = TransformDXFAngle(e.angle, m), a1 = TransformDXFAngle(e.endAngle, m);
+        WriteDXFArc(c.x, c.y, TransformDXFLength(e.height, m), mirrored ? a1 : a0, mirrored ? a0 : a1, colour);
         break;
     }
     case WalkReference:

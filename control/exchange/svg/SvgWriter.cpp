@@ -365,7 +365,10 @@ bool SvgFile::AddImage(const std::string& sId, float x, float y, float width, fl
 {
     if (!file_)
         return false;
-    Line(indent_ + "<image" + MyID(sId) + " x=" + SvgQuote(Num(MapX(x))) + " y=" + SvgQuote(Num(MapY(y + height))) +
+    // The element starts at the picture's upper edge: y + height where y
+    // grows upwards, y itself where it grows downwards.
+    const float top = originTopLeft_ ? y : y + height;
+    Line(indent_ + "<image" + MyID(sId) + " x=" + SvgQuote(Num(MapX(x))) + " y=" + SvgQuote(Num(MapY(top))) +
          " width=" + SvgQuote(Num(width)) + " height=" + SvgQuote(Num(height)) +
          " xlink:href=" + SvgQuote(AttributeText(reference)) + " />");
     return true;

@@ -177,6 +177,99 @@ TEST(DxfWrite, BlockReferences)
     }
 }
 
+// An arc of a block inserted mirrored keeps the part of the circle it had:
+// a door's quarter swing stays a quarter, on the mirrored side, and does
+// not become the other three quarters of its circle.
+TEST(DxfWrite, ArcOfAMirroredBlockKeepsItsSweep)
+{
+    struct Case {
+        const char* what;
+        Lines extra; // groups of the INSERT
+        float from, to; // the arc's angles about the insertion point
+    };
+    const Case cases[] = {
+        {"not mirrored", {}, 0, 90},
+        {"41 = -1", {"41", "-1"}, 90, 180},
+        {"42 = -1", {"41", "1", "42", "-1"}, 270, 360},
+        {"41 = 42 = -1 (a half turn)", {"41", "-1", "42", "-1"}, 180, 270},
+    };
+    const Lines arc = {"0", "ARC", "8", "0", "10", "0", "20", "0", "40", "10", "50", "0", "51", "90"};
+    for (const Case& k : cases) {
+        DxfInstance t;
+        ASSERT_TRUE(t.Import(WriteHeader() + DxfBlocks(DxfBlock("DOOR", 0, 0, arc)) +
+                             DxfEntities(DxfInsert("DOOR", 50, 50, 0, k.extra))))
+            << k.what;
+        ASSERT_EQ(t.Items().size(), 1u) << k.what;
+        const DxfItem& it = t.Items()[0];
+        ASSERT_EQ(it.kind, "lines") << k.what;
+        EXPECT_EQ(it.pts.size(), 2u * 18) << k.what;
+        for (const auto& p : it.pts) {
+            double a = std::atan2(p[1] - 50.0, p[0] - 50.0) * 180 / 3.14159265358979;
+            if (a < k.from - 1e-3)
+                a += 360;
+            EXPECT_GE(a, k.from - 1e-3) << k.what;
+            EXPECT_LE(a, k.to + 1e-3) << k.what;
+        }
+    }
+}
+
+// An entity drawn in its own plane seen from below (extrusion 0, 0, -1, as
+// a CAD program writes an arc, a circle, a polyline of its own plane, a
+// text or a block reference it mirrored) has its points in that plane: x
+// runs the other way. Lines, points and 3D polylines are in world
+// coordinates whatever they carry.
+TEST(DxfWrite, EntitiesSeenFromBelowAreMirrored)
+{
+    const Lines below = {"210", "0", "220", "0", "230", "-1"};
+    const Lines above = {"210", "0", "220", "0", "230", "1"};
+    struct Case {
+        const char* what;
+        Lines entities;
+        std::vector<std::array<float, 2>> first, last; // first and last point of each item
+    };
+    const Case cases[] = {
+        {"circle", Lines{"0", "CIRCLE", "8", "0", "10", "30", "20", "10", "40", "2"} + below, {{-30, 10}}, {{-30, 10}}},
+        {"arc",
+         Lines{"0", "ARC", "8", "0", "10", "30", "20", "10", "40", "2", "50", "0", "51", "90"} + below,
+         {{-30, 12}},
+         {{-32, 10}}},
+        {"light polyline",
+         Lines{"0", "LWPOLYLINE", "8", "0", "90", "3", "70", "0"} + below +
+             Lines{"10", "0", "20", "0", "10", "1", "20", "0", "10", "1", "20", "1"},
+         {{0, 0}},
+         {{-1, 1}}},
+        {"polyline of its own plane",
+         Lines{"0", "POLYLINE", "8", "0", "66", "1", "10", "0", "20", "0", "70", "0"} + below +
+             Lines{"0", "VERTEX", "10", "0", "20", "0", "0", "VERTEX", "10", "1", "20", "0", "0", "VERTEX", "10",
+                   "1", "20", "1", "0", "SEQEND"},
+         {{0, 0}},
+         {{-1, 1}}},
+        {"3D polyline",
+         Lines{"0", "POLYLINE", "8", "0", "66", "1", "10", "0", "20", "0", "70", "8"} + below +
+             Lines{"0", "VERTEX", "10", "0", "20", "0", "70", "32", "0", "VERTEX", "10", "1", "20", "1", "70", "32",
+                   "0", "SEQEND"},
+         {{0, 0}},
+         {{1, 1}}},
+        {"text", Lines{"0", "TEXT", "8", "0", "10", "5", "20", "6", "40", "1", "1", "T"} + below, {{-5, 6}}, {{-5, 6}}},
+        {"block reference", DxfInsert("DOOR", 20, 10) + below, {{-20, 10}}, {{-21, 10}}},
+        {"line", DxfLine(1, 1, 2, 2) + below, {{1, 1}}, {{2, 2}}},
+        {"seen from above", Lines{"0", "CIRCLE", "8", "0", "10", "30", "20", "10", "40", "2"} + above, {{30, 10}}, {{30, 10}}},
+    };
+    for (const Case& k : cases) {
+        DxfInstance t;
+        ASSERT_TRUE(t.Import(WriteHeader() + DxfBlocks(DxfBlock("DOOR", 0, 0, DxfLine(0, 0, 1, 0))) +
+                             DxfEntities(k.entities)))
+            << k.what;
+        std::vector<std::array<float, 2>> first, last;
+        for (const DxfItem& it : t.Items()) {
+            first.push_back({std::round(it.pts.front()[0] * 1e4f) / 1e4f, std::round(it.pts.front()[1] * 1e4f) / 1e4f});
+            last.push_back({std::round(it.pts.back()[0] * 1e4f) / 1e4f, std::round(it.pts.back()[1] * 1e4f) / 1e4f});
+        }
+        EXPECT_EQ(first, k.first) << k.what;
+        EXPECT_EQ(last, k.last) << k.what;
+    }
+}
+
 TEST(DxfWrite, NestingStopsAtItsDepth)
 {
     Lines blocks;

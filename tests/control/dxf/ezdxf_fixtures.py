@@ -25,6 +25,9 @@ def build(version, with_extents, path):
     door.add_line((1, 0.5), (3, 0.5), dxfattribs={"color": 2})
     door.add_line((1, 0.5), (1, 2.5), dxfattribs={"color": 2})
     door.add_point((3, 2.5), dxfattribs={"color": 4})
+    swing = doc.blocks.new(name="SWING", base_point=(1, 0.5))
+    swing.add_line((1, 0.5), (3, 0.5), dxfattribs={"color": 2})
+    swing.add_arc((1, 0.5), 2, 0, 90, dxfattribs={"color": 2})
     msp = doc.modelspace()
     msp.add_line((0, 0), (10, 5), dxfattribs={"layer": "WALLS"})
     msp.add_circle((5, 5), 2, dxfattribs={"layer": "DOORS"})
@@ -38,6 +41,19 @@ def build(version, with_extents, path):
     else:
         msp.add_lwpolyline(points, dxfattribs={"layer": "WALLS"})
     msp.add_blockref("DOOR", (30, 5), dxfattribs={"rotation": 30, "xscale": 2, "yscale": 1.5, "layer": "DOORS"})
+    # Mirrored, as a CAD program writes it: by a negative scale, and seen
+    # from below (extrusion 0, 0, -1), the plane's x running the other way.
+    msp.add_blockref("SWING", (40, 20), dxfattribs={"xscale": -1, "layer": "DOORS"})
+    below = {"extrusion": (0, 0, -1)}
+    msp.add_blockref("SWING", (-50, 30), dxfattribs=below)
+    msp.add_arc((-45, 30), 2, 0, 90, dxfattribs=below)
+    msp.add_circle((-55, 35), 1, dxfattribs=below)
+    msp.add_text("Below", dxfattribs={"insert": (-40, 35), "height": 0.5, **below})
+    flipped = [(-20, 25), (-22, 26), (-24, 25)]
+    if version == "R12":
+        msp.add_polyline2d(flipped, dxfattribs=below)
+    else:
+        msp.add_lwpolyline(flipped, dxfattribs=below)
     if with_extents:
         # ezdxf writes the header's $EXTMIN/$EXTMAX from the modelspace's.
         msp.dxf.extmin = (EXTMIN[0], EXTMIN[1], 0)
@@ -69,12 +85,16 @@ def shape(e):
     if kind == "LINE":
         return {"kind": "line", "points": [xy(e.dxf.start), xy(e.dxf.end)]}
     if kind == "CIRCLE":
-        return {"kind": "circle", "points": [xy(e.dxf.center)], "radius": e.dxf.radius}
+        return {"kind": "circle", "points": [xy(e.ocs().to_wcs(e.dxf.center))], "radius": e.dxf.radius}
     if kind == "ARC":
-        return {"kind": "arc", "points": [xy(e.dxf.center), xy(e.start_point), xy(e.end_point)],
-                "radius": e.dxf.radius}
+        # Counter-clockwise in the world: seen from below the arc runs from
+        # its end point to its start point.
+        ends = [xy(e.start_point), xy(e.end_point)]
+        if e.dxf.extrusion[2] < 0:
+            ends.reverse()
+        return {"kind": "arc", "points": [xy(e.ocs().to_wcs(e.dxf.center))] + ends, "radius": e.dxf.radius}
     if kind == "TEXT":
-        return {"kind": "text", "points": [xy(e.dxf.insert)]}
+        return {"kind": "text", "points": [xy(e.ocs().to_wcs(e.dxf.insert))]}
     if kind == "POINT":
         return {"kind": "point", "points": [xy(e.dxf.location)]}
     if kind == "SOLID":
@@ -82,7 +102,7 @@ def shape(e):
         v = [e.dxf.vtx0, e.dxf.vtx1, e.dxf.vtx3, e.dxf.vtx2]
         return {"kind": "shape", "points": [xy(p) for p in v]}
     if kind == "POLYLINE":
-        return {"kind": "polyline", "points": [xy(p) for p in e.points()]}
+        return {"kind": "polyline", "points": [xy(p) for p in e.ocs().points_to_wcs(e.points())]}
     if kind == "LWPOLYLINE":
         return {"kind": "polyline", "points": [xy(p) for p in e.vertices_in_wcs()]}
     raise ValueError(kind)

@@ -186,7 +186,7 @@ TEST_F(ShapesTest, PictureBesideTheFileIsReferencedUnderItsOwnName)
     const std::string body =
         Written([&](SvgFile& w) { return w.AddKeloShape("p", ShapeSquareX, ShapeSquareY, fill, 0, 1, 0); }, &result);
     EXPECT_FALSE(result);
-    EXPECT_EQ(body, "   <image id=\"p\" x=\"1\" y=\"3\" width=\"3\" height=\"2\" xlink:href=\"plan.JPG\" />\r\n");
+    EXPECT_EQ(body, "   <image id=\"p\" x=\"1\" y=\"1\" width=\"3\" height=\"2\" xlink:href=\"plan.JPG\" />\r\n");
     EXPECT_FALSE(QDir(out.dir.filePath("a_svg_images")).exists());
 }
 
@@ -200,7 +200,7 @@ TEST_F(ShapesTest, StoredPictureConvertedIntoThePictureFolder)
     const std::string body =
         Written([&](SvgFile& w) { return w.AddKeloShape("p", ShapeSquareX, ShapeSquareY, fill, 0, 1, 0); });
     EXPECT_EQ(body,
-              "   <image id=\"p\" x=\"1\" y=\"3\" width=\"3\" height=\"2\" xlink:href=\"a_svg_images/PLAN.jpg\" />\r\n");
+              "   <image id=\"p\" x=\"1\" y=\"1\" width=\"3\" height=\"2\" xlink:href=\"a_svg_images/PLAN.jpg\" />\r\n");
     const QString jpg = out.dir.filePath("a_svg_images/PLAN.jpg");
     ASSERT_TRUE(QFile::exists(jpg));
     QProcess djpeg;

@@ -145,6 +145,20 @@ TEST(SvgWriter, CoordinatesFlipInTheViewBoxUnlessTheOriginIsTopLeft)
     }
 }
 
+// A picture's element starts at its upper edge: y + height where y grows
+// upwards (flipped into the view box), y itself where it grows downwards.
+TEST(SvgWriter, PictureStartsAtItsUpperEdgeEitherWayTheYAxisPoints)
+{
+    SvgOutput out;
+    for (const bool topLeft : {false, true}) {
+        const std::string body = out.Body(10, 10, 0, 0, 10, 10, topLeft,
+                                          [](SvgFile& f) { f.AddImage("", 1, 2, 3, 4, "p.jpg"); });
+        EXPECT_EQ(body, topLeft ? "   <image x=\"1\" y=\"2\" width=\"3\" height=\"4\" xlink:href=\"p.jpg\" />\r\n"
+                                : "   <image x=\"1\" y=\"4\" width=\"3\" height=\"4\" xlink:href=\"p.jpg\" />\r\n")
+            << topLeft;
+    }
+}
+
 TEST(SvgWriter, IdsCountRepeatsAndEscapeTheirCharacters)
 {
     SvgFile f;
