@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace kelonav;
@@ -104,9 +105,14 @@ bool HandParameters(KeloInterpreter& engine, int32_t action, const KeloActionPar
         engine.SetScaleData(RealAt(p.bytes, 0), RealAt(p.bytes, 1), RealAt(p.bytes, 2), RealAt(p.bytes, 3));
         break;
     case Move_c:
-    case Copy_c:
-        engine.SetMoveData(RealAt(p.bytes, 0), RealAt(p.bytes, 1));
+    case Copy_c: {
+        // A distance that is no number would leave records no reader takes back.
+        const float dx = RealAt(p.bytes, 0), dy = RealAt(p.bytes, 1);
+        if (!std::isfinite(dx) || !std::isfinite(dy))
+            return false;
+        engine.SetMoveData(dx, dy);
         break;
+    }
     case Block_c: {
         const int32_t n = p.texts.UBound();
         if (n != 1 && n != 3)

@@ -243,7 +243,13 @@ float FileMissing(std::string_view path)
         }
         if (path.find("*.") != std::string_view::npos)
             return ListPattern(path).empty() ? 1.0f : 0.0f;
-        const QString p = Q(Native(path));
+        // A named pipe, socket or device at the name is no file: a reader
+        // that trusts this test would wait on it for ever.
+        const std::string native = Native(path);
+        struct stat st {};
+        if (::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            return 1.0f;
+        const QString p = Q(native);
         return win32::FileExists(p) || win32::FolderExists(p) ? 0.0f : 1.0f;
     } catch (const std::exception&) {
         return 1.0f; // never an error to the caller: the path counts as missing
@@ -439,7 +445,9 @@ void OpenBinary(float mode, std::string_view path, int16_t& fileNumber, int16_t&
         return;
     }
     const std::string p = Native(path);
-    int flags = O_CLOEXEC | (m == 0 ? O_RDONLY : m == 1 ? O_WRONLY | O_CREAT : O_RDWR | O_CREAT);
+    // Not blocking, so that a named pipe at the name is refused below
+    // instead of waiting for its other end.
+    int flags = O_CLOEXEC | O_NONBLOCK | (m == 0 ? O_RDONLY : m == 1 ? O_WRONLY | O_CREAT : O_RDWR | O_CREAT);
     // Starting afresh deletes the old file; a file open under another
     // number is never deleted, so it is then opened with its content.
     if (truncate && !PathOpenLocked(p))
@@ -450,7 +458,7 @@ void OpenBinary(float mode, std::string_view path, int16_t& fileNumber, int16_t&
         return;
     }
     struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         close(fd);
         errorFlag = 1;
         return;

@@ -20,6 +20,10 @@ cKeloProp& TablesStore(cKelo& k)
     return k.Instance()->Prop();
 }
 
+// The answer of a saver: a file is there, not a folder of that name, which
+// takes no table.
+bool TableFileSaved(const std::string& path) { return LibFileIO::FileExists(path) && !LibFileIO::DirExists(path); }
+
 } // namespace
 
 bool cKelo::SavePalette(std::string& sPalFile)
@@ -27,7 +31,7 @@ bool cKelo::SavePalette(std::string& sPalFile)
     SetIndex();
     // A failed write is passed over: the answer is whether the file is there.
     prgSxd4::SavePaletteFile(sPalFile, klIndex_);
-    return LibFileIO::FileExists(sPalFile);
+    return TableFileSaved(sPalFile);
 }
 
 bool cKelo::LoadPalette(std::string& sKELOPalFile)
@@ -87,7 +91,7 @@ bool cKelo::SaveLineStyles(std::string& sKELOLinFile)
 {
     SetIndex();
     prgSxd4::SaveLineStylesFile(sKELOLinFile, klIndex_);
-    return LibFileIO::FileExists(sKELOLinFile);
+    return TableFileSaved(sKELOLinFile);
 }
 
 bool cKelo::LoadLineStyles(std::string& sKELOLinFile)
@@ -156,7 +160,7 @@ bool cKelo::SaveFonts(std::string& sFontFile)
 {
     SetIndex();
     prgSxd4::SaveFontsFile(sFontFile, klIndex_);
-    return LibFileIO::FileExists(sFontFile);
+    return TableFileSaved(sFontFile);
 }
 
 bool cKelo::LoadFonts(std::string& sFontFile)

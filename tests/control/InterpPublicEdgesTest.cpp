@@ -216,6 +216,36 @@ TEST(InterpPublicEdges, OffsetCopiesThatMakeNothingAnswerFalse)
     }
 }
 
+// A move or copy by a distance that is no number would store coordinates
+// no reader can take back: it is refused (False), the item stays where it
+// was and no copy is made. A finite distance still moves and copies.
+TEST(InterpPublicEdges, MovesAndCopiesByNoNumberAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        bool copy;
+        float dx, dy;
+        bool done;
+    };
+    for (const Case& t : {Case{false, inf, 0, false}, Case{false, 0, -inf, false}, Case{false, nan, 1, false},
+                          Case{true, nan, 0, false}, Case{true, 1, inf, false}, Case{false, 1, 1, true},
+                          Case{true, 1, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << t.copy << " " << t.dx << " " << t.dy);
+        EdgesControl c;
+        const int32_t h = c.Line(1, 2, 3, 4);
+        cKelo::LongArr one{0, h};
+        rt::Variant ret(7);
+        const bool ok = t.copy ? c.k.CopyItems(one, t.dx, t.dy, ret) : c.k.MoveItems(one, t.dx, t.dy);
+        EXPECT_EQ(ok, t.done);
+        EXPECT_EQ(c.LastHandle() > h, t.done && t.copy);
+        const std::vector<float> moved{2, 3, 0, 4, 5, 0}, kept{1, 2, 0, 3, 4, 0};
+        EXPECT_EQ(c.Geometry(h), t.done && !t.copy ? moved : kept);
+        if (!t.done) {
+            EXPECT_EQ(ret.toInt(), 7);
+        }
+    }
+}
+
 // A zoom step of the default factor 10 about the window's centre: a window
 // 100 wide becomes 80 (in) or 120 (out).
 TEST(InterpPublicEdges, ZoomStepsAboutTheCentre)

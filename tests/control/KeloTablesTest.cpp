@@ -144,6 +144,18 @@ TEST(KeloTables, ThePaletteFileLoadsJascAndSavesWithoutASession)
     EXPECT_EQ(TablesPalette(c.k), TablesPalette(closed.k));
 }
 
+// A folder at the file's name takes no table: the saver answers False,
+// not True for a name that is there.
+TEST(KeloTables, SavingToAFolderAnswersFalse)
+{
+    PublicControl c;
+    for (const char* member : {"SavePalette", "SaveLineStyles", "SaveFonts"}) {
+        SCOPED_TRACE(member);
+        for (const QString& folder : {c.data.path(), c.data.path() + "/"})
+            EXPECT_FALSE(TablesCall1(c.k, member, rt::Variant(folder)).toBool());
+    }
+}
+
 TEST(KeloTables, LineStylesByNameAndIndex)
 {
     PublicControl c;

@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The engine links of a dimension: each one asked for recorded, with one
@@ -183,6 +185,20 @@ TEST(KeloText, TextFileStopsPastThirtyThousandCharacters)
     ASSERT_NE(h2, 0);
     EXPECT_EQ(t.StoredText(h2), "A\r \rB");
     file = t.c.data.filePath("none.txt").toStdString();
+    EXPECT_EQ(t.k.Add_TextFile(file, x, y, z, rt::Variant(), scale, style, angle, pen), 0);
+}
+
+// A named pipe at the file's name is no text file: nothing is made and the
+// member does not wait for a writer.
+TEST(KeloText, TextFileOfAPipeMakesNothing)
+{
+    TextControl t;
+    const std::string fifo = t.c.data.filePath("pipe.txt").toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    float x = 0, y = 0, z = 0, scale = 1, angle = 0;
+    int16_t style = 1;
+    cKelo::Pen pen;
+    std::string file = fifo;
     EXPECT_EQ(t.k.Add_TextFile(file, x, y, z, rt::Variant(), scale, style, angle, pen), 0);
 }
 

@@ -187,6 +187,22 @@ TEST_F(FileIOTest, OpenModesAndSeeks)
     EXPECT_EQ(err, 1);
 }
 
+// A named pipe at a file's name is no file: opening it must not wait for
+// a peer that never comes.
+TEST_F(FileIOTest, APipeIsNoFile)
+{
+    const std::string fifo = dir + "pipe.bin";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (float mode : {0.0f, 1.0f, 2.0f})
+        for (float keep : {0.0f, 1.0f}) {
+            int16_t n = 0, err = 0;
+            OpenBinary(mode, fifo, n, err, keep);
+            EXPECT_EQ(err, 1) << "mode " << mode << " keep " << keep;
+            if (err == 0)
+                CloseFile(n);
+        }
+}
+
 TEST_F(FileIOTest, ReadingNeverDeletesAndOpenFilesSurviveKill)
 {
     const std::string path = dir + "keep.bin";
