@@ -209,7 +209,7 @@ static void singleFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
     case SQLITE_INTEGER:
     case SQLITE_FLOAT: {
         const double d = sqlite3_value_double(argv[0]);
-        if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) {
+        if (!std::isnan(d) && std::fabs(d) > std::numeric_limits<float>::max()) {
             sqlite3_result_error(ctx, "3349:overflow", -1);
             return;
         }

@@ -133,7 +133,9 @@ rt::Variant coerce(const rt::Variant& v, int type, int size, bool counter, const
     }
     case dbSingle: {
         const double d = v.type() == rt::Variant::Type::Boolean ? (v.toBool() ? -1 : 0) : numberOf(v);
-        if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+        // An infinity (a Single of a foreign file read back) is no value a
+        // Single field holds, as one beyond its range is not.
+        if (!std::isnan(d) && std::fabs(d) > std::numeric_limits<float>::max())
             fail(3349);
         return rt::Variant(static_cast<float>(d));
     }

@@ -2,6 +2,7 @@
 #include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
 #include <QStringList>
+#include <cmath>
 
 namespace QuotationRows {
 
@@ -87,8 +88,21 @@ RowEdit AfterEdit(const QString& quantity, const QString& price, const QString& 
     const float pct = rt::CSng(r.percent);
     // Each stored figure is a Single; the product and quotient of the
     // discount are formed in double and rounded once.
-    const float amount = float(double(p) * double(q));
-    const float discount = float(double(amount) * double(pct) / 100.0);
+    float amount = float(double(p) * double(q));
+    // A product or a discount beyond a Single's range is no figure the row
+    // could show or store: the quantity, or the percentage, is refused as a
+    // bad one rather than leave "NaN" in the grid and the old total stored.
+    if (!std::isfinite(amount)) {
+        r.badQuantity = true;
+        r.quantity = QStringLiteral("0,00");
+        amount = 0;
+    }
+    float discount = float(double(amount) * double(pct) / 100.0);
+    if (!std::isfinite(discount) || !std::isfinite(float(double(amount) - double(discount)))) {
+        r.badPercent = true;
+        r.percent = QStringLiteral("0,0");
+        discount = 0;
+    }
     const float total = float(double(amount) - double(discount));
     r.discountValue = rt::SingleText(discount);
     r.total = rt::SingleText(total);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
+#include <limits>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -55,6 +56,10 @@ TEST_F(DaoIntegrity, StatementsConvertOrRefuseAsRecordsetsDo)
         {"b", Variant(256), 3349}, {"b", Variant(-1), 3349},
         {"i", Variant(70000), 3349}, {"i", Variant(-32769), 3349},
         {"s", Variant(1e300), 3349}, {"c", Variant(1e300), 3349},
+        // No Single field holds an infinity (as a Single field of a foreign
+        // file read back gives one): refused like a value beyond its range.
+        {"s", Variant(std::numeric_limits<float>::infinity()), 3349},
+        {"s", Variant(-std::numeric_limits<double>::infinity()), 3349},
         {"l", Variant("abc"), 3421}, {"s", Variant("abc"), 3421}, {"d", Variant("abc"), 3421},
         {"dt", Variant("not a date"), 3421}, {"dt", Variant("31/2/2024"), 3421}, {"y", Variant("abc"), 3421},
         {"l", Variant(2.5), 0}, {"dt", Variant("29/2/2024"), 0}, {"s", Variant("12,5"), 0}, {"i", Variant("-7"), 0},

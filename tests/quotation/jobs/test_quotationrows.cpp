@@ -27,6 +27,13 @@ TEST(QuotationRowsTest, AfterEditComputesTheRowAsTheCellsShowIt)
         {",,", "5", ",,", "0,00", "5,00", "0,0", "0", "0", true, false, true},
         // A quantity no Single holds (a breakdown's sum) is refused as a bad one.
         {"99999999999999999999999999999999999999999", "1", "0", "0,00", "1,00", "0,00", "0", "0", true, false, false},
+        // A product no Single holds refuses the quantity, a discount none
+        // holds the percentage: the row never shows or stores what no
+        // figure is.
+        {"100000000000000000000", "100000000000000000000", "10", "0,00", "100.000.000.000.000.000.000,00", "10,00", "0",
+         "0", true, false, false},
+        {"1000000000", "1000000000", "100000000000000000000000000000", "1.000.000.000,00", "1.000.000.000,00", "0,0",
+         "0", "1E+18", false, false, true},
     };
     for (const Case& c : cases) {
         const QuotationRows::RowEdit e = AfterEdit(QString::fromUtf8(c.q), QString::fromUtf8(c.p), QString::fromUtf8(c.pct));
