@@ -212,7 +212,11 @@ void TextEditor::Show(const rtf::Document& d)
     clear();
     model_.Clear();
     QTextCursor c(document());
+    // One edit: the document is laid out once at its end, not again after
+    // every paragraph and cell (a table of a few hundred rows took minutes).
+    c.beginEditBlock();
     model_.Insert(c, d, true);
+    c.endEditBlock();
     PlaceAnchors();
     ApplyView();
     document()->clearUndoRedoStacks();

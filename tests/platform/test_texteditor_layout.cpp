@@ -721,4 +721,32 @@ TEST_F(TextLayoutTest, ATableInsertedOnAnEmptyLineLeavesTheLineAboveIt)
     }
 }
 
+// A document is laid out once when it is opened, not again after each of
+// its paragraphs and cells: a long table opens as a short one does.
+TEST_F(TextLayoutTest, AnOpenedDocumentIsLaidOutOnce)
+{
+    rtf::Table table;
+    for (int r = 0; r < 60; ++r) {
+        rtf::Row row;
+        for (int col = 1; col <= 2; ++col) {
+            rtf::Cell cell;
+            cell.rightEdge = 2000 * col;
+            cell.paragraphs = {LayoutText(QStringLiteral("Καλώδιο %1").arg(r))};
+            row.cells.push_back(cell);
+        }
+        table.rows.push_back(row);
+    }
+    rtf::Document d;
+    d.blocks = {LayoutText(QStringLiteral("Προσφορά")), table, LayoutText(QStringLiteral("Τέλος"))};
+    TextEditor ed;
+    ed.resize(800, 600);
+    ed.show();
+    QCoreApplication::processEvents();
+    int passes = 0;
+    QObject::connect(ed.document()->documentLayout(), &QAbstractTextDocumentLayout::update, [&passes] { ++passes; });
+    ed.SetDocument(d);
+    EXPECT_LE(passes, 10);          // a few, however many rows
+    EXPECT_EQ(ed.Document().blocks, d.blocks);
+}
+
 } // namespace

@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <unordered_set>
 
 namespace {
 
@@ -138,9 +139,13 @@ void RtfImport::RemoveIgnorableGroups(std::string& text)
     // bookmarks and revision marks took minutes that way).
     if (text.find("{\\*") == std::string::npos)
         return;
-    const std::string original = text;
     const size_t n = text.size();
     size_t w = 0, r = 0;
+    // The groups dropped, each text once, in the order first dropped: a
+    // group that never closes ends the pass, and these then go from the
+    // text behind it as well.
+    std::vector<std::string> dropped;
+    std::unordered_set<std::string> seen;
     while (r < n) {
         // A "{\*" made of the kept text's end and the unread text's start
         // is unread again.
@@ -164,11 +169,18 @@ void RtfImport::RemoveIgnorableGroups(std::string& text)
             if (end == std::string::npos) {
                 // A group that never closes stops the removal, and what
                 // was removed before it goes from the rest of the text
-                // too: such a text takes the group-by-group road.
-                text = original;
-                RemoveIgnorableGroupsEach(text);
+                // too, group by group in the order they went. Only the
+                // rest is searched: reading the whole text again for every
+                // group took minutes for a long document cut short.
+                std::string rest = text.substr(r);
+                for (const std::string& piece : dropped)
+                    prgNew1::ReplaceAll(rest, piece, "");
+                text.resize(w);
+                text += rest;
                 return;
             }
+            if (std::string piece = text.substr(r, end - r + 1); seen.insert(piece).second)
+                dropped.push_back(std::move(piece));
             r = end + 1;
             continue;
         }

@@ -427,4 +427,40 @@ TEST(RtfImportHelpers, IgnorableGroupsGoInOnePassAsGroupByGroup)
     EXPECT_EQ(doc, "{\\rtf1\\pard " + words);
 }
 
+// A group left open ends the removal; the groups removed before it go from
+// the text behind it too, in their order. A long document cut short inside
+// a group loses its bookmarks as a whole one does.
+TEST(RtfImportHelpers, AGroupLeftOpenEndsTheRemovalAsGroupByGroup)
+{
+    const std::vector<std::string> fixed = {
+        "{\\*a}x{\\*b}{\\*{\\*a}y{\\*a}", "{\\*a}{\\*b}{\\*c{\\*b}{\\*a}", "{\\*b}{\\*a}{\\*{\\*{\\*b}a}}",
+        "{\\*\\*a}{\\*{\\*\\*a}{\\*a}}", "x{\\*", "{\\*a}{\\*a}{\\*"};
+    std::mt19937 rng(20261217);
+    const char alphabet[] = {'{', '}', '\\', '*', 'a', 'b', '{', '\\', '*', '}'};
+    std::vector<std::string> texts = fixed;
+    for (int k = 0; k < 4000; ++k) {
+        std::string t(rng() % 40, ' ');
+        for (char& c : t)
+            c = alphabet[rng() % sizeof alphabet];
+        t.insert(rng() % (t.size() + 1), "{\\*");
+        texts.push_back(t);
+    }
+    for (const std::string& text : texts) {
+        std::string fast = text, each = text;
+        RtfImport::RemoveIgnorableGroups(fast);
+        RtfImport::RemoveIgnorableGroupsEach(each);
+        ASSERT_EQ(fast, each) << text;
+    }
+    std::string doc = "{\\rtf1\\pard ";
+    std::string words;
+    for (int i = 0; i < 30000; ++i) {
+        doc += "{\\*\\bkmkstart b" + std::to_string(i) + "}w" + std::to_string(i) + " {\\*\\bkmkend b" +
+               std::to_string(i) + "}";
+        words += "w" + std::to_string(i) + " ";
+    }
+    doc += "{\\*\\bkmkstart cut {\\*\\bkmkend b7}";
+    RtfImport::RemoveIgnorableGroups(doc);
+    EXPECT_EQ(doc, "{\\rtf1\\pard " + words + "{\\*\\bkmkstart cut ");
+}
+
 } // namespace
