@@ -243,7 +243,24 @@ int16_t cKeloNav::PrintToDXF(std::string& sDxfFile, int16_t& fSelected, float& x
         return 0;
     cKeloProp& prop = NeedPart(parts_.KeloProp);
     cDirect& direct = NeedPart(parts_.Direct);
-    const int16_t keptRedraw = prop.AutoRedraw();
+    // A write that fails (a full disk) ends the command by an error: the
+    // output's name, the running output and the redraw are put back on that
+    // way out too, or the next output and the screen would stay empty.
+    struct DxfOutputEnd {
+        cKeloNav& nav;
+        cDirect& direct;
+        cKeloProp& prop;
+        int16_t keptRedraw;
+        ~DxfOutputEnd()
+        {
+            direct.Erase_DxfOutData();
+            try {
+                nav.Cancel();
+            } catch (...) {
+            }
+            prop.AutoRedraw(keptRedraw);
+        }
+    } end{*this, direct, prop, prop.AutoRedraw()};
     prop.AutoRedraw(0);
     if (fSelected == 0)
         Command(kelonav::Select_All_c);
@@ -251,8 +268,5 @@ int16_t cKeloNav::PrintToDXF(std::string& sDxfFile, int16_t& fSelected, float& x
     NeedPart(parts_.ModSxd).GetSelectBounds(x0, y0, z0, x1, y1, z1);
     direct.Set_DxfOutData(file->TempPath(), x0 + xBase, y0 + yBase, z0 + zBase);
     Command(iType == 0 ? Dxf_Out_c : Dwg_Out_c);
-    direct.Erase_DxfOutData();
-    Cancel();
-    prop.AutoRedraw(keptRedraw);
     return CommitWritten(*file) ? -1 : 0;
 }
