@@ -195,35 +195,46 @@ int16_t cKeloNav::PrintToFile(std::string& sPrintFile, std::string& sFileType, f
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     bool commanded = false;
-    if (type == "PLT") {
-        dim.OldVectors = true;
-        const float keptX = prop.PrintPaperX_MM(), keptY = prop.PrintPaperY_MM();
-        const float keptMargin = prop.PrintPaperMarginXY_MM();
-        prop.PrintPaperMarginXY_MM(0);
-        // The paper is as many millimetres as the window is drawing units.
-        const float w = std::fabs(xMax - xMin), h = std::fabs(yMax - yMin);
-        const bool landscape = prop.PrintLandScapeOn() != 0;
-        const float paperX = landscape ? h : w, paperY = landscape ? w : h;
-        if (paperX > 0)
-            prop.PrintPaperX_MM(paperX);
-        if (paperY > 0)
-            prop.PrintPaperY_MM(paperY);
-        // The plot takes the paper of the window.
-        if (cModLb1* lb1 = parts_.ModLb1)
-            lb1->SetPrintProperties();
-        Command(PLT_Out_c);
+    const float keptX = prop.PrintPaperX_MM(), keptY = prop.PrintPaperY_MM();
+    const float keptMargin = prop.PrintPaperMarginXY_MM();
+    // The settings the output changes come back also when its write fails
+    // (a full disk ends the command by an error): the paper is the user's.
+    const auto putBack = [&] {
         prop.PrintPaperX_MM(keptX);
         prop.PrintPaperY_MM(keptY);
         prop.PrintPaperMarginXY_MM(keptMargin);
-        commanded = true;
-    } else if (type == "PIC") {
-        dim.OldVectors = true;
-        Command(PIC_Out_c);
-        commanded = true;
+        direct.Erase_AreaData();
+        dim.sPlotFile.clear();
+        dim.OldVectors = keptVectors;
+    };
+    try {
+        if (type == "PLT") {
+            dim.OldVectors = true;
+            prop.PrintPaperMarginXY_MM(0);
+            // The paper is as many millimetres as the window is drawing units.
+            const float w = std::fabs(xMax - xMin), h = std::fabs(yMax - yMin);
+            const bool landscape = prop.PrintLandScapeOn() != 0;
+            const float paperX = landscape ? h : w, paperY = landscape ? w : h;
+            if (paperX > 0)
+                prop.PrintPaperX_MM(paperX);
+            if (paperY > 0)
+                prop.PrintPaperY_MM(paperY);
+            // The plot takes the paper of the window.
+            if (cModLb1* lb1 = parts_.ModLb1)
+                lb1->SetPrintProperties();
+            Command(PLT_Out_c);
+            commanded = true;
+        } else if (type == "PIC") {
+            dim.OldVectors = true;
+            Command(PIC_Out_c);
+            commanded = true;
+        }
+    } catch (...) {
+        putBack();
+        prop.AutoRedraw(keptRedraw);
+        throw;
     }
-    direct.Erase_AreaData();
-    dim.sPlotFile.clear();
-    dim.OldVectors = keptVectors;
+    putBack();
     RedrawItems(Handles_t(), -1, kelonav::Text_i);
     prop.AutoRedraw(keptRedraw);
     if (!commanded) {
