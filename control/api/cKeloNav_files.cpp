@@ -195,35 +195,46 @@ int16_t cKeloNav::PrintToFile(std::string& sPrintFile, std::string& sFileType, f
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     bool commanded = false;
-    if (type == "PLT") {
-        dim.OldVectors = true;
-        const float keptX = prop.PrintPaperX_MM(), keptY = prop.PrintPaperY_MM();
-        const float keptMargin = prop.PrintPaperMarginXY_MM();
-        prop.PrintPaperMarginXY_MM(0);
-        // The paper is as many millimetres as the window is drawing units.
-        const float w = std::fabs(xMax - xMin), h = std::fabs(yMax - yMin);
-        const bool landscape = prop.PrintLandScapeOn() != 0;
-        const float paperX = landscape ? h : w, paperY = landscape ? w : h;
-        if (paperX > 0)
-            prop.PrintPaperX_MM(paperX);
-        if (paperY > 0)
-            prop.PrintPaperY_MM(paperY);
-        // The plot takes the paper of the window.
-        if (cModLb1* lb1 = parts_.ModLb1)
-            lb1->SetPrintProperties();
-        Command(PLT_Out_c);
+    const float keptX = prop.PrintPaperX_MM(), keptY = prop.PrintPaperY_MM();
+    const float keptMargin = prop.PrintPaperMarginXY_MM();
+    // The settings the output changes come back also when its write fails
+    // (a full disk ends the command by an error): the paper is the user's.
+    const auto putBack = [&] {
         prop.PrintPaperX_MM(keptX);
         prop.PrintPaperY_MM(keptY);
         prop.PrintPaperMarginXY_MM(keptMargin);
-        commanded = true;
-    } else if (type == "PIC") {
-        dim.OldVectors = true;
-        Command(PIC_Out_c);
-        commanded = true;
+        direct.Erase_AreaData();
+        dim.sPlotFile.clear();
+        dim.OldVectors = keptVectors;
+    };
+    try {
+        if (type == "PLT") {
+            dim.OldVectors = true;
+            prop.PrintPaperMarginXY_MM(0);
+            // The paper is as many millimetres as the window is drawing units.
+            const float w = std::fabs(xMax - xMin), h = std::fabs(yMax - yMin);
+            const bool landscape = prop.PrintLandScapeOn() != 0;
+            const float paperX = landscape ? h : w, paperY = landscape ? w : h;
+            if (paperX > 0)
+                prop.PrintPaperX_MM(paperX);
+            if (paperY > 0)
+                prop.PrintPaperY_MM(paperY);
+            // The plot takes the paper of the window.
+            if (cModLb1* lb1 = parts_.ModLb1)
+                lb1->SetPrintProperties();
+            Command(PLT_Out_c);
+            commanded = true;
+        } else if (type == "PIC") {
+            dim.OldVectors = true;
+            Command(PIC_Out_c);
+            commanded = true;
+        }
+    } catch (...) {
+        putBack();
+        prop.AutoRedraw(keptRedraw);
+        throw;
     }
-    direct.Erase_AreaData();
-    dim.sPlotFile.clear();
-    dim.OldVectors = keptVectors;
+    putBack();
     RedrawItems(Handles_t(), -1, kelonav::Text_i);
     prop.AutoRedraw(keptRedraw);
     if (!commanded) {
@@ -243,7 +254,24 @@ int16_t cKeloNav::PrintToDXF(std::string& sDxfFile, int16_t& fSelected, float& x
         return 0;
     cKeloProp& prop = NeedPart(parts_.KeloProp);
     cDirect& direct = NeedPart(parts_.Direct);
-    const int16_t keptRedraw = prop.AutoRedraw();
+    // A write that fails (a full disk) ends the command by an error: the
+    // output's name, the running output and the redraw are put back on that
+    // way out too, or the next output and the screen would stay empty.
+    struct DxfOutputEnd {
+        cKeloNav& nav;
+        cDirect& direct;
+        cKeloProp& prop;
+        int16_t keptRedraw;
+        ~DxfOutputEnd()
+        {
+            direct.Erase_DxfOutData();
+            try {
+                nav.Cancel();
+            } catch (...) {
+            }
+            prop.AutoRedraw(keptRedraw);
+        }
+    } end{*this, direct, prop, prop.AutoRedraw()};
     prop.AutoRedraw(0);
     if (fSelected == 0)
         Command(kelonav::Select_All_c);
@@ -251,8 +279,5 @@ int16_t cKeloNav::PrintToDXF(std::string& sDxfFile, int16_t& fSelected, float& x
     NeedPart(parts_.ModSxd).GetSelectBounds(x0, y0, z0, x1, y1, z1);
     direct.Set_DxfOutData(file->TempPath(), x0 + xBase, y0 + yBase, z0 + zBase);
     Command(iType == 0 ? Dxf_Out_c : Dwg_Out_c);
-    direct.Erase_DxfOutData();
-    Cancel();
-    prop.AutoRedraw(keptRedraw);
     return CommitWritten(*file) ? -1 : 0;
 }

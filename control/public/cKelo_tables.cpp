@@ -20,18 +20,20 @@ cKeloProp& TablesStore(cKelo& k)
     return k.Instance()->Prop();
 }
 
-// The answer of a saver: a file is there, not a folder of that name, which
-// takes no table.
-bool TableFileSaved(const std::string& path) { return LibFileIO::FileExists(path) && !LibFileIO::DirExists(path); }
+// The answer of a saver: the writer put the table in place (a failed write
+// keeps the old file, which must not count as saved) and a file is there,
+// not a folder of that name, which takes no table.
+bool TableFileSaved(bool written, const std::string& path)
+{
+    return written && LibFileIO::FileExists(path) && !LibFileIO::DirExists(path);
+}
 
 } // namespace
 
 bool cKelo::SavePalette(std::string& sPalFile)
 {
     SetIndex();
-    // A failed write is passed over: the answer is whether the file is there.
-    prgSxd4::SavePaletteFile(sPalFile, klIndex_);
-    return TableFileSaved(sPalFile);
+    return TableFileSaved(prgSxd4::SavePaletteFile(sPalFile, klIndex_), sPalFile);
 }
 
 bool cKelo::LoadPalette(std::string& sKELOPalFile)
@@ -90,8 +92,7 @@ int16_t cKelo::NearestPaletteIndexColor(int32_t& RGBColor)
 bool cKelo::SaveLineStyles(std::string& sKELOLinFile)
 {
     SetIndex();
-    prgSxd4::SaveLineStylesFile(sKELOLinFile, klIndex_);
-    return TableFileSaved(sKELOLinFile);
+    return TableFileSaved(prgSxd4::SaveLineStylesFile(sKELOLinFile, klIndex_), sKELOLinFile);
 }
 
 bool cKelo::LoadLineStyles(std::string& sKELOLinFile)
@@ -159,8 +160,7 @@ std::string cKelo::CreateACADLineStyleString(std::string& sStyleFile, std::strin
 bool cKelo::SaveFonts(std::string& sFontFile)
 {
     SetIndex();
-    prgSxd4::SaveFontsFile(sFontFile, klIndex_);
-    return TableFileSaved(sFontFile);
+    return TableFileSaved(prgSxd4::SaveFontsFile(sFontFile, klIndex_), sFontFile);
 }
 
 bool cKelo::LoadFonts(std::string& sFontFile)

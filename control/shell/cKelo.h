@@ -484,7 +484,8 @@ public:
     // ---- Palette, line-style and font-table files (control/public) ---------------------
     // Palette arrays run 0..n, line-style arrays 1..m (slot 0 unused). The
     // setters run the settings epilogue whatever they answer; the savers
-    // answer whether the file exists afterwards.
+    // answer whether the table was written to the file (a failed write keeps
+    // the old file and answers False).
     bool SavePalette(std::string& sPalFile);
     bool LoadPalette(std::string& sKELOPalFile);
     bool SetSVGPalette();

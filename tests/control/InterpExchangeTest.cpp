@@ -14,6 +14,8 @@
 #include "control/interp/InterpLb1Calls.h"
 #include "control/shell/KeloShell.h"
 #include "control/store/cModSxd1.h"
+#include "platform/forms/Dispatch.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QCursor>
 #include <QDir>
@@ -504,4 +506,38 @@ TEST(InterpExchange, ImportAndPictureDialogs)
     EXPECT_EQ(c.tools.imports.front().props, std::vector<std::string>{""});
     EXPECT_FALSE(c.tools.imports.front().noText);
     EXPECT_EQ(c.State().DwgInOn, 0);
+}
+
+// A DXF output that fails while it writes (the disk full) keeps the old
+// file, answers False and leaves no output under way: the control goes on,
+// its next outputs hold the whole drawing and its screen redraws again.
+TEST(InterpExchange, ADxfThatFailsWhileWritingKeepsTheOldFileAndTheControlGoesOn)
+{
+    ExchangeControl c(false);
+    for (int i = 0; i < 2000; ++i)
+        c.Line(float(i % 50), float(i / 50), float(i % 50 + 3), float(i / 50 + 7));
+    const std::string file = c.File("kept.dxf");
+    {
+        std::ofstream old(file, std::ios::binary);
+        old << "0\nEOF\n";
+    }
+    const int16_t redraw = c.Prop().AutoRedraw();
+    std::vector<std::string> told;
+    const forms::ErrorHandler previous =
+        forms::SetErrorHandler([&](const std::exception& e) { told.push_back(e.what()); });
+    {
+        testsupport::FileSizeLimit full(16 * 1024);
+        EXPECT_FALSE(c.k.PrintToDXF(file, false));
+    }
+    forms::SetErrorHandler(previous);
+    EXPECT_EQ(told.size(), 1u); // the failure is told
+    EXPECT_EQ(ExchangeBytes(file), "0\nEOF\n");
+    for (const auto& e : fs::directory_iterator(fs::path(file).parent_path()))
+        EXPECT_FALSE(e.path().filename().string().starts_with("kept.dxf.")) << e.path(); // no new file left
+    EXPECT_EQ(c.Store().DxfOutOn, 0);
+    EXPECT_FALSE(c.In().Direct().Has_DxfOutData());
+    EXPECT_EQ(c.Prop().AutoRedraw(), redraw);
+    const std::string again = c.File("again.dxf");
+    ASSERT_TRUE(c.k.PrintToDXF(again, false));
+    EXPECT_EQ(ExchangeLines(ExchangeReadDxf(again)).size(), 2002u);
 }

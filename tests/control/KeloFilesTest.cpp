@@ -5,6 +5,7 @@
 
 #include "control/common/cDrawing2Swf.h"
 #include "control/common/cSVG.h"
+#include "control/common/LibFileIO.h"
 #include "control/common/cDirect.h"
 #include "control/common/cKeloProp.h"
 
@@ -176,6 +177,44 @@ TEST_F(FilesTest, PlotFileGetsThePaperOfTheWindow)
     EXPECT_EQ(std::count(commands.begin(), commands.end(), 123) + std::count(commands.begin(), commands.end(), 124),
               0);
     EXPECT_EQ(Files(), 1);
+}
+
+// A plot or picture file whose write fails (a full disk) ends by the
+// writer's error: the old file stays, and the paper, the vectors, the plot
+// file's name and the redraw are put back as after a plot that succeeded.
+TEST_F(FilesTest, APlotFileThatFailsWhileWritingPutsTheSettingsBack)
+{
+    const struct {
+        const char* type;
+        int16_t command;
+    } cases[] = {{"plt", 123}, {"pic", 124}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        n.in.Prop().PrintPaperX_MM(210);
+        n.in.Prop().PrintPaperY_MM(297);
+        n.in.Prop().PrintPaperMarginXY_MM(5);
+        const QString path = Path("old.") + QString::fromLatin1(c.type);
+        Write(path, "OLD");
+        during = [&](int16_t command) {
+            if (command != c.command)
+                return;
+            Write(QString::fromStdString(n.in.Dim().sPlotFile), "IN;PU");
+            throw LibFileIO::FileError("write failed: No space left on device");
+        };
+        std::string file = path.toStdString(), type = c.type;
+        float x0 = 10, y0 = 10, x1 = 110, y1 = 60;
+        EXPECT_THROW(n.nav.PrintToFile(file, type, x0, y0, x1, y1), LibFileIO::FileError);
+        during = nullptr;
+        EXPECT_EQ(Read(path), QByteArray("OLD"));
+        EXPECT_EQ(Files(), 1);
+        EXPECT_EQ(n.in.Prop().PrintPaperX_MM(), 210.0f);
+        EXPECT_EQ(n.in.Prop().PrintPaperY_MM(), 297.0f);
+        EXPECT_EQ(n.in.Prop().PrintPaperMarginXY_MM(), 5.0f);
+        EXPECT_FALSE(n.in.Dim().OldVectors);
+        EXPECT_TRUE(n.in.Dim().sPlotFile.empty());
+        EXPECT_EQ(n.in.Prop().AutoRedraw(), -1);
+        QFile::remove(path);
+    }
 }
 
 TEST_F(FilesTest, DxfOfTheWholeDrawing)

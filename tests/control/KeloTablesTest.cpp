@@ -156,6 +156,28 @@ TEST(KeloTables, SavingToAFolderAnswersFalse)
     }
 }
 
+// A table file the user may not write keeps what it held, and the saver
+// answers False instead of True for the file that is still there.
+TEST(KeloTables, ASaveThatCannotWriteAnswersFalseAndKeepsTheOldFile)
+{
+    PublicControl c;
+    const QString dir = c.data.path();
+    const QByteArray old = "KELO-OLD\r\nkept\r\n";
+    for (const char* member : {"SavePalette", "SaveLineStyles", "SaveFonts"}) {
+        SCOPED_TRACE(member);
+        const QString path = dir + "/" + member + ".tab";
+        TablesWrite(path, old);
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        EXPECT_FALSE(TablesCall1(c.k, member, rt::Variant(path)).toBool());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), old);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        // Writable again, the same save goes through.
+        EXPECT_TRUE(TablesCall1(c.k, member, rt::Variant(path)).toBool());
+    }
+}
+
 TEST(KeloTables, LineStylesByNameAndIndex)
 {
     PublicControl c;
