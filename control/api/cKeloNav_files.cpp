@@ -256,7 +256,8 @@ int16_t cKeloNav::PrintToDXF(std::string& sDxfFile, int16_t& fSelected, float& x
     cDirect& direct = NeedPart(parts_.Direct);
     // A write that fails (a full disk) ends the command by an error: the
     // output's name, the running output and the redraw are put back on that
-    // way out too, or the next output and the screen would stay empty.
+    // way out too, or the next output and the screen would stay empty. On
+    // the ordinary way they are put back before the file takes its name.
     struct DxfOutputEnd {
         cKeloNav& nav;
         cDirect& direct;
@@ -271,13 +272,16 @@ int16_t cKeloNav::PrintToDXF(std::string& sDxfFile, int16_t& fSelected, float& x
             }
             prop.AutoRedraw(keptRedraw);
         }
-    } end{*this, direct, prop, prop.AutoRedraw()};
-    prop.AutoRedraw(0);
-    if (fSelected == 0)
-        Command(kelonav::Select_All_c);
-    float x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
-    NeedPart(parts_.ModSxd).GetSelectBounds(x0, y0, z0, x1, y1, z1);
-    direct.Set_DxfOutData(file->TempPath(), x0 + xBase, y0 + yBase, z0 + zBase);
-    Command(iType == 0 ? Dxf_Out_c : Dwg_Out_c);
+    };
+    {
+        DxfOutputEnd end{*this, direct, prop, prop.AutoRedraw()};
+        prop.AutoRedraw(0);
+        if (fSelected == 0)
+            Command(kelonav::Select_All_c);
+        float x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+        NeedPart(parts_.ModSxd).GetSelectBounds(x0, y0, z0, x1, y1, z1);
+        direct.Set_DxfOutData(file->TempPath(), x0 + xBase, y0 + yBase, z0 + zBase);
+        Command(iType == 0 ? Dxf_Out_c : Dwg_Out_c);
+    }
     return CommitWritten(*file) ? -1 : 0;
 }
