@@ -40,6 +40,28 @@ QJsonArray SwfTagsNamed(const QJsonObject& movie, const QString& name)
     return out;
 }
 
+// A movie of one unfilled shape drawn with the given pen on a stage of
+// `size` × `size`, saved and read back; the reader must reach its end.
+QJsonObject SwfOneShape(int32_t size, int32_t width, const std::function<void(swfObject&)>& draw,
+                        const std::string& what)
+{
+    QTemporaryDir dir;
+    auto m = NewSwfMovie();
+    m->SetMovieSize(size, size);
+    auto o = m->NewObject();
+    o->SetLineWidth(width);
+    draw(*o);
+    o->SetNoFill();
+    m->PrepareObject(0);
+    m->AddObject(*o);
+    const QString file = dir.filePath("m.swf");
+    EXPECT_TRUE(m->SaveMovie(file.toStdString())) << what;
+    const QJsonObject movie = SwfDump(file);
+    EXPECT_TRUE(movie["unread"].toArray().isEmpty()) << what;
+    EXPECT_EQ(movie["end"].toInt(), movie["size"].toInt()) << what;
+    return movie;
+}
+
 QByteArray SwfJpeg(const QTemporaryDir& dir)
 {
     QByteArray ppm = "P6\n8 4\n255\n";
@@ -278,20 +300,7 @@ TEST(SwfMovie, EdgesLongerThanOneRecordHolds)
          {1000000, 600000, 200000, 1000000, 200000, 1000000, 0}},
     };
     for (const Case& c : cases) {
-        QTemporaryDir dir;
-        auto m = NewSwfMovie();
-        m->SetMovieSize(100000, 100000);
-        auto o = m->NewObject();
-        o->SetLineWidth(1);
-        c.draw(*o);
-        o->SetNoFill();
-        m->PrepareObject(0);
-        m->AddObject(*o);
-        const QString file = dir.filePath("m.swf");
-        ASSERT_TRUE(m->SaveMovie(file.toStdString()));
-        const QJsonObject movie = SwfDump(file);
-        EXPECT_TRUE(movie["unread"].toArray().isEmpty()) << c.what;
-        EXPECT_EQ(movie["end"].toInt(), movie["size"].toInt()) << c.what;
+        const QJsonObject movie = SwfOneShape(100000, 1, c.draw, c.what);
         const QJsonArray shapes = SwfTagsNamed(movie, "DefineShape3");
         ASSERT_EQ(shapes.size(), 1) << c.what;
         const SwfPenWalk got = SwfWalkShape(shapes[0].toObject());
@@ -416,21 +425,13 @@ TEST(SwfMovie, APenTooWideForTheFormatIsDrawnAtItsWidest)
 {
     GuiApp();
     for (const int32_t width : {3276, 100000, 2000000000}) {
-        QTemporaryDir dir;
-        auto m = NewSwfMovie();
-        m->SetMovieSize(10000, 10000);
-        auto o = m->NewObject();
-        o->SetLineWidth(width);
-        o->MoveTo(5000, 5000);
-        o->LineTo(100, 0);
-        o->SetNoFill();
-        m->PrepareObject(0);
-        m->AddObject(*o);
-        const QString file = dir.filePath("m.swf");
-        ASSERT_TRUE(m->SaveMovie(file.toStdString()));
-        const QJsonObject movie = SwfDump(file);
-        EXPECT_TRUE(movie["unread"].toArray().isEmpty()) << width;
-        EXPECT_EQ(movie["end"].toInt(), movie["size"].toInt()) << width;
+        const QJsonObject movie = SwfOneShape(
+            10000, width,
+            [](swfObject& o) {
+                o.MoveTo(5000, 5000);
+                o.LineTo(100, 0);
+            },
+            std::to_string(width));
         const QJsonArray shapes = SwfTagsNamed(movie, "DefineShape3");
         ASSERT_EQ(shapes.size(), 1) << width;
         const QJsonObject shape = shapes[0].toObject();
@@ -451,21 +452,13 @@ TEST(SwfMovie, APenTooWideForTheFormatIsDrawnAtItsWidest)
 TEST(SwfMovie, AShapeAtTheEndOfTheCoordinateRangeKeepsTheMovieReadable)
 {
     GuiApp();
-    QTemporaryDir dir;
-    auto m = NewSwfMovie();
-    m->SetMovieSize(1000, 1000);
-    auto o = m->NewObject();
-    o->SetLineWidth(100);
-    o->MoveTo(53687091, 53687091);
-    o->LineTo(1000, 1000);
-    o->SetNoFill();
-    m->PrepareObject(0);
-    m->AddObject(*o);
-    const QString file = dir.filePath("m.swf");
-    ASSERT_TRUE(m->SaveMovie(file.toStdString()));
-    const QJsonObject movie = SwfDump(file);
-    EXPECT_TRUE(movie["unread"].toArray().isEmpty());
-    EXPECT_EQ(movie["end"].toInt(), movie["size"].toInt());
+    const QJsonObject movie = SwfOneShape(
+        1000, 100,
+        [](swfObject& o) {
+            o.MoveTo(53687091, 53687091);
+            o.LineTo(1000, 1000);
+        },
+        "far");
     const QJsonArray shapes = SwfTagsNamed(movie, "DefineShape3");
     ASSERT_EQ(shapes.size(), 1);
     EXPECT_EQ(shapes[0].toObject()["ShapeBounds"].toArray()[1].toInt(), 1073741823);

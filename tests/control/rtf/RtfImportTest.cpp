@@ -392,6 +392,31 @@ TEST(RtfImport, HelpersReadKeywordsAndEscapes)
     EXPECT_EQ(twice, "XY");
 }
 
+// The one-pass removal gives what removing each group's every occurrence
+// in turn gives, on each text.
+void ExpectRemovalAsGroupByGroup(const std::vector<std::string>& texts)
+{
+    for (const std::string& text : texts) {
+        std::string fast = text, each = text;
+        RtfImport::RemoveIgnorableGroups(fast);
+        RtfImport::RemoveIgnorableGroupsEach(each);
+        ASSERT_EQ(fast, each) << text;
+    }
+}
+
+// A document of 30,000 words, each between its bookmark's two groups; the
+// words alone are given back in `words`.
+std::string BookmarkedDocument(std::string& words)
+{
+    std::string doc = "{\\rtf1\\pard ";
+    for (int i = 0; i < 30000; ++i) {
+        doc += "{\\*\\bkmkstart b" + std::to_string(i) + "}w" + std::to_string(i) + " {\\*\\bkmkend b" +
+               std::to_string(i) + "}";
+        words += "w" + std::to_string(i) + " ";
+    }
+    return doc;
+}
+
 // The ignorable groups go in one pass with the result of removing each
 // group's every occurrence in turn: groups joined by a removal, nested
 // ones, unclosed ones, on texts of the characters that matter.
@@ -409,20 +434,10 @@ TEST(RtfImportHelpers, IgnorableGroupsGoInOnePassAsGroupByGroup)
             c = alphabet[rng() % sizeof alphabet];
         texts.push_back(t);
     }
-    for (const std::string& text : texts) {
-        std::string fast = text, each = text;
-        RtfImport::RemoveIgnorableGroups(fast);
-        RtfImport::RemoveIgnorableGroupsEach(each);
-        ASSERT_EQ(fast, each) << text;
-    }
+    ExpectRemovalAsGroupByGroup(texts);
     // A document of many bookmarks loses them all, its words kept.
-    std::string doc = "{\\rtf1\\pard ";
     std::string words;
-    for (int i = 0; i < 30000; ++i) {
-        doc += "{\\*\\bkmkstart b" + std::to_string(i) + "}w" + std::to_string(i) + " {\\*\\bkmkend b" +
-               std::to_string(i) + "}";
-        words += "w" + std::to_string(i) + " ";
-    }
+    std::string doc = BookmarkedDocument(words);
     RtfImport::RemoveIgnorableGroups(doc);
     EXPECT_EQ(doc, "{\\rtf1\\pard " + words);
 }
@@ -445,19 +460,9 @@ TEST(RtfImportHelpers, AGroupLeftOpenEndsTheRemovalAsGroupByGroup)
         t.insert(rng() % (t.size() + 1), "{\\*");
         texts.push_back(t);
     }
-    for (const std::string& text : texts) {
-        std::string fast = text, each = text;
-        RtfImport::RemoveIgnorableGroups(fast);
-        RtfImport::RemoveIgnorableGroupsEach(each);
-        ASSERT_EQ(fast, each) << text;
-    }
-    std::string doc = "{\\rtf1\\pard ";
+    ExpectRemovalAsGroupByGroup(texts);
     std::string words;
-    for (int i = 0; i < 30000; ++i) {
-        doc += "{\\*\\bkmkstart b" + std::to_string(i) + "}w" + std::to_string(i) + " {\\*\\bkmkend b" +
-               std::to_string(i) + "}";
-        words += "w" + std::to_string(i) + " ";
-    }
+    std::string doc = BookmarkedDocument(words);
     doc += "{\\*\\bkmkstart cut {\\*\\bkmkend b7}";
     RtfImport::RemoveIgnorableGroups(doc);
     EXPECT_EQ(doc, "{\\rtf1\\pard " + words + "{\\*\\bkmkstart cut ");
