@@ -21,13 +21,15 @@
 
 namespace {
 
+// The largest twips a signed 31-bit field of the format holds.
+constexpr int32_t SwfTwipsLimit = 1073741823;
+
 // Twips of a movie coordinate, kept inside the signed 31-bit fields of the
 // format.
 int32_t SwfTwips(double units)
 {
     const double t = std::round(units * 20.0);
-    constexpr double limit = 1073741823.0;
-    return static_cast<int32_t>(std::clamp(t, -limit, limit));
+    return static_cast<int32_t>(std::clamp(t, -double(SwfTwipsLimit), double(SwfTwipsLimit)));
 }
 
 // Bits written most significant first, as the format packs its records.
@@ -107,9 +109,8 @@ void SwfRect(SwfBits& b, int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax)
 {
     // A rectangle's fields take at most 31 bits: bounds grown past the end
     // of the coordinate range (by a pen, by an edge) are held at its end.
-    constexpr int32_t limit = 1073741823;
     for (int32_t* v : {&xmin, &xmax, &ymin, &ymax})
-        *v = std::clamp(*v, -limit, limit);
+        *v = std::clamp(*v, -SwfTwipsLimit, SwfTwipsLimit);
     const int n = SwfBits::SignedBits({xmin, xmax, ymin, ymax});
     b.UB(static_cast<uint32_t>(n), 5);
     b.SB(xmin, n);
@@ -301,7 +302,7 @@ void SwfEdgeBounds(const std::vector<SwfEdge>& edges, int32_t& xmin, int32_t& xm
     int64_t x = 0, y = 0;
     bool any = false;
     auto take = [&](int64_t px, int64_t py) {
-        constexpr int64_t limit = 1073741823;
+        constexpr int64_t limit = SwfTwipsLimit;
         const auto cx = static_cast<int32_t>(std::clamp(px, -limit, limit)),
                    cy = static_cast<int32_t>(std::clamp(py, -limit, limit));
         if (!any) {
@@ -629,7 +630,7 @@ void SwfMovieImpl::AddText(SwfObjectImpl& o)
     const auto id = static_cast<uint16_t>(nextId_++);
     SwfBits t;
     t.U16(id);
-    SwfRect(t, 0, static_cast<int32_t>(std::min<int64_t>(width, 1073741823)), -height, height / 4);
+    SwfRect(t, 0, static_cast<int32_t>(std::min<int64_t>(width, SwfTwipsLimit)), -height, height / 4);
     SwfMatrix(t, 1, 1, 0, 0, 0, 0);
     t.U8(static_cast<uint8_t>(glyphBits));
     t.U8(static_cast<uint8_t>(advanceBits));
