@@ -1,6 +1,5 @@
 // The palette, line-style and font-table members: thin forwards to the
 // settings store and its files; the setters end in the settings epilogue.
-#include "control/common/LibFileIO.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cSVG.h"
 #include "control/instance/KeloInstance.h"
@@ -20,20 +19,14 @@ cKeloProp& TablesStore(cKelo& k)
     return k.Instance()->Prop();
 }
 
-// The answer of a saver: the writer put the table in place (a failed write
-// keeps the old file, which must not count as saved) and a file is there,
-// not a folder of that name, which takes no table.
-bool TableFileSaved(bool written, const std::string& path)
-{
-    return written && LibFileIO::FileExists(path) && !LibFileIO::DirExists(path);
-}
-
 } // namespace
 
 bool cKelo::SavePalette(std::string& sPalFile)
 {
     SetIndex();
-    return TableFileSaved(prgSxd4::SavePaletteFile(sPalFile, klIndex_), sPalFile);
+    // The writer's answer: the table was put in place whole (a failed write
+    // keeps the old file; a folder at the name takes no file).
+    return prgSxd4::SavePaletteFile(sPalFile, klIndex_);
 }
 
 bool cKelo::LoadPalette(std::string& sKELOPalFile)
@@ -92,7 +85,7 @@ int16_t cKelo::NearestPaletteIndexColor(int32_t& RGBColor)
 bool cKelo::SaveLineStyles(std::string& sKELOLinFile)
 {
     SetIndex();
-    return TableFileSaved(prgSxd4::SaveLineStylesFile(sKELOLinFile, klIndex_), sKELOLinFile);
+    return prgSxd4::SaveLineStylesFile(sKELOLinFile, klIndex_);
 }
 
 bool cKelo::LoadLineStyles(std::string& sKELOLinFile)
@@ -160,7 +153,7 @@ std::string cKelo::CreateACADLineStyleString(std::string& sStyleFile, std::strin
 bool cKelo::SaveFonts(std::string& sFontFile)
 {
     SetIndex();
-    return TableFileSaved(prgSxd4::SaveFontsFile(sFontFile, klIndex_), sFontFile);
+    return prgSxd4::SaveFontsFile(sFontFile, klIndex_);
 }
 
 bool cKelo::LoadFonts(std::string& sFontFile)

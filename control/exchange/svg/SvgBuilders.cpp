@@ -373,8 +373,8 @@ int32_t SvgFile::ImportImage(const std::string& file, float x, float y, float wi
     const KeloParts* parts = ImportParts();
     if (!parts || !parts->KeloNav || !parts->KeloDim || !LibFileIO::FileExists(file))
         return 0;
-    // A link may name any path: a pipe or a device is no picture, and
-    // reading one could wait for ever for bytes that never come.
+    // A link may name any path: a folder is no picture either (a pipe or a
+    // device, which could hold the read for ever, already counts as missing).
     if (!QFileInfo(QString::fromStdString(file)).isFile())
         return 0;
     const float bottom = originTopLeft_ ? y - height : y + height;
