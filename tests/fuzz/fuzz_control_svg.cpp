@@ -1,7 +1,7 @@
 // The text readers of an SVG document of any bytes: style texts, transform
 // lists folded into a matrix, path data into outlines (handed to a recording shape
-// maker) and points lists. They must end, keep the matrix and the points
-// finite, and read nothing outside their text.
+// maker) and points lists. They must end, keep the matrix within what the
+// drawing keeps and the points finite, and read nothing outside their text.
 #include "control/common/LibMath.h"
 #include "control/exchange/svg/SvgFile.h"
 
@@ -36,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LibMath::Matrix m(3, 3);
     LibMath::MatIdentity(m);
     f.AnalyzeTransform(text, m);
+    for (int32_t r = 1; r <= 3; ++r)
+        for (int32_t c = 1; c <= 3; ++c)
+            if (!(std::fabs(m(r, c)) <= 1e30f))
+                std::abort();
     int32_t fill = 0, stroke = 0;
     float width = 0, fontSize = 0;
     bool bold = false, italic = false;

@@ -125,14 +125,30 @@ private:
     Found open_, close_;
 };
 
-// current = first x second (first applied first to a row vector).
-void PathsProduct(cGeomLib& geom, const LibMath::Matrix& first, const LibMath::Matrix& second,
+// The largest value the drawing's store keeps in a coordinate or in an
+// item's transform.
+constexpr float PathsLargestStored = 1e30f;
+
+// current = first x second (first applied first to a row vector). A
+// product the store could not keep (a slant of a quarter turn, scales that
+// multiply beyond a Single) fails like the product itself: current stays as
+// it was, and the items under it are not carried out of every view.
+bool PathsProduct(cGeomLib& geom, const LibMath::Matrix& first, const LibMath::Matrix& second,
                   LibMath::Matrix& current)
 {
     int16_t ok = 0;
     geom.MultiplyMatrices(first, second, ok);
+    LibMath::Matrix product;
     if (ok != 0)
-        geom.GetProductMatrix(current, ok);
+        geom.GetProductMatrix(product, ok);
+    if (ok == 0 || product.RowsUpper() < 3 || product.ColsUpper() < 3)
+        return false;
+    for (int32_t r = 1; r <= 3; ++r)
+        for (int32_t c = 1; c <= 3; ++c)
+            if (!(std::fabs(product(r, c)) <= PathsLargestStored))
+                return false;
+    current = product;
+    return true;
 }
 
 } // namespace
@@ -158,8 +174,8 @@ bool SvgFile::AnalyzeTransform(const std::string& text, LibMath::Matrix& current
             const auto tx = static_cast<float>(ImportMapX(static_cast<float>(SVGValX(parts[1]))));
             const auto ty = static_cast<float>(ImportMapY(static_cast<float>(SVGValY(parts[2]))));
             geom.MoveMatrix(std::isfinite(tx) ? tx : 0, std::isfinite(ty) ? ty : 0, built, m, aux);
-            if (built)
-                PathsProduct(geom, m, current, current);
+            if (built && !PathsProduct(geom, m, current, current))
+                built = 0;
         } else if (key == "rotate" || key == "scale") {
             float cx = 0, cy = 0;
             geom.TransformPoint(cx, cy, current);
@@ -184,8 +200,8 @@ bool SvgFile::AnalyzeTransform(const std::string& text, LibMath::Matrix& current
                     return;
                 geom.ScaleMatrix(sx, sy, cx, cy, built, m, aux);
             }
-            if (built)
-                PathsProduct(geom, current, m, current);
+            if (built && !PathsProduct(geom, current, m, current))
+                built = 0;
         } else if (key == "skewX" || key == "skewY") {
             const float t = geom.TanDeg(ImportMapY(PathsSingle(args)));
             if (!std::isfinite(t))
@@ -194,8 +210,7 @@ bool SvgFile::AnalyzeTransform(const std::string& text, LibMath::Matrix& current
                 m(2, 1) = t;
             else
                 m(1, 2) = t;
-            built = 1;
-            PathsProduct(geom, m, current, current);
+            built = PathsProduct(geom, m, current, current) ? 1 : 0;
         } else {
             const std::vector<std::string> parts = PathsArgumentParts(args);
             if (parts.size() != 7)
@@ -213,8 +228,7 @@ bool SvgFile::AnalyzeTransform(const std::string& text, LibMath::Matrix& current
             m(2, 2) = v[3];
             m(3, 1) = v[4];
             m(3, 2) = ImportMapY(v[5]);
-            built = 1;
-            PathsProduct(geom, m, current, current);
+            built = PathsProduct(geom, m, current, current) ? 1 : 0;
         }
         changed = changed || built != 0;
     };

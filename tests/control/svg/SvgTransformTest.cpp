@@ -66,6 +66,14 @@ TEST(SvgTransform, ListsReadAsTheyAreWritten)
         {"matrix(1,2,3,4,5,6)", true, 1, 3, 5, 2, 4, 6},
         {"matrix(1 2 3 4 5)", false, 1, 0, 0, 0, 1, 0},
         {"", false, 1, 0, 0, 0, 1, 0},
+        // A product the drawing could not keep is not taken: a slant of a
+        // quarter turn, scales beyond a Single together, a written-out
+        // matrix beyond the largest coordinate; what came before stays.
+        {"skewX(90)", false, 1, 0, 0, 0, 1, 0},
+        {"scale(2) skewY(-90)", true, 2, 0, 0, 0, 2, 0},
+        {"scale(1e20) scale(1e20)", true, 1e20f, 0, 0, 0, 1e20f, 0},
+        {"matrix(1e31,0,0,1,0,0)", false, 1, 0, 0, 0, 1, 0},
+        {"translate(1e30,0) translate(1e30,0)", true, 1, 0, 1e30f, 0, 1, 0},
     };
     SvgFile f;
     f.OriginTopLeft(true);
