@@ -4,11 +4,13 @@
 #include "platform/print/Printers.h"
 #include "platform/win32/SaveFile.h"
 
+#include <QFile>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -53,6 +55,18 @@ void ApplySettings(QPrinter& printer, const PrinterSettings& s)
             printer.setPageSize(QPageSize(id));
     }
     printer.setPageOrientation(s.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+// Whether the PDF at the path ends with its trailer's end mark: the PDF
+// writer does not report a write that failed (a full disk), and a document
+// cut short there lacks its end.
+bool PdfEndsWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 5)
+        return false;
+    file.seek(std::max<qint64>(0, file.size() - 16));
+    return file.readAll().trimmed().endsWith("%%EOF");
 }
 
 void EndPainter(Job& job)
@@ -184,7 +198,7 @@ int EndDoc(gdi::HDC hdc)
     const bool ended = job->painter.end();
     int rc = ended ? 1 : 0;
     if (job->file) {
-        if (!ended || job->file->Commit() != 0)
+        if (!ended || !PdfEndsWhole(QString::fromStdString(job->file->TempPath())) || job->file->Commit() != 0)
             rc = 0;
         else
             NotePdfWritten(job->output);

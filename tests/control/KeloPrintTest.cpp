@@ -6,6 +6,7 @@
 #include "control/common/cKeloProp.h"
 #include "control/common/cModEvents.h"
 #include "platform/print/Printers.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -283,6 +284,25 @@ TEST_F(PrintTest, AFileThatCannotBeWrittenFailsThePrint)
         EXPECT_FALSE(n.in.Dim().IsPrinting);
         EXPECT_EQ(n.nav.hPrinterDC(), 0);
     }
+}
+
+// A disk that fills while the document is written (here: the first
+// hundred bytes) cuts the PDF short; such a print is no print, and no cut
+// file is left under the name asked for or any other.
+TEST_F(PrintTest, ADiskThatFillsFailsThePrintAndLeavesNoFile)
+{
+    std::string name = print::PdfPrinterName.toStdString();
+    {
+        testsupport::FileSizeLimit full(100);
+        EXPECT_EQ(Print(name, 1, 0, 0, 420, 100), 0);
+    }
+    EXPECT_EQ(DrawnPages(), (std::vector<int32_t>{1, 2}));
+    EXPECT_TRUE(QDir(n.dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+    EXPECT_FALSE(n.in.Dim().IsPrinting);
+    EXPECT_EQ(n.nav.hPrinterDC(), 0);
+    // With room again the same print is whole.
+    EXPECT_EQ(Print(name, 1, 0, 0, 420, 100), -1);
+    EXPECT_EQ(ReadPdf(pdf).pages, 2);
 }
 
 TEST_F(PrintTest, DefaultPrinterNameIsWrittenBack)
