@@ -428,6 +428,23 @@ TEST_F(Painters, PixelsFollowTheOriginAndSurviveTheEndPointCache)
     EXPECT_EQ(surface.Of("mLine")[2].args, (std::vector<int32_t>{2, 160, 80, 160}));
 }
 
+// The origin switched back lays the screen out again without a zoom (as the
+// setting does): the next drawing of the same side is not taken from the
+// pixels its ends had before.
+TEST_F(Painters, ANewScreenLayoutLeavesNoCachedEndPoints)
+{
+    s->SxdLine(0.1875f, 20, 10, 20, 1);
+    EXPECT_EQ(surface.Of("mLine")[0].args, (std::vector<int32_t>{2, 440, 80, 440}));
+    in->Prop().OriginTopLeft(-1);
+    s->ResetScreen();
+    s->SxdLine(0.1875f, 20, 10, 20, 1);
+    EXPECT_EQ(surface.Of("mLine")[1].args, (std::vector<int32_t>{2, 160, 80, 160}));
+    in->Prop().OriginTopLeft(0);
+    s->ResetScreen();
+    s->SxdLine(0.1875f, 20, 10, 20, 1);
+    EXPECT_EQ(surface.Of("mLine")[2].args, (std::vector<int32_t>{2, 440, 80, 440}));
+}
+
 // ---- Circle routine ----------------------------------------------------------------------
 
 TEST_F(Painters, ACircleRoundTheWindowDrawsNothing)
