@@ -670,8 +670,12 @@ SxdWalk::Flow SxdWalk::Dispatch()
         RefreshPage();
         break;
     case 6: {
-        if (s.NoTextOn == 1)
+        if (s.NoTextOn == 1) {
+            // Texts not shown are not taken by a window either.
+            if (slemaz == 1)
+                MarkByte(RecBase + clippos, 0);
             return Flow::NextRecord;
+        }
         is_arc = 1;
         is_block = 1;
         is_text = 1;

@@ -366,6 +366,27 @@ TEST_F(PickWalk, AWindowLeavesOutWhatLiesOnAHiddenLayer)
     in->Settings().mbfMode = false;
 }
 
+// Texts that are not shown are not taken by a window either; shown, they are.
+TEST_F(PickWalk, AWindowLeavesOutTextsWhileTextsAreNotShown)
+{
+    LibMath::Matrix m(3, 3);
+    LibMath::MatIdentity(m);
+    Line(1, 1, 9, 9);
+    ASSERT_GT(s->Direct_SxdText("ab", 4, 5, 0, 1, 1, 0, m, 1, 1, 1, 0, 0, none), 0);
+    const auto at = Positions();
+    ASSERT_EQ(at.size(), 2u);
+    for (const int16_t hidden : {1, 0}) {
+        s->NoTextOn = hidden;
+        s->SelectStr.clear();
+        PointPick(1);
+        s->selecton = 3;
+        Box(0, 0, 10, 10);
+        Walk();
+        EXPECT_EQ(s->SelectStr, hidden ? Address(at[0]) : Address(at[0]) + Address(at[1])) << hidden;
+        EXPECT_EQ(Mark(*s, at[1], clipOffset), '[') << hidden;
+    }
+}
+
 TEST_F(PickWalk, AWindowDrawsEverySegmentOfAPolylineItTakesSelected)
 {
     const std::vector<float> x{0, 1, 2, 3, 4}, y{0, 1, 0, 1, 0}, z(5, 0); // vertices 1..4
