@@ -8,6 +8,7 @@
 #include "control/store/cModSxd.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace prgSxd4 {
@@ -572,6 +573,28 @@ int32_t SplitByText(const std::string& text, const std::string& separator, std::
     return static_cast<int32_t>(pieces.size() - 1);
 }
 
+namespace {
+
+// A point the screen mapping cannot give as Longs (seen from close by, a
+// long distance or the origin lies that far off the window) leaves its
+// output as it was: the distance is then the scale's product itself, held
+// to the Long range, not the distance to a pixel left at its start value.
+constexpr int32_t UnmappedPixel = std::numeric_limits<int32_t>::min();
+
+int32_t PixelsOfDistance(int32_t p0, int32_t p1, double d, double perUnit)
+{
+    double pixels = 0;
+    if (p0 != UnmappedPixel && p1 != UnmappedPixel)
+        pixels = std::abs(static_cast<double>(p1) - p0) / 100.0;
+    else
+        pixels = std::abs(d * perUnit);
+    if (!(pixels < std::numeric_limits<int32_t>::max()))
+        return std::isnan(pixels) ? 0 : std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::nearbyint(pixels));
+}
+
+} // namespace
+
 int32_t DistToPixelsX(float d, int32_t klIndex)
 {
     const KeloParts& parts = prgGlobals::PartsOf(klIndex);
@@ -579,10 +602,11 @@ int32_t DistToPixelsX(float d, int32_t klIndex)
     cModSxd* sxd = parts.ModSxd;
     if (!sxd)
         return 0;
-    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int32_t x0 = UnmappedPixel, y0 = 0, x1 = UnmappedPixel, y1 = 0;
     sxd->Links().SxdLngPoint(0, 0, x0, y0);
     sxd->Links().SxdLngPoint(100 * d, 0, x1, y1);
-    return static_cast<int32_t>(std::nearbyint(std::abs(static_cast<double>(x1) - x0) / 100.0));
+    const double horind = sxd->horind == 0 ? 1.0 : sxd->horind;
+    return PixelsOfDistance(x0, x1, d, static_cast<double>(sxd->synt) * horind);
 }
 
 int32_t DistToPixelsY(float d, int32_t klIndex)
@@ -592,10 +616,10 @@ int32_t DistToPixelsY(float d, int32_t klIndex)
     cModSxd* sxd = parts.ModSxd;
     if (!sxd)
         return 0;
-    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int32_t x0 = 0, y0 = UnmappedPixel, x1 = 0, y1 = UnmappedPixel;
     sxd->Links().SxdLngPoint(0, 0, x0, y0);
     sxd->Links().SxdLngPoint(0, 100 * d, x1, y1);
-    return static_cast<int32_t>(std::nearbyint(std::abs(static_cast<double>(y1) - y0) / 100.0));
+    return PixelsOfDistance(y0, y1, d, sxd->synt);
 }
 
 // ---- Boxes and matrices ------------------------------------------------------------------

@@ -115,17 +115,30 @@ bool cModSxd1::MakeZoomRange(float& zx1, float& zy1, float& zx2, float& zy2, int
     Order(zy1, zy2);
     const float sx = static_cast<float>(scrwx / static_cast<double>(zx2 - zx1));
     const float sy = static_cast<float>(scrwy / static_cast<double>(zy2 - zy1));
-    synt = sx < sy ? sx : sy;
+    const float scale = sx < sy ? sx : sy;
     // A view box without width or height, or a request wider than a Single
     // holds, gives a scale of 0: the window cannot be stretched by it (the
     // division fails) and the shown window stays as it was.
-    if (synt == 0)
+    if (scale == 0) {
+        synt = scale;
         return false;
-    ZoomDy = static_cast<float>(scrwy / static_cast<double>(synt));
+    }
+    // A scale or a stretched window beyond the Singles (a window of a few
+    // units near 0 zoomed into, or one of a drawing near their limits
+    // fitted to the view's shape) would leave a flat or infinite window
+    // that every point and mouse position turns into no number: the shown
+    // window and its scale stay as they were.
+    const float dy = static_cast<float>(scrwy / static_cast<double>(scale));
+    const float dx = static_cast<float>(scrwx / static_cast<double>(scale));
+    if (!std::isfinite(scale) || !std::isfinite(zy1 + dy) || !std::isfinite(zx1 + dx) || zy1 + dy == zy1 ||
+        zx1 + dx == zx1)
+        return false;
+    synt = scale;
+    ZoomDy = dy;
     zy2 = zy1 + ZoomDy;
     if (!fNotNormalizeZoom && zy2 > wdmaxy)
         wdmaxy = zy2;
-    ZoomDx = static_cast<float>(scrwx / static_cast<double>(synt));
+    ZoomDx = dx;
     zx2 = zx1 + ZoomDx;
     if (!fNotNormalizeZoom && zx2 > wdmaxx)
         wdmaxx = zx2;

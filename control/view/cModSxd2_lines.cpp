@@ -317,11 +317,14 @@ void cModSxd2::NearSxdCircle(float& sx1, float& sy1, float& r, int16_t& atr, flo
     }
     cModSxd3& raster = NeedPart(parts_.ModSxd3);
     raster.KeloNoFilledCircle(px, py, rp, c, fIsSel);
-    // Wide outlines are rings around the radius: +1, -1, +2, -2, ...
+    // Wide outlines are rings around the radius: +1, -1, +2, -2, ... (a
+    // ring beyond the Long range, of a circle seen from very close by, is
+    // not drawn)
     for (int32_t f = 2; f <= w; ++f) {
-        rp += f % 2 == 0 ? f - 1 : -(f - 1);
-        if (rp <= 0)
+        const int64_t ring = int64_t{rp} + (f % 2 == 0 ? f - 1 : -(f - 1));
+        if (ring <= 0 || ring > std::numeric_limits<int32_t>::max())
             break;
+        rp = static_cast<int32_t>(ring);
         raster.KeloNoFilledCircle(px, py, rp, c, fIsSel);
     }
 }

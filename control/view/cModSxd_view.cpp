@@ -61,6 +61,10 @@ void cModSxd::ResetScreen()
     KeloInstance::Of(klIndex())
         .Commands()
         .CalcSxdScreen(tx1, ty1, tx2, ty2, horind, xminv, yminv, xmaxv, ymaxv, scrwx, scrwy, minscrx, minscry);
+    // The line renderer's pixels of the last ends belong to the old layout
+    // (the origin switched, the view resized): they are worked out anew.
+    if (cModSxd2* sxd2 = parts_.ModSxd2)
+        sxd2->fNewZoom = true;
 }
 
 void cModSxd::ZoomRange(float& x1, float& y1, float& x2, float& y2)

@@ -572,8 +572,15 @@ inline SxdWalk::Flow SxdWalk::Filters()
     auto flag = [layer](const std::vector<int16_t>& v) { return layer < v.size() ? v[layer] : int16_t(0); };
     if (flag(s.LayerNonPrintable) == 1 && dim.IsPrinting)
         return Flow::NextRecord;
-    if (flag(s.LayerOff) == 1 && !dim.GetAttr && !HiddenChangeTakenBack())
+    if (flag(s.LayerOff) == 1 && !dim.GetAttr && !HiddenChangeTakenBack()) {
+        // The window pre-pass of a drawing in the old real format marks
+        // whatever the box touches, hidden or not: a record no one sees is
+        // left out of the page's selection step, as the other pass leaves
+        // it unmarked.
+        if (slemaz == 1)
+            MarkByte(RecBase + clippos, 0);
         return Flow::NextRecord;
+    }
     if (dim.RedrawHandles && dim.ItemType != 0 && ItemKind != dim.ItemType && ItemKind != 4)
         return Flow::NextRecord;
     if (WinFilter == 1 && !PrgRest::PassSelectFilter(ItemKind, in.klIndex())) {
@@ -663,8 +670,12 @@ SxdWalk::Flow SxdWalk::Dispatch()
         RefreshPage();
         break;
     case 6: {
-        if (s.NoTextOn == 1)
+        if (s.NoTextOn == 1) {
+            // Texts not shown are not taken by a window either.
+            if (slemaz == 1)
+                MarkByte(RecBase + clippos, 0);
             return Flow::NextRecord;
+        }
         is_arc = 1;
         is_block = 1;
         is_text = 1;

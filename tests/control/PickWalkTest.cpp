@@ -337,6 +337,56 @@ TEST_F(PickWalk, AWindowTakesEveryRecordItMeets)
     EXPECT_EQ(s->flcnt, 0); // the two-line pick is the point pick's
 }
 
+// A window over an item on a hidden layer leaves it out of the selection,
+// in a drawing of IEEE numbers and in one of the old real format alike (an
+// erase of the selection would remove what the user cannot see), and every
+// record keeps its start marker.
+TEST_F(PickWalk, AWindowLeavesOutWhatLiesOnAHiddenLayer)
+{
+    for (const bool mbf : {false, true}) {
+        in->Settings().mbfMode = mbf;
+        s->ResetSxdData();
+        s->nonew = 0;
+        Line(1, 1, 9, 9);
+        Line(2, 2, 8, 8, 3); // hidden
+        const auto at = Positions();
+        ASSERT_EQ(at.size(), 2u);
+        s->LayerOff.assign(256, 0);
+        s->LayerLock.assign(256, 0);
+        s->LayerOff[3] = 1;
+        s->SelectStr.clear();
+        PointPick(1);
+        s->selecton = 3;
+        Box(0, 0, 10, 10);
+        Walk();
+        EXPECT_EQ(s->SelectStr, Address(at[0])) << mbf;
+        EXPECT_EQ(Mark(*s, at[0], clipOffset), '[') << mbf;
+        EXPECT_EQ(Mark(*s, at[1], clipOffset), '[') << mbf;
+    }
+    in->Settings().mbfMode = false;
+}
+
+// Texts that are not shown are not taken by a window either; shown, they are.
+TEST_F(PickWalk, AWindowLeavesOutTextsWhileTextsAreNotShown)
+{
+    LibMath::Matrix m(3, 3);
+    LibMath::MatIdentity(m);
+    Line(1, 1, 9, 9);
+    ASSERT_GT(s->Direct_SxdText("ab", 4, 5, 0, 1, 1, 0, m, 1, 1, 1, 0, 0, none), 0);
+    const auto at = Positions();
+    ASSERT_EQ(at.size(), 2u);
+    for (const int16_t hidden : {1, 0}) {
+        s->NoTextOn = hidden;
+        s->SelectStr.clear();
+        PointPick(1);
+        s->selecton = 3;
+        Box(0, 0, 10, 10);
+        Walk();
+        EXPECT_EQ(s->SelectStr, hidden ? Address(at[0]) : Address(at[0]) + Address(at[1])) << hidden;
+        EXPECT_EQ(Mark(*s, at[1], clipOffset), '[') << hidden;
+    }
+}
+
 TEST_F(PickWalk, AWindowDrawsEverySegmentOfAPolylineItTakesSelected)
 {
     const std::vector<float> x{0, 1, 2, 3, 4}, y{0, 1, 0, 1, 0}, z(5, 0); // vertices 1..4

@@ -129,6 +129,37 @@ TEST_F(View, ZoomRangeWithAScaleOfZeroKeepsTheShownWindow)
     EXPECT_FLOAT_EQ(s->Maxy, 75);
 }
 
+// A request so small that its scale, or so tall or wide that the window
+// stretched to the view's shape, no longer fits a Single is refused: the
+// shown window and its scale stay as they were, and the mouse keeps giving
+// points of the drawing.
+TEST_F(View, ZoomRangeBeyondTheSinglesKeepsTheShownWindow)
+{
+    struct Case {
+        float x1, y1, x2, y2;
+    };
+    for (const Case& c : {Case{0, 0, 1e-38f, 1e-38f}, Case{0, 0, 1, 3e38f}, Case{0, -3.4e38f, 1, 0},
+                          Case{0, 3e38f, 2e38f, 3.1e38f}}) {
+        s->wdmaxx = 100, s->wdmaxy = 75;
+        float x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
+        s->ZoomRange(x1, y1, x2, y2);
+        EXPECT_EQ(std::make_tuple(s->Minx, s->Miny, s->Maxx, s->Maxy), std::make_tuple(0.0f, 0.0f, 100.0f, 75.0f))
+            << c.x2 << ' ' << c.y2;
+        EXPECT_EQ(std::make_pair(s->ZoomDx, s->ZoomDy), std::make_pair(100.0f, 75.0f)) << c.x2 << ' ' << c.y2;
+        EXPECT_EQ(s->synt, 8.0f) << c.x2 << ' ' << c.y2;
+        EXPECT_EQ(std::make_pair(s->wdmaxx, s->wdmaxy), std::make_pair(100.0f, 75.0f)) << c.x2 << ' ' << c.y2;
+        int16_t mx = 0, my = 0;
+        float wx = -1, wy = -1, vav = 0;
+        s->SxdMouseXY(mx, my, wx, wy, vav);
+        EXPECT_EQ(std::make_pair(wx, wy), std::make_pair(0.0f, 75.0f)) << c.x2 << ' ' << c.y2;
+    }
+    // A small window away from the Singles' limits is still taken.
+    float x1 = 0, y1 = 0, x2 = 1e-30f, y2 = 0.75e-30f;
+    s->ZoomRange(x1, y1, x2, y2);
+    EXPECT_FLOAT_EQ(s->Maxx, 1e-30f);
+    EXPECT_FLOAT_EQ(s->synt, 8e32f);
+}
+
 TEST_F(View, ZoomRangeWidensTheDrawingAreaUnlessNormalisingIsOff)
 {
     s->wdmaxx = s->wdmaxy = 10;

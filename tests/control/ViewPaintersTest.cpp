@@ -16,6 +16,7 @@
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
+#include "control/store/prgSxd4_store.h"
 #include "control/view/ViewLinks.h"
 #include "control/view/cModSxd3.h"
 #include "platform/runtime/Runtime.h"
@@ -427,6 +428,23 @@ TEST_F(Painters, PixelsFollowTheOriginAndSurviveTheEndPointCache)
     EXPECT_EQ(surface.Of("mLine")[2].args, (std::vector<int32_t>{2, 160, 80, 160}));
 }
 
+// The origin switched back lays the screen out again without a zoom (as the
+// setting does): the next drawing of the same side is not taken from the
+// pixels its ends had before.
+TEST_F(Painters, ANewScreenLayoutLeavesNoCachedEndPoints)
+{
+    s->SxdLine(0.1875f, 20, 10, 20, 1);
+    EXPECT_EQ(surface.Of("mLine")[0].args, (std::vector<int32_t>{2, 440, 80, 440}));
+    in->Prop().OriginTopLeft(-1);
+    s->ResetScreen();
+    s->SxdLine(0.1875f, 20, 10, 20, 1);
+    EXPECT_EQ(surface.Of("mLine")[1].args, (std::vector<int32_t>{2, 160, 80, 160}));
+    in->Prop().OriginTopLeft(0);
+    s->ResetScreen();
+    s->SxdLine(0.1875f, 20, 10, 20, 1);
+    EXPECT_EQ(surface.Of("mLine")[2].args, (std::vector<int32_t>{2, 440, 80, 440}));
+}
+
 // ---- Circle routine ----------------------------------------------------------------------
 
 TEST_F(Painters, ACircleRoundTheWindowDrawsNothing)
@@ -438,6 +456,33 @@ TEST_F(Painters, ACircleRoundTheWindowDrawsNothing)
     EXPECT_EQ(surface.Of("mNoFilledCircle").size(), 1u);
     ASSERT_EQ(snap->Objects().size(), 1u);
     EXPECT_EQ(snap->Objects()[0].ObjectType, Ellipse_i);
+}
+
+// A circle seen from close by: its radius in pixels passes what a Long
+// point holds a hundred times over, yet its outline still runs through the
+// window.
+TEST_F(Painters, ACircleSeenFromCloseByKeepsItsRadius)
+{
+    // A window of 0.03 units across on the right of a circle of radius
+    // 1000 about the origin: some 26,700 pixels a unit.
+    float x1 = 999.985f, y1 = -0.01f, x2 = 1000.015f, y2 = 0.01f;
+    s->ZoomRange(x1, y1, x2, y2);
+    ASSERT_NEAR(s->synt, 26700, 100);
+    surface.calls.clear();
+    s->SxdCircle(0, 0, 1000, 1);
+    const auto circles = surface.Of("mNoFilledCircle");
+    ASSERT_EQ(circles.size(), 1u);
+    // The centre lies 1000 units left of the window: the outline reaches
+    // the window's middle.
+    EXPECT_NEAR(circles[0].args[0] + circles[0].args[2], (1000 - s->Minx) * s->synt, 2);
+    EXPECT_NEAR(double(circles[0].args[2]), 1000.0 * s->synt, 2);
+    // The same distances in pixels along each axis, and an unmeasurable one
+    // held to the Long range.
+    const int32_t k = in->klIndex();
+    EXPECT_NEAR(double(prgSxd4::DistToPixelsX(1000, k)), 1000.0 * s->synt, 2);
+    EXPECT_NEAR(double(prgSxd4::DistToPixelsY(-1000, k)), 1000.0 * s->synt, 2);
+    EXPECT_EQ(prgSxd4::DistToPixelsX(1e30f, k), 2147483647);
+    EXPECT_EQ(prgSxd4::DistToPixelsX(0, k), 0);
 }
 
 TEST_F(Painters, WideCirclesAreRingsAroundTheRadius)
