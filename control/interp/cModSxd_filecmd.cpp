@@ -171,8 +171,16 @@ StepEnd KeloActionInterpreter::ExitCommand(KeloActionState& a, int16_t& mode)
         if (save) {
             int16_t ok = 0;
             sxd.SAVEsxdFile(a.nowfile, ok);
-            if (ok == 1)
+            if (ok == 1) {
                 dim.IsChanged = false;
+            } else {
+                // The session ends all the same: the user is told that the
+                // file keeps what it held before, not left to find out.
+                const bool greek = prop && prop->Language() == 30;
+                const char* lost = greek ? ": το σχέδιο δεν αποθηκεύτηκε· το αρχείο μένει όπως ήταν."
+                                         : ": the drawing could not be saved; the file stays as it was.";
+                LibGen::ShowMessage(a.nowfile + lost, "Exit", LibGen::MsgExclamation);
+            }
         } else {
             dim.IsChanged = false;
         }

@@ -11,6 +11,9 @@
 #include "control/shell/cKelo.h"
 #include "platform/forms/Forms.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cstring>
 #include <functional>
 #include <map>
@@ -403,13 +406,19 @@ TEST(InterpClipboard, ExitEmptiesTheDrawingNameAndTheWindow)
         bool saveOnExit;
         int answer; // to the question, when it is asked
         bool saved;
+        bool blocked = false; // a folder holds the drawing file's name
     };
-    for (const Case& k : {Case{true, 0, true}, Case{false, forms::vbYes, true}, Case{false, forms::vbNo, false}}) {
+    for (const Case& k : {Case{true, 0, true}, Case{false, forms::vbYes, true}, Case{false, forms::vbNo, false},
+                          Case{false, forms::vbYes, false, true}, Case{true, 0, false, true}}) {
         SCOPED_TRACE(k.answer);
+        SCOPED_TRACE(k.blocked);
         FilesControl f;
         f.Line(0, 0, 1, 0, false);
         const std::string file = f.c.drawing + ".KLO";
         LibFileIO::KillFile(file);
+        if (k.blocked) {
+            ASSERT_TRUE(QDir().mkdir(QString::fromStdString(file)));
+        }
         f.c.Dim().IsChanged = true;
         f.c.Prop().SaveOnExit(k.saveOnExit ? -1 : 0);
         forms::Script::Begin();
@@ -419,15 +428,23 @@ TEST(InterpClipboard, ExitEmptiesTheDrawingNameAndTheWindow)
         f.a.energbuf = Queue({35});
         const std::string name = f.a.nowfile;
         const int16_t mode = f.c.Step();
-        const size_t asked = forms::Script::Log().size();
+        const size_t shown = forms::Script::Log().size();
+        const size_t asked = k.saveOnExit ? 0u : 1u;
         const QString question = asked ? forms::Script::Log()[0].text : QString();
+        const QString told = shown > asked ? forms::Script::Log()[asked].text : QString();
         forms::Script::End();
         EXPECT_EQ(mode, -1);
-        EXPECT_EQ(asked, k.saveOnExit ? 0u : 1u);
+        // A save that failed is told, not passed over: the session ends
+        // all the same, with the file as it was.
+        EXPECT_EQ(shown, asked + (k.blocked ? 1u : 0u));
+        if (k.blocked) {
+            EXPECT_TRUE(told.startsWith(QString::fromStdString(name))) << told.toStdString();
+            EXPECT_TRUE(QFileInfo(QString::fromStdString(file)).isDir());
+        }
         if (asked) { // one question mark
             EXPECT_EQ(question.toStdString(), "Να αποθηκευτούν οι αλλαγές στο " + name + ";");
         }
-        EXPECT_EQ(LibFileIO::FileExists(file), k.saved);
+        EXPECT_EQ(QFileInfo(QString::fromStdString(file)).isFile(), k.saved);
         EXPECT_TRUE(f.a.nowfile.empty());
         EXPECT_TRUE(f.a.Lay.empty());
         EXPECT_TRUE(f.c.Dim().sKeloFile.empty());
