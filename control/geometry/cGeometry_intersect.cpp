@@ -46,7 +46,19 @@ bool IntersectKeeps(const cGeometry& g, const GeoPolyLine& P, size_t i, const Ge
     return true;
 }
 
-int16_t IntersectCount(const std::vector<GeoPoint>& pts) { return static_cast<int16_t>(pts.size()) - 1; }
+// The count code of a list: its upper index. A list holds at most the
+// 32,767 points a 16-bit count reaches.
+constexpr size_t kIntersectMaxPoints = 32767;
+
+int16_t IntersectCount(const std::vector<GeoPoint>& pts) { return static_cast<int16_t>(static_cast<int>(pts.size()) - 1); }
+
+// Appends the points of a pair's result up to its count code, while the
+// list has room.
+void IntersectAppend(std::vector<GeoPoint>& pts, const std::vector<GeoPoint>& found, int16_t n)
+{
+    for (int16_t k = 0; k <= n && static_cast<size_t>(k) < found.size() && pts.size() < kIntersectMaxPoints; ++k)
+        pts.push_back(found[static_cast<size_t>(k)]);
+}
 
 // The points of one segment's pair operation that count, appended.
 template <class Cross>
@@ -57,7 +69,7 @@ int16_t IntersectWalk(const cGeometry& g, const GeoPolyLine& P, std::vector<GeoP
     std::vector<GeoPoint> found;
     for (size_t i = 1; i <= segments.size(); ++i) {
         const int16_t n = cross(segments[i - 1], found);
-        for (int16_t k = 0; k <= n && static_cast<size_t>(k) < found.size(); ++k)
+        for (int16_t k = 0; k <= n && static_cast<size_t>(k) < found.size() && pts.size() < kIntersectMaxPoints; ++k)
             if (IntersectKeeps(g, P, i, found[static_cast<size_t>(k)]))
                 pts.push_back(found[static_cast<size_t>(k)]);
     }
@@ -182,9 +194,7 @@ int16_t cGeometry::PolyLineSplineIntersection(const GeoPolyLine& P, const GeoSpl
     pts.clear();
     std::vector<GeoPoint> found;
     for (const GeoLine& segment : IntersectSegments(*this, P)) {
-        const int16_t n = SplineLineIntersection(S, segment, found);
-        for (int16_t k = 0; k <= n && static_cast<size_t>(k) < found.size(); ++k)
-            pts.push_back(found[static_cast<size_t>(k)]);
+        IntersectAppend(pts, found, SplineLineIntersection(S, segment, found));
     }
     return IntersectCount(pts);
 }
@@ -195,14 +205,10 @@ int16_t cGeometry::PolyLinePolyLineIntersection(const GeoPolyLine& A, const GeoP
     // Each polyline's segments as lines against the other polyline: a
     // crossing found from both sides is there twice.
     std::vector<GeoPoint> all, found;
-    for (const GeoLine& segment : IntersectSegments(*this, A)) {
-        PolyLineLineIntersection(B, segment, found);
-        all.insert(all.end(), found.begin(), found.end());
-    }
-    for (const GeoLine& segment : IntersectSegments(*this, B)) {
-        PolyLineLineIntersection(A, segment, found);
-        all.insert(all.end(), found.begin(), found.end());
-    }
+    for (const GeoLine& segment : IntersectSegments(*this, A))
+        IntersectAppend(all, found, PolyLineLineIntersection(B, segment, found));
+    for (const GeoLine& segment : IntersectSegments(*this, B))
+        IntersectAppend(all, found, PolyLineLineIntersection(A, segment, found));
     pts = std::move(all);
     return IntersectCount(pts);
 }

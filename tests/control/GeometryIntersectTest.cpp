@@ -220,6 +220,25 @@ TEST(GeometryIntersect, PolyLinePairsAndSplines)
     EXPECT_EQ(IntersectSeen(pts), IntersectSeen(expected));
 }
 
+TEST(GeometryIntersect, TwoCombsCrossingMoreThanACountHoldsKeepTheFirstThatFit)
+{
+    // Each of the 130 steep teeth of one polyline crosses each of the 130
+    // flat teeth of the other: 16,900 crossings, found from both sides.
+    const cGeometry g;
+    GeoPolyLine upright, flat;
+    for (int i = 0; i <= 130; ++i) {
+        upright.Points.push_back(g.MakePoint(static_cast<float>(i), i % 2 == 0 ? -1.0f : 200.0f));
+        flat.Points.push_back(g.MakePoint(i % 2 == 0 ? -1.0f : 200.0f, static_cast<float>(i)));
+    }
+    std::vector<GeoPoint> pts;
+    EXPECT_EQ(g.PolyLinePolyLineIntersection(upright, flat, pts), 32766);
+    EXPECT_EQ(pts.size(), 32767u);
+    GeoBlock set;
+    set.PolyLines = {upright, flat};
+    g.SelectionIntersections(set, {{"PolyLine", 0}, {"PolyLine", 1}}, pts, true);
+    EXPECT_EQ(pts.size(), 32767u);
+}
+
 TEST(GeometryIntersect, SelectionIntersectionsByPairs)
 {
     const cGeometry g;
