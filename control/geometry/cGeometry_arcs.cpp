@@ -148,8 +148,10 @@ GeoPoint cGeometry::EllipsePointAtDistance(const GeoEllipse& E, float startParam
 
 void cGeometry::DrawArc(GeoPictureBox& box, GeoArc& A, int16_t drawMode, int32_t colour, int16_t width) const
 {
+    // A whole circle keeps its whole turn (see RotateArc).
+    const bool whole = A.EndAngle - A.StartAngle == 360.0f;
     A.StartAngle = NormalizeAngle(A.StartAngle);
-    A.EndAngle = NormalizeAngle(A.EndAngle);
+    A.EndAngle = whole ? A.StartAngle + 360 : NormalizeAngle(A.EndAngle);
     colour = DrawPen(box, A.Attr, drawMode, colour, width);
     const float start = A.StartAngle, end = A.EndAngle;
     // A step the box refuses is passed over.
