@@ -142,8 +142,9 @@ TEST(GeometryToolbox, AnArcRangeFromANegativeStartHoldsItsDirectionsRoundTheTurn
         GeoPoint P;
         P.X = static_cast<float>(std::cos(c.angle * cGeometry::kPi / 180));
         P.Y = static_cast<float>(std::sin(c.angle * cGeometry::kPi / 180));
-        if (c.angle != 360) // the direction of a point is below 360
+        if (c.angle != 360) { // the direction of a point is below 360
             EXPECT_EQ(g.PointInArcRange(arc, P), c.want) << c.angle << " in " << c.start << ".." << c.end;
+        }
     }
     // The crossings of a line and of a circle with that half circle lie on it.
     GeoArc half;
