@@ -35,7 +35,7 @@ void cGeometry::MeasurePolyLine(const GeoPolyLine& P, const GeoPoint& start, flo
     const float sigma0 = AngleOfLine(MakeLineFromXY(V[k - 1].X, V[k - 1].Y, V[k].X, V[k].Y));
     pts.push_back(first);
     angles.push_back(sigma0);
-    const float delta = sigma0 - AngleOfPoints(start, direction);
+    const double delta = DirectionDifference(sigma0, start, direction);
     const bool backward = delta >= 90 || delta <= -90;
 
     const int wanted = count;

@@ -48,6 +48,10 @@ TEST(GeometryMeasureEntity, PolylineRowsForwardAndBackward)
         {0, 0, 4, 0, 5, 0, {{0, 0, 0}}},
         // A direction point 90 degrees off the start segment walks backward.
         {0, 0, 4, 3, 0, 5, {{0, 0, 0}, {-4, 0, 180}, {-8, 0, 180}}},
+        // Directions are compared round the turn: a direction point a little
+        // below the start segment (at some 349 degrees) walks forward.
+        {0, 0, 4, 3, 5, -1, {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}}},
+        {0, 0, 4, 3, -5, -1, {{0, 0, 0}, {-4, 0, 180}, {-8, 0, 180}}},
         {10, 7, 3, 6, 10, 0, {{10, 7, 90}, {10, 4, 270}, {10, 1, 270}, {8, 0, 180}, {5, 0, 180}, {2, 0, 180}}},
         {10, 7, 3, 8, 10, 0,
          {{10, 7, 90},
