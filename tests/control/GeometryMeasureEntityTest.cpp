@@ -86,6 +86,24 @@ TEST(GeometryMeasureEntity, PolylineRowsForwardAndBackward)
     std::vector<float> angles;
     g.MeasurePolyLine({GeoTestPoints({{0, 0}}), {}}, g.MakePoint(0, 0), 1, 5, g.MakePoint(1, 0), pts, angles);
     MeasureEntityExpect(pts, angles, {{0, 0, 0}}, "one vertex");
+
+    // A vertex given twice makes a segment without length and so without a
+    // direction: the row walks along the segment that has one.
+    const struct {
+        GeoPolyLine P;
+        float dx, dy;
+        MeasureEntityRow want;
+    } repeated[] = {
+        {{GeoTestPoints({{0, 0}, {0, 0}, {10, 0}, {10, 10}}), {}}, 5, 0, {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {10, 2, 90}}},
+        {{GeoTestPoints({{0, 0}, {0, 0}, {10, 0}, {10, 10}}), {}}, -5, 0, {{0, 0, 0}, {-4, 0, 180}, {-8, 0, 180}, {-12, 0, 180}}},
+        {{GeoTestPoints({{0, 0}, {10, 0}, {10, 0}}), {}}, 5, 0, {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {12, 0, 0}, {16, 0, 0}}},
+        {{GeoTestPoints({{0, 0}, {0, 0}}), {}}, 5, 0, {{0, 0, 0}}},
+    };
+    for (const auto& r : repeated) {
+        g.MeasurePolyLine(r.P, g.MakePoint(0, 0), 4, static_cast<int16_t>(r.want.size()), g.MakePoint(r.dx, r.dy), pts,
+                          angles);
+        MeasureEntityExpect(pts, angles, r.want, "a repeated vertex towards " + std::to_string(r.dx));
+    }
 }
 
 TEST(GeometryMeasureEntity, SplinesLengthsAndKeyPoints)
