@@ -29,19 +29,27 @@ std::vector<GeoLine> IntersectSegments(const cGeometry& g, const GeoPolyLine& P)
     return segments;
 }
 
+// Whether segment i (1..m) has no length (a vertex given twice).
+bool IntersectWithoutLength(const GeoPolyLine& P, size_t i)
+{
+    const GeoPoint &a = P.Points[i - 1], &b = P.Points[i];
+    return a.X == b.X && a.Y == b.Y;
+}
+
 // Whether a crossing of segment i (1..m) of the polyline counts: a point
-// on the segment always does; off it only on the first or last segment,
-// and there only on the near side of the end segment's mid-perpendicular.
-bool IntersectKeeps(const cGeometry& g, const GeoPolyLine& P, size_t i, const GeoPoint& at)
+// on the segment always does; off it only on the first or last segment
+// (first and last of those with a length), and there only on the near side
+// of the end segment's mid-perpendicular.
+bool IntersectKeeps(const cGeometry& g, const GeoPolyLine& P, size_t i, size_t first, size_t last,
+                    const GeoPoint& at)
 {
     if (at.Attr.Color == kIntersectOnBoth || at.Attr.Color == kIntersectOnFirst)
         return true;
-    const size_t m = P.Points.size() - 1;
-    if (i != 1 && i != m)
+    if (i != first && i != last)
         return false;
-    if (i == 1 && g.Distance(P.Points[0], at) > g.Distance(P.Points[1], at))
+    if (i == first && g.Distance(P.Points[i - 1], at) > g.Distance(P.Points[i], at))
         return false;
-    if (i == m && g.Distance(P.Points[m], at) > g.Distance(P.Points[m - 1], at))
+    if (i == last && g.Distance(P.Points[i], at) > g.Distance(P.Points[i - 1], at))
         return false;
     return true;
 }
@@ -66,11 +74,22 @@ int16_t IntersectWalk(const cGeometry& g, const GeoPolyLine& P, std::vector<GeoP
 {
     pts.clear();
     const std::vector<GeoLine> segments = IntersectSegments(g, P);
+    // A vertex given twice makes a segment without length: it has no line,
+    // and what a solver made of it would be crossings of some line through
+    // the vertex, kept as the polyline's extension. The polyline's ends are
+    // the first and last segments with a length.
+    size_t first = 1, last = segments.size();
+    while (first <= last && IntersectWithoutLength(P, first))
+        ++first;
+    while (last > first && IntersectWithoutLength(P, last))
+        --last;
     std::vector<GeoPoint> found;
-    for (size_t i = 1; i <= segments.size(); ++i) {
+    for (size_t i = first; i <= last; ++i) {
+        if (IntersectWithoutLength(P, i))
+            continue;
         const int16_t n = cross(segments[i - 1], found);
         for (int16_t k = 0; k <= n && static_cast<size_t>(k) < found.size() && pts.size() < kIntersectMaxPoints; ++k)
-            if (IntersectKeeps(g, P, i, found[static_cast<size_t>(k)]))
+            if (IntersectKeeps(g, P, i, first, last, found[static_cast<size_t>(k)]))
                 pts.push_back(found[static_cast<size_t>(k)]);
     }
     return IntersectCount(pts);
