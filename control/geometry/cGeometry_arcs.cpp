@@ -184,7 +184,10 @@ int16_t cGeometry::ArcTurn(const GeoPoint& P, const GeoPoint& M, const GeoPoint&
     GeoPoint centre;
     if (CircleCentreFrom3Points(P, M, Q, centre) != 0)
         return 0;
-    const float turn = DirectionAngle(centre, Q) - DirectionAngle(centre, P);
+    // The way round the circle from P through M to Q is the turn of the
+    // three points. (Q's direction less P's says nothing of M: an arc
+    // across 0 degrees, or past half a turn, came out the wrong way.)
+    const double turn = (double(M.X) - P.X) * (double(Q.Y) - P.Y) - (double(M.Y) - P.Y) * (double(Q.X) - P.X);
     return turn > 0 ? 1 : -1;
 }
 
