@@ -132,6 +132,12 @@ TEST(GeometryBoxSelect, EachKindsTest)
          -6, 6, 6, true},
         {"an ellipse round a box 6 x 6", [](GeoBlock& s) { s.Ellipses = {GeoTestEllipse54(0, 360, 32)}; }, -3, -3, 3,
          3, false},
+        {"an ellipse round a flat box its points at 45 to 315 degrees are level with",
+         [](GeoBlock& s) {
+             const cGeometry g;
+             s.Ellipses = {g.MakeEllipse(0, 0, 3.8f, 2.6f, 2)};
+         },
+         -3, -0.4f, 3.5f, 0.4f, false},
         {"an ellipse crossing the box's edge (c)", [](GeoBlock& s) { s.Ellipses = {GeoTestEllipse54(0, 360, 32)}; },
          -1, 3, 1, 10, true},
         {"a spline with one curve point inside",
