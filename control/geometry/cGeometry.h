@@ -606,7 +606,7 @@ public:
     GeoLayer GetListAttributes(const GeoEntityList& list, const GeoBlock& set) const;
     void SetListAttributes(const GeoEntityList& list, GeoBlock& set, const GeoLayer& attr) const;
     // Replaces the two entities by one polyline through A's points and those
-    // of B's that differ from the last in both X and Y, with A's Attr.
+    // of B's that do not repeat the last one, with A's Attr.
     void JoinToPolyLine(GeoBlock& set, const GeoEntityRef& A, const GeoEntityRef& B) const;
     // Appends a copy of the entity to the target (faces are not copied).
     void CopyEntity(const GeoBlock& source, const GeoEntityRef& ref, GeoBlock& target) const;

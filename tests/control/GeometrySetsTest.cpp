@@ -135,9 +135,13 @@ TEST(GeometrySets, JoiningTwoEntitiesIntoAPolyline)
         GeoLine b;
         std::vector<std::pair<double, double>> want;
     };
+    // Of B only a point repeating the last one is left out: one sharing
+    // just its X or its Y with it is a corner or a straight continuation.
     const Row rows[] = {
-        {g.MakeLine(1, 0, 1, 5), {{0, 0}, {1, 0}}},
+        {g.MakeLine(1, 0, 1, 5), {{0, 0}, {1, 0}, {1, 5}}},
+        {g.MakeLine(1, 0, 2, 0), {{0, 0}, {1, 0}, {2, 0}}},
         {g.MakeLine(2, 1, 3, 2), {{0, 0}, {1, 0}, {2, 1}, {3, 2}}},
+        {g.MakeLine(1, 0, 1, 0), {{0, 0}, {1, 0}}},
     };
     for (const Row& r : rows) {
         for (const bool aFirst : {true, false}) {
