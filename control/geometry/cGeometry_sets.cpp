@@ -168,9 +168,17 @@ void cGeometry::DeleteListedEntities(const GeoEntityList& list, GeoBlock& set) c
         if (!SetsAttrOf(set, ref) || ref.Kind == QLatin1String("Face"))
             continue;
         RemoveEntity(set, ref.Kind, ref.Index);
-        for (size_t j = i + 1; j < pending.size(); ++j)
-            if (pending[j].Kind == ref.Kind && pending[j].Index > ref.Index)
+        // The later entries follow their records down; one naming the record
+        // just removed (an entity listed twice) names none now, not the
+        // record that moved into its place.
+        for (size_t j = i + 1; j < pending.size(); ++j) {
+            if (pending[j].Kind != ref.Kind)
+                continue;
+            if (pending[j].Index > ref.Index)
                 --pending[j].Index;
+            else if (pending[j].Index == ref.Index)
+                pending[j].Index = -1;
+        }
     }
 }
 
