@@ -606,7 +606,7 @@ public:
     GeoLayer GetListAttributes(const GeoEntityList& list, const GeoBlock& set) const;
     void SetListAttributes(const GeoEntityList& list, GeoBlock& set, const GeoLayer& attr) const;
     // Replaces the two entities by one polyline through A's points and those
-    // of B's that differ from the last in both X and Y, with A's Attr.
+    // of B's that do not repeat the last one, with A's Attr.
     void JoinToPolyLine(GeoBlock& set, const GeoEntityRef& A, const GeoEntityRef& B) const;
     // Appends a copy of the entity to the target (faces are not copied).
     void CopyEntity(const GeoBlock& source, const GeoEntityRef& ref, GeoBlock& target) const;
@@ -808,11 +808,12 @@ private:
     // The curve point of eccentric angle t (radians) in the ellipse's shape,
     // only X and Y set; a flat ellipse gives its centre.
     GeoPoint EllipseEccentricPoint(const EllipseShape& e, double t) const;
-    // -1 when the entity's direction and that towards the direction point
-    // differ by more than 90 degrees (a plain difference), else +1.
+    // The entity's direction less that from the start towards the direction
+    // point, taken round the turn: -180..180 degrees.
+    double DirectionDifference(float entityDirection, const GeoPoint& start, const GeoPoint& direction) const;
+    // -1 when the entity's direction (a line's, or a curve's tangent) and
+    // that towards the direction point differ by more than 90 degrees, else +1.
     int MeasureSign(float entityDirection, const GeoPoint& start, const GeoPoint& direction) const;
-    // The same for a curve's tangent, the difference taken round the turn.
-    int CurveSign(float curveDirection, const GeoPoint& start, const GeoPoint& direction) const;
 
     // Measures the line, arc, ellipse, spline or polyline from its start in
     // parts equal parts of its length (parts + 1 points); false, with pts

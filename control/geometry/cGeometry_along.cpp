@@ -10,22 +10,22 @@ constexpr double kAlongDegToRad = cGeometry::kPi / 180;
 
 } // namespace
 
-int cGeometry::MeasureSign(float entityDirection, const GeoPoint& start, const GeoPoint& direction) const
+double cGeometry::DirectionDifference(float entityDirection, const GeoPoint& start, const GeoPoint& direction) const
 {
-    const float delta = entityDirection - AngleOfPoints(start, direction);
-    return delta > 90 || delta < -90 ? -1 : 1;
-}
-
-int cGeometry::CurveSign(float curveDirection, const GeoPoint& start, const GeoPoint& direction) const
-{
-    // The curve's direction is a worked-out tangent in [0, 360]: the two
-    // directions are compared round the turn, so that a tangent just below
-    // 360 and a direction just above 0 count as the same way.
-    double delta = std::fmod(double(curveDirection) - AngleOfPoints(start, direction), 360.0);
+    // Both directions lie in [0, 360]: they are compared round the turn, so
+    // that a direction just below 360 and one just above 0 count as the
+    // same way, not as nearly a turn apart.
+    double delta = std::fmod(double(entityDirection) - AngleOfPoints(start, direction), 360.0);
     if (delta > 180)
         delta -= 360;
     else if (delta < -180)
         delta += 360;
+    return delta;
+}
+
+int cGeometry::MeasureSign(float entityDirection, const GeoPoint& start, const GeoPoint& direction) const
+{
+    const double delta = DirectionDifference(entityDirection, start, direction);
     return delta > 90 || delta < -90 ? -1 : 1;
 }
 
@@ -50,7 +50,7 @@ void cGeometry::MeasureArc(const GeoArc& A, const GeoPoint& start, float spacing
     pts.clear();
     angles.clear();
     float alpha = DirectionAngle(A.Center, start);
-    const int sigma = CurveSign(AngleOfLine(PointAtAngle(alpha + 90, start, 1, 0)), start, direction);
+    const int sigma = MeasureSign(AngleOfLine(PointAtAngle(alpha + 90, start, 1, 0)), start, direction);
     for (int i = 0; i < count; ++i) {
         const GeoPoint P = PointOnArcAt(A, alpha);
         pts.push_back(MarkedPoint(P.X, P.Y));
@@ -73,7 +73,7 @@ void cGeometry::MeasureEllipse(const GeoEllipse& E, const GeoPoint& start, float
     const double fx = -double(shape.a) * std::sin(tr), fy = double(shape.b) * std::cos(tr);
     const float tangent = VectorAngle(static_cast<float>(fx * std::cos(rho) - fy * std::sin(rho)),
                                       static_cast<float>(fx * std::sin(rho) + fy * std::cos(rho)));
-    const int sigma = CurveSign(tangent, start, direction);
+    const int sigma = MeasureSign(tangent, start, direction);
     const GeoPoint first = EllipsePointAtAngle(E, t);
     pts.push_back(MarkedPoint(first.X, first.Y));
     angles.push_back(EccentricAngle(t, E));

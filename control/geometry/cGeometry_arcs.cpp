@@ -148,8 +148,10 @@ GeoPoint cGeometry::EllipsePointAtDistance(const GeoEllipse& E, float startParam
 
 void cGeometry::DrawArc(GeoPictureBox& box, GeoArc& A, int16_t drawMode, int32_t colour, int16_t width) const
 {
+    // A whole circle keeps its whole turn (see RotateArc).
+    const bool whole = A.EndAngle - A.StartAngle == 360.0f;
     A.StartAngle = NormalizeAngle(A.StartAngle);
-    A.EndAngle = NormalizeAngle(A.EndAngle);
+    A.EndAngle = whole ? A.StartAngle + 360 : NormalizeAngle(A.EndAngle);
     colour = DrawPen(box, A.Attr, drawMode, colour, width);
     const float start = A.StartAngle, end = A.EndAngle;
     // A step the box refuses is passed over.
@@ -182,7 +184,10 @@ int16_t cGeometry::ArcTurn(const GeoPoint& P, const GeoPoint& M, const GeoPoint&
     GeoPoint centre;
     if (CircleCentreFrom3Points(P, M, Q, centre) != 0)
         return 0;
-    const float turn = DirectionAngle(centre, Q) - DirectionAngle(centre, P);
+    // The way round the circle from P through M to Q is the turn of the
+    // three points. (Q's direction less P's says nothing of M: an arc
+    // across 0 degrees, or past half a turn, came out the wrong way.)
+    const double turn = (double(M.X) - P.X) * (double(Q.Y) - P.Y) - (double(M.Y) - P.Y) * (double(Q.X) - P.X);
     return turn > 0 ? 1 : -1;
 }
 

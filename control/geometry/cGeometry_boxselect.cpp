@@ -18,10 +18,21 @@ bool BoxSelectHolds(const cGeometry& g, const GeoLine& box, const GeoPoint& P)
     return inside != 0;
 }
 
+// A whole circle or ellipse: a sweep of a turn, or none (equal angles).
+bool BoxSelectWhole(float start, float end)
+{
+    const float sweep = end - start;
+    return sweep == 360 || sweep == 0;
+}
+
+// A curve the box touches has an end in the box or crosses a side of it.
+// The centre alone decides only for a whole circle or ellipse: of an arc
+// about a point of the box, all may lie outside it.
 bool BoxSelectArc(const cGeometry& g, const GeoLine& box, const GeoArc& A)
 {
     const double twice = 2.0 * A.Radius;
-    if (BoxSelectHolds(g, box, A.Center) && double(box.P2.X) - box.P1.X > twice && double(box.P2.Y) - box.P1.Y > twice)
+    if (BoxSelectWhole(A.StartAngle, A.EndAngle) && BoxSelectHolds(g, box, A.Center) &&
+        double(box.P2.X) - box.P1.X > twice && double(box.P2.Y) - box.P1.Y > twice)
         return true;
     if (BoxSelectHolds(g, box, g.PointOnArcAt(A, A.StartAngle)) || BoxSelectHolds(g, box, g.PointOnArcAt(A, A.EndAngle)))
         return true;
@@ -30,7 +41,7 @@ bool BoxSelectArc(const cGeometry& g, const GeoLine& box, const GeoArc& A)
 
 bool BoxSelectEllipse(const cGeometry& g, const GeoLine& box, const GeoEllipse& E)
 {
-    if (BoxSelectHolds(g, box, g.EllipseCentre(E))) {
+    if (BoxSelectWhole(E.StartAngle, E.EndAngle) && BoxSelectHolds(g, box, g.EllipseCentre(E))) {
         int16_t inside = 0;
         g.EllipseInsideBox(box, E, inside);
         if (inside == -1)

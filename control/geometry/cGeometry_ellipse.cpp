@@ -124,15 +124,19 @@ void cGeometry::EllipseInsideBox(const GeoLine& box, const GeoEllipse& E, int16_
         const GeoPoint P = EllipsePointAtAngle(E, theta);
         if (P.Attr.Color == kEllipseOutOfRange)
             continue;
+        // Each point against the two sides it lies towards; y grows upwards,
+        // so the points at 45 and 135 degrees are held by the top. (Tested
+        // against the bottom, they passed an ellipse round a flat box, which
+        // box selection then listed though it does not touch the box.)
         bool fails = false;
         if (theta == 45)
-            fails = P.X > xMax || P.Y < yMin;
-        else if (theta == 135)
-            fails = P.X < xMin || P.Y < yMin;
-        else if (theta == 225)
-            fails = P.X < xMin || P.Y > yMax;
-        else
             fails = P.X > xMax || P.Y > yMax;
+        else if (theta == 135)
+            fails = P.X < xMin || P.Y > yMax;
+        else if (theta == 225)
+            fails = P.X < xMin || P.Y < yMin;
+        else
+            fails = P.X > xMax || P.Y < yMin;
         if (fails) {
             result = 0;
             return;

@@ -93,8 +93,10 @@ void cGeometry::FilletTwoLines(GeoBlock& set, GeoEntityRef& first, int16_t& firs
     }
     const float h = static_cast<float>((double(a2) - a1) / 2);
     const double sine = std::sin(h * kPi / 180);
-    // Parallel or coinciding directions have no fillet.
-    if (std::fabs(sine) < 1e-6)
+    // Parallel lines have no fillet: directions the same (h 0) or opposite
+    // (h 90, one line going straight on from the other, whose arc would
+    // start and end at the corner, a whole circle).
+    if (std::fabs(sine) < 1e-6 || std::fabs(std::cos(h * kPi / 180)) < 1e-6)
         return;
     const float d = static_cast<float>(radius / sine);
     GeoArc arc;

@@ -29,24 +29,44 @@ std::vector<GeoLine> IntersectSegments(const cGeometry& g, const GeoPolyLine& P)
     return segments;
 }
 
+// Whether segment i (1..m) has no length (a vertex given twice).
+bool IntersectWithoutLength(const GeoPolyLine& P, size_t i)
+{
+    const GeoPoint &a = P.Points[i - 1], &b = P.Points[i];
+    return a.X == b.X && a.Y == b.Y;
+}
+
 // Whether a crossing of segment i (1..m) of the polyline counts: a point
-// on the segment always does; off it only on the first or last segment,
-// and there only on the near side of the end segment's mid-perpendicular.
-bool IntersectKeeps(const cGeometry& g, const GeoPolyLine& P, size_t i, const GeoPoint& at)
+// on the segment always does; off it only on the first or last segment
+// (first and last of those with a length), and there only on the near side
+// of the end segment's mid-perpendicular.
+bool IntersectKeeps(const cGeometry& g, const GeoPolyLine& P, size_t i, size_t first, size_t last,
+                    const GeoPoint& at)
 {
     if (at.Attr.Color == kIntersectOnBoth || at.Attr.Color == kIntersectOnFirst)
         return true;
-    const size_t m = P.Points.size() - 1;
-    if (i != 1 && i != m)
+    if (i != first && i != last)
         return false;
-    if (i == 1 && g.Distance(P.Points[0], at) > g.Distance(P.Points[1], at))
+    if (i == first && g.Distance(P.Points[i - 1], at) > g.Distance(P.Points[i], at))
         return false;
-    if (i == m && g.Distance(P.Points[m], at) > g.Distance(P.Points[m - 1], at))
+    if (i == last && g.Distance(P.Points[i], at) > g.Distance(P.Points[i - 1], at))
         return false;
     return true;
 }
 
-int16_t IntersectCount(const std::vector<GeoPoint>& pts) { return static_cast<int16_t>(pts.size()) - 1; }
+// The count code of a list: its upper index. A list holds at most the
+// 32,767 points a 16-bit count reaches.
+constexpr size_t kIntersectMaxPoints = 32767;
+
+int16_t IntersectCount(const std::vector<GeoPoint>& pts) { return static_cast<int16_t>(static_cast<int>(pts.size()) - 1); }
+
+// Appends the points of a pair's result up to its count code, while the
+// list has room.
+void IntersectAppend(std::vector<GeoPoint>& pts, const std::vector<GeoPoint>& found, int16_t n)
+{
+    for (int16_t k = 0; k <= n && static_cast<size_t>(k) < found.size() && pts.size() < kIntersectMaxPoints; ++k)
+        pts.push_back(found[static_cast<size_t>(k)]);
+}
 
 // The points of one segment's pair operation that count, appended.
 template <class Cross>
@@ -54,11 +74,22 @@ int16_t IntersectWalk(const cGeometry& g, const GeoPolyLine& P, std::vector<GeoP
 {
     pts.clear();
     const std::vector<GeoLine> segments = IntersectSegments(g, P);
+    // A vertex given twice makes a segment without length: it has no line,
+    // and what a solver made of it would be crossings of some line through
+    // the vertex, kept as the polyline's extension. The polyline's ends are
+    // the first and last segments with a length.
+    size_t first = 1, last = segments.size();
+    while (first <= last && IntersectWithoutLength(P, first))
+        ++first;
+    while (last > first && IntersectWithoutLength(P, last))
+        --last;
     std::vector<GeoPoint> found;
-    for (size_t i = 1; i <= segments.size(); ++i) {
+    for (size_t i = first; i <= last; ++i) {
+        if (IntersectWithoutLength(P, i))
+            continue;
         const int16_t n = cross(segments[i - 1], found);
-        for (int16_t k = 0; k <= n && static_cast<size_t>(k) < found.size(); ++k)
-            if (IntersectKeeps(g, P, i, found[static_cast<size_t>(k)]))
+        for (int16_t k = 0; k <= n && static_cast<size_t>(k) < found.size() && pts.size() < kIntersectMaxPoints; ++k)
+            if (IntersectKeeps(g, P, i, first, last, found[static_cast<size_t>(k)]))
                 pts.push_back(found[static_cast<size_t>(k)]);
     }
     return IntersectCount(pts);
@@ -182,9 +213,7 @@ int16_t cGeometry::PolyLineSplineIntersection(const GeoPolyLine& P, const GeoSpl
     pts.clear();
     std::vector<GeoPoint> found;
     for (const GeoLine& segment : IntersectSegments(*this, P)) {
-        const int16_t n = SplineLineIntersection(S, segment, found);
-        for (int16_t k = 0; k <= n && static_cast<size_t>(k) < found.size(); ++k)
-            pts.push_back(found[static_cast<size_t>(k)]);
+        IntersectAppend(pts, found, SplineLineIntersection(S, segment, found));
     }
     return IntersectCount(pts);
 }
@@ -195,14 +224,10 @@ int16_t cGeometry::PolyLinePolyLineIntersection(const GeoPolyLine& A, const GeoP
     // Each polyline's segments as lines against the other polyline: a
     // crossing found from both sides is there twice.
     std::vector<GeoPoint> all, found;
-    for (const GeoLine& segment : IntersectSegments(*this, A)) {
-        PolyLineLineIntersection(B, segment, found);
-        all.insert(all.end(), found.begin(), found.end());
-    }
-    for (const GeoLine& segment : IntersectSegments(*this, B)) {
-        PolyLineLineIntersection(A, segment, found);
-        all.insert(all.end(), found.begin(), found.end());
-    }
+    for (const GeoLine& segment : IntersectSegments(*this, A))
+        IntersectAppend(all, found, PolyLineLineIntersection(B, segment, found));
+    for (const GeoLine& segment : IntersectSegments(*this, B))
+        IntersectAppend(all, found, PolyLineLineIntersection(A, segment, found));
     pts = std::move(all);
     return IntersectCount(pts);
 }

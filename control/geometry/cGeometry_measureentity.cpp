@@ -22,9 +22,12 @@ void cGeometry::MeasurePolyLine(const GeoPolyLine& P, const GeoPoint& start, flo
     first.Attr.Color = kMeasureMark;
     first.Attr.DrawWidth = 3;
     const std::vector<GeoPoint>& V = P.Points;
+    // A vertex given twice makes a segment without length, which has no
+    // direction to walk by: the start segment is one with a length.
+    auto sameVertex = [](const GeoPoint& a, const GeoPoint& b) { return a.X == b.X && a.Y == b.Y; };
     size_t k = 0;
     for (size_t j = 1; j < V.size() && k == 0; ++j)
-        if (PointOnLine(MakeLineFromXY(V[j - 1].X, V[j - 1].Y, V[j].X, V[j].Y), start))
+        if (!sameVertex(V[j - 1], V[j]) && PointOnLine(MakeLineFromXY(V[j - 1].X, V[j - 1].Y, V[j].X, V[j].Y), start))
             k = j;
     if (k == 0) {
         // A start on no segment: nothing to walk along.
@@ -35,7 +38,7 @@ void cGeometry::MeasurePolyLine(const GeoPolyLine& P, const GeoPoint& start, flo
     const float sigma0 = AngleOfLine(MakeLineFromXY(V[k - 1].X, V[k - 1].Y, V[k].X, V[k].Y));
     pts.push_back(first);
     angles.push_back(sigma0);
-    const float delta = sigma0 - AngleOfPoints(start, direction);
+    const double delta = DirectionDifference(sigma0, start, direction);
     const bool backward = delta >= 90 || delta <= -90;
 
     const int wanted = count;
@@ -66,7 +69,9 @@ void cGeometry::MeasurePolyLine(const GeoPolyLine& P, const GeoPoint& start, flo
     float rest = spacing - Distance(current, legEnd);
 
     auto segment = [&](const GeoPoint& A, const GeoPoint& B) {
-        sigma = AngleOfPoints(A, B);
+        // Past a segment without length the walk keeps its direction.
+        if (!sameVertex(A, B))
+            sigma = AngleOfPoints(A, B);
         const float length = Distance(A, B);
         if (rest >= length || !room()) {
             rest -= length;

@@ -130,6 +130,8 @@ bool cGeometry::PointInArcRange(const GeoArc& arc, const GeoPoint& P) const
     float a = DirectionAngle(arc.Center, P);
     if (a < s)
         a += 360;
+    else if (a - 360 >= s)
+        a -= 360; // a start below 0
     return s <= a && a <= e;
 }
 

@@ -168,9 +168,17 @@ void cGeometry::DeleteListedEntities(const GeoEntityList& list, GeoBlock& set) c
         if (!SetsAttrOf(set, ref) || ref.Kind == QLatin1String("Face"))
             continue;
         RemoveEntity(set, ref.Kind, ref.Index);
-        for (size_t j = i + 1; j < pending.size(); ++j)
-            if (pending[j].Kind == ref.Kind && pending[j].Index > ref.Index)
+        // The later entries follow their records down; one naming the record
+        // just removed (an entity listed twice) names none now, not the
+        // record that moved into its place.
+        for (size_t j = i + 1; j < pending.size(); ++j) {
+            if (pending[j].Kind != ref.Kind)
+                continue;
+            if (pending[j].Index > ref.Index)
                 --pending[j].Index;
+            else if (pending[j].Index == ref.Index)
+                pending[j].Index = -1;
+        }
     }
 }
 
@@ -215,8 +223,11 @@ void cGeometry::JoinToPolyLine(GeoBlock& set, const GeoEntityRef& A, const GeoEn
 {
     GeoPolyLine joined;
     joined.Points = SetsJoinPoints(*this, set, A);
+    // Only a point repeating the last one is left out. (Left out when it
+    // shared its X or its Y alone, a second line at a right angle or going
+    // straight on vanished from the joined polyline.)
     for (const GeoPoint& p : SetsJoinPoints(*this, set, B))
-        if (joined.Points.empty() || (p.X != joined.Points.back().X && p.Y != joined.Points.back().Y))
+        if (joined.Points.empty() || p.X != joined.Points.back().X || p.Y != joined.Points.back().Y)
             joined.Points.push_back(p);
     if (const GeoLayer* attr = SetsAttrOf(set, A))
         joined.Attr = *attr;

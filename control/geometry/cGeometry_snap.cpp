@@ -534,8 +534,12 @@ bool cGeometry::AngleInRange(float& angle, float& start, float& end) const
 {
     if (end < start)
         end += 360;
+    // A direction lies in 0..360; a start below 0 (a drawing file may give
+    // an arc from -90 to 90) holds the directions a turn above it as well.
     if (angle < start)
         angle += 360;
+    else if (angle - 360 >= start)
+        angle -= 360;
     return IsBetween(angle, start, end, true);
 }
 

@@ -57,7 +57,12 @@ GeoArc cGeometry::RotateArc(const GeoArc& A, const GeoPoint& centre, float angle
     GeoArc r = A;
     r.Center = RotatePoint(A.Center, centre, angle);
     r.StartAngle = NormalizeAngle(A.StartAngle + angle);
-    r.EndAngle = NormalizeAngle(A.EndAngle + angle);
+    // A whole circle keeps its whole turn: each angle brought into range on
+    // its own would make the two equal, a circle without length.
+    if (A.EndAngle - A.StartAngle == 360.0f)
+        r.EndAngle = r.StartAngle + 360;
+    else
+        r.EndAngle = NormalizeAngle(A.EndAngle + angle);
     return r;
 }
 

@@ -51,15 +51,20 @@ TEST(GeometryAlong, PointsAlongALine)
         g.MeasureLine(L, start, 5, c.count, c.direction, pts, angles);
         AlongTestExpect(pts, angles, c.want, c.name);
     }
-    // A line at 350 degrees, the direction point at 10 degrees: 340 apart,
-    // so the row runs backwards.
-    const double r = 350 * cGeometry::kPi / 180;
-    const GeoLine steep = g.MakeLine(0, 0, float(std::cos(r)), float(std::sin(r)));
-    const double q = 10 * cGeometry::kPi / 180;
-    g.MeasureLine(steep, g.MakePoint(0, 0), 1, 2, g.MakePoint(float(std::cos(q)), float(std::sin(q))), pts, angles);
-    ASSERT_EQ(pts.size(), 2u);
-    EXPECT_NEAR(pts[1].X, -std::cos(r), 1e-4);
-    EXPECT_NEAR(pts[1].Y, -std::sin(r), 1e-4);
+    // Directions are compared round the turn: a line at 350 degrees and a
+    // direction point at 10 degrees are 20 apart, so the row runs forwards.
+    const struct {
+        float line, direction, sign;
+    } turns[] = {{350, 10, 1}, {10, 350, 1}, {350, 190, -1}, {10, 200, -1}, {0, 300, 1}, {300, 0, 1}};
+    for (const auto& t : turns) {
+        const double r = t.line * cGeometry::kPi / 180, q = t.direction * cGeometry::kPi / 180;
+        const GeoLine turned = g.MakeLine(0, 0, float(std::cos(r)), float(std::sin(r)));
+        g.MeasureLine(turned, g.MakePoint(0, 0), 1, 2, g.MakePoint(float(std::cos(q)), float(std::sin(q))), pts,
+                      angles);
+        ASSERT_EQ(pts.size(), 2u);
+        EXPECT_NEAR(pts[1].X, t.sign * std::cos(r), 1e-4) << t.line << " towards " << t.direction;
+        EXPECT_NEAR(pts[1].Y, t.sign * std::sin(r), 1e-4) << t.line << " towards " << t.direction;
+    }
 }
 
 TEST(GeometryAlong, PointsAlongAnArc)

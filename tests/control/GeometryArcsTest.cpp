@@ -189,6 +189,19 @@ TEST(GeometryArcs, TheTurnOfThreePoints)
     EXPECT_EQ(g.ArcTurn(g.MakePoint(1, 0), g.MakePoint(0, 1), g.MakePoint(-1, 0)), 1);
     EXPECT_EQ(g.ArcTurn(g.MakePoint(-1, 0), g.MakePoint(0, 1), g.MakePoint(1, 0)), -1);
     EXPECT_EQ(g.ArcTurn(g.MakePoint(0, 0), g.MakePoint(1, 1), g.MakePoint(2, 2)), 0);
+    // The way round is the one through M, across 0 degrees and past half a
+    // turn too: not the sign of Q's direction less P's.
+    auto at = [&](double deg) {
+        return g.MakePoint(static_cast<float>(3 + 2 * std::cos(deg * cGeometry::kPi / 180)),
+                           static_cast<float>(-1 + 2 * std::sin(deg * cGeometry::kPi / 180)));
+    };
+    const struct {
+        double p, m, q;
+        int16_t turn;
+    } cases[] = {{10, 0, 350, -1}, {350, 0, 10, 1}, {0, 270, 90, -1}, {0, 90, 270, 1},
+                 {90, 270, 0, 1},  {200, 100, 10, -1}, {10, 100, 200, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(g.ArcTurn(at(c.p), at(c.m), at(c.q)), c.turn) << c.p << " " << c.m << " " << c.q;
 }
 
 TEST(GeometryArcs, SmoothingKeepsSamplesThatMoveBothWays)

@@ -120,10 +120,24 @@ TEST(GeometryBoxSelect, EachKindsTest)
          [](GeoBlock& s) { s.Arcs = {GeoTestArc(20, 5, 15, 150, 175)}; }, 0, 0, 10, 10, true},
         {"an arc outside the box", [](GeoBlock& s) { s.Arcs = {GeoTestArc(20, 5, 5, 150, 175)}; }, 0, 0, 10, 10,
          false},
+        // A box wider than the circle about its centre touches the whole
+        // circle, not every arc of it.
+        {"an arc about a point of a large box, lying outside it",
+         [](GeoBlock& s) { s.Arcs = {GeoTestArc(1, 1, 4, 180, 270)}; }, 0, 0, 10, 10, false},
+        {"a quarter arc about the box's centre (b)", [](GeoBlock& s) { s.Arcs = {GeoTestArc(5, 5, 1, 0, 90)}; }, 0, 0,
+         10, 10, true},
+        {"an elliptic arc about a point of the box, lying outside it",
+         [](GeoBlock& s) { s.Ellipses = {GeoTestEllipse54(100, 130, 32)}; }, -0.5f, -0.5f, 12, 12, false},
         {"an ellipse inside a box 12 x 12 (a)", [](GeoBlock& s) { s.Ellipses = {GeoTestEllipse54(0, 360, 32)}; }, -6,
          -6, 6, 6, true},
         {"an ellipse round a box 6 x 6", [](GeoBlock& s) { s.Ellipses = {GeoTestEllipse54(0, 360, 32)}; }, -3, -3, 3,
          3, false},
+        {"an ellipse round a flat box its points at 45 to 315 degrees are level with",
+         [](GeoBlock& s) {
+             const cGeometry g;
+             s.Ellipses = {g.MakeEllipse(0, 0, 3.8f, 2.6f, 2)};
+         },
+         -3, -0.4f, 3.5f, 0.4f, false},
         {"an ellipse crossing the box's edge (c)", [](GeoBlock& s) { s.Ellipses = {GeoTestEllipse54(0, 360, 32)}; },
          -1, 3, 1, 10, true},
         {"a spline with one curve point inside",

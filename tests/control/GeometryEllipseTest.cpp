@@ -101,8 +101,17 @@ TEST(GeometryEllipseByFoci, TheBoxTestAndAFlatEllipse)
     const cGeometry g;
     const GeoEllipse E = EllipseTestFlat();
     int16_t r = 5;
-    g.EllipseInsideBox(g.MakeLine(-4, -1, 4, 1), E, r);
+    // Each of the points at 45, 135, 225 and 315 degrees (3.54, 2.83) and
+    // its mirror images is tested against the two sides it lies towards:
+    // y grows upwards, so the point at 45 degrees is held by the top.
+    g.EllipseInsideBox(g.MakeLine(-4, -3, 4, 3), E, r);
     EXPECT_EQ(r, -1);
+    g.EllipseInsideBox(g.MakeLine(-4, -1, 4, 1), E, r); // above and below the box
+    EXPECT_EQ(r, 0);
+    g.EllipseInsideBox(g.MakeLine(-4, -1, 4, 3), E, r); // the lower ones below it
+    EXPECT_EQ(r, 0);
+    g.EllipseInsideBox(g.MakeLine(-4, -3, 4, 1), E, r); // the upper ones above it
+    EXPECT_EQ(r, 0);
     g.EllipseInsideBox(g.MakeLine(-3, -10, 3, 10), E, r); // the 45-degree point's X is 3.54
     EXPECT_EQ(r, 0);
     GeoEllipse part = E;

@@ -75,14 +75,24 @@ TEST(GeometryFillet, FilletTwoLines)
         FilletExpectNear(FilletEnds(set.Lines[1]), {0, 2, 0, 10}, 1e-4);
     }
     {
-        // Parallel lines have no fillet.
-        GeoBlock set;
-        set.Lines = {FilletLine(0, 0, 10, 0), FilletLine(0, 1, 10, 1)};
-        const GeoBlock before = set;
-        GeoEntityRef a{QStringLiteral("Line"), 0}, b{QStringLiteral("Line"), 1};
-        int16_t ea = 0, eb = 0;
-        g.FilletTwoLines(set, a, ea, b, eb, 0, 0, 1);
-        EXPECT_EQ(GeoTestBlockFields(set), GeoTestBlockFields(before));
+        // Parallel lines have no fillet, whether they leave the corner the
+        // same way or opposite ways (one line going on from the other).
+        const struct {
+            GeoLine a, b;
+            int16_t ea, eb;
+        } parallels[] = {{FilletLine(0, 0, 10, 0), FilletLine(0, 1, 10, 1), 0, 0},
+                         {FilletLine(-5, 0, 0, 0), FilletLine(0, 0, 5, 0), 1, 0},
+                         {FilletLine(0, 0, 0, 5), FilletLine(0, 0, 0, -5), 0, 0},
+                         {FilletLine(0, 0, 10, 0), FilletLine(10, 1, 0, 1), 0, 0}};
+        for (const auto& c : parallels) {
+            GeoBlock set;
+            set.Lines = {c.a, c.b};
+            const GeoBlock before = set;
+            GeoEntityRef a{QStringLiteral("Line"), 0}, b{QStringLiteral("Line"), 1};
+            int16_t ea = c.ea, eb = c.eb;
+            g.FilletTwoLines(set, a, ea, b, eb, 0, 0, 1);
+            EXPECT_EQ(GeoTestBlockFields(set), GeoTestBlockFields(before)) << c.b.P2.X << ", " << c.b.P2.Y;
+        }
     }
 }
 

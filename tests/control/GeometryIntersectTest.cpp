@@ -197,6 +197,42 @@ TEST(GeometryIntersect, PolyLineWithAnArcOrAnEllipseKeepsPointsOnMiddleSegmentsO
     EXPECT_NEAR(pts[1].Y, 4, 1e-3);
 }
 
+TEST(GeometryIntersect, ARepeatedVertexAddsNoCrossing)
+{
+    // A vertex given twice makes a segment without length: it has no line,
+    // and its crossings (of whatever line the solver takes for it) are none.
+    const cGeometry g;
+    const GeoArc circle = GeoTestArc(0, 0, 5, 0, 360);
+    GeoEllipse ellipse = GeoTestEllipse54(0, 360, 32);
+    const GeoLine upright = IntersectLine(0, -10, 0, 10);
+    for (const GeoPolyLine& P : {GeoTestPolyLine({{0, 0}, {0, 0}, {10, 0}}), GeoTestPolyLine({{10, 0}, {0, 0}, {0, 0}}),
+                                 GeoTestPolyLine({{-10, 0}, {0, 0}, {0, 0}, {10, 0}})}) {
+        SCOPED_TRACE(P.Points.size());
+        const bool both = P.Points.front().X < 0;
+        std::vector<GeoPoint> pts;
+        g.PolyLineArcIntersection(P, circle, pts);
+        EXPECT_EQ(IntersectSeen(pts), both ? (IntersectPoints{{-5.f, 0.f, 0xFF0000}, {5.f, 0.f, 0xFF0000}})
+                                           : (IntersectPoints{{5.f, 0.f, 0xFF0000}}));
+        g.PolyLineEllipseIntersection(P, ellipse, pts);
+        EXPECT_EQ(pts.size(), both ? 2u : 1u);
+        for (const GeoPoint& p : pts)
+            EXPECT_EQ(p.Y, 0);
+        // The crossing at a shared vertex comes from each segment holding it.
+        g.PolyLineLineIntersection(P, upright, pts);
+        EXPECT_EQ(IntersectSeen(pts), both ? (IntersectPoints{{0.f, 0.f, 0xFF0000}, {0.f, 0.f, 0xFF0000}})
+                                           : (IntersectPoints{{0.f, 0.f, 0xFF0000}}));
+    }
+    // The end segments are those with a length: the polyline extended past
+    // its repeated first vertex meets a line there.
+    std::vector<GeoPoint> pts;
+    const GeoPolyLine repeatedFirst = GeoTestPolyLine({{0, 0}, {0, 0}, {10, 0}, {10, 10}});
+    EXPECT_EQ(g.PolyLineLineIntersection(repeatedFirst, IntersectLine(-3, -5, -3, 5), pts), 0);
+    EXPECT_EQ(IntersectSeen(pts), (IntersectPoints{{-3.f, 0.f, 0xFF00}}));
+    const GeoPolyLine repeatedLast = GeoTestPolyLine({{0, 0}, {10, 0}, {10, 10}, {10, 10}});
+    EXPECT_EQ(g.PolyLineLineIntersection(repeatedLast, IntersectLine(5, 13, 15, 13), pts), 0);
+    EXPECT_EQ(IntersectSeen(pts), (IntersectPoints{{10.f, 13.f, 0xFF00}}));
+}
+
 TEST(GeometryIntersect, PolyLinePairsAndSplines)
 {
     const cGeometry g;
@@ -218,6 +254,25 @@ TEST(GeometryIntersect, PolyLinePairsAndSplines)
     EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [](const GeoPoint& p) { return p.Attr.Color != 0xFF0000; }));
     EXPECT_EQ(g.PolyLineSplineIntersection(shortOne, S, pts), static_cast<int16_t>(expected.size()) - 1);
     EXPECT_EQ(IntersectSeen(pts), IntersectSeen(expected));
+}
+
+TEST(GeometryIntersect, TwoCombsCrossingMoreThanACountHoldsKeepTheFirstThatFit)
+{
+    // Each of the 130 steep teeth of one polyline crosses each of the 130
+    // flat teeth of the other: 16,900 crossings, found from both sides.
+    const cGeometry g;
+    GeoPolyLine upright, flat;
+    for (int i = 0; i <= 130; ++i) {
+        upright.Points.push_back(g.MakePoint(static_cast<float>(i), i % 2 == 0 ? -1.0f : 200.0f));
+        flat.Points.push_back(g.MakePoint(i % 2 == 0 ? -1.0f : 200.0f, static_cast<float>(i)));
+    }
+    std::vector<GeoPoint> pts;
+    EXPECT_EQ(g.PolyLinePolyLineIntersection(upright, flat, pts), 32766);
+    EXPECT_EQ(pts.size(), 32767u);
+    GeoBlock set;
+    set.PolyLines = {upright, flat};
+    g.SelectionIntersections(set, {{"PolyLine", 0}, {"PolyLine", 1}}, pts, true);
+    EXPECT_EQ(pts.size(), 32767u);
 }
 
 TEST(GeometryIntersect, SelectionIntersectionsByPairs)

@@ -48,6 +48,10 @@ TEST(GeometryMeasureEntity, PolylineRowsForwardAndBackward)
         {0, 0, 4, 0, 5, 0, {{0, 0, 0}}},
         // A direction point 90 degrees off the start segment walks backward.
         {0, 0, 4, 3, 0, 5, {{0, 0, 0}, {-4, 0, 180}, {-8, 0, 180}}},
+        // Directions are compared round the turn: a direction point a little
+        // below the start segment (at some 349 degrees) walks forward.
+        {0, 0, 4, 3, 5, -1, {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}}},
+        {0, 0, 4, 3, -5, -1, {{0, 0, 0}, {-4, 0, 180}, {-8, 0, 180}}},
         {10, 7, 3, 6, 10, 0, {{10, 7, 90}, {10, 4, 270}, {10, 1, 270}, {8, 0, 180}, {5, 0, 180}, {2, 0, 180}}},
         {10, 7, 3, 8, 10, 0,
          {{10, 7, 90},
@@ -82,6 +86,24 @@ TEST(GeometryMeasureEntity, PolylineRowsForwardAndBackward)
     std::vector<float> angles;
     g.MeasurePolyLine({GeoTestPoints({{0, 0}}), {}}, g.MakePoint(0, 0), 1, 5, g.MakePoint(1, 0), pts, angles);
     MeasureEntityExpect(pts, angles, {{0, 0, 0}}, "one vertex");
+
+    // A vertex given twice makes a segment without length and so without a
+    // direction: the row walks along the segment that has one.
+    const struct {
+        GeoPolyLine P;
+        float dx, dy;
+        MeasureEntityRow want;
+    } repeated[] = {
+        {{GeoTestPoints({{0, 0}, {0, 0}, {10, 0}, {10, 10}}), {}}, 5, 0, {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {10, 2, 90}}},
+        {{GeoTestPoints({{0, 0}, {0, 0}, {10, 0}, {10, 10}}), {}}, -5, 0, {{0, 0, 0}, {-4, 0, 180}, {-8, 0, 180}, {-12, 0, 180}}},
+        {{GeoTestPoints({{0, 0}, {10, 0}, {10, 0}}), {}}, 5, 0, {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {12, 0, 0}, {16, 0, 0}}},
+        {{GeoTestPoints({{0, 0}, {0, 0}}), {}}, 5, 0, {{0, 0, 0}}},
+    };
+    for (const auto& r : repeated) {
+        g.MeasurePolyLine(r.P, g.MakePoint(0, 0), 4, static_cast<int16_t>(r.want.size()), g.MakePoint(r.dx, r.dy), pts,
+                          angles);
+        MeasureEntityExpect(pts, angles, r.want, "a repeated vertex towards " + std::to_string(r.dx));
+    }
 }
 
 TEST(GeometryMeasureEntity, SplinesLengthsAndKeyPoints)

@@ -72,6 +72,14 @@ TEST(GeometrySets, DeletingLengthsAttributesAndCopies)
     const float kept[] = {0, 1, 4, 6};
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(set.Lines[i].P1.X, kept[i]);
+    // An entity listed twice goes once: its second entry does not name the
+    // record that moved into its place.
+    g.DeleteListedEntities({{QStringLiteral("Line"), 1}, {QStringLiteral("Line"), 1}, {QStringLiteral("Line"), 2},
+                            {QStringLiteral("Line"), 1}},
+                           set);
+    ASSERT_EQ(set.Lines.size(), 2u);
+    EXPECT_EQ(set.Lines[0].P1.X, 0);
+    EXPECT_EQ(set.Lines[1].P1.X, 6);
 
     GeoBlock measured;
     measured.Lines = {g.MakeLine(0, 0, 3, 0)};
@@ -135,9 +143,13 @@ TEST(GeometrySets, JoiningTwoEntitiesIntoAPolyline)
         GeoLine b;
         std::vector<std::pair<double, double>> want;
     };
+    // Of B only a point repeating the last one is left out: one sharing
+    // just its X or its Y with it is a corner or a straight continuation.
     const Row rows[] = {
-        {g.MakeLine(1, 0, 1, 5), {{0, 0}, {1, 0}}},
+        {g.MakeLine(1, 0, 1, 5), {{0, 0}, {1, 0}, {1, 5}}},
+        {g.MakeLine(1, 0, 2, 0), {{0, 0}, {1, 0}, {2, 0}}},
         {g.MakeLine(2, 1, 3, 2), {{0, 0}, {1, 0}, {2, 1}, {3, 2}}},
+        {g.MakeLine(1, 0, 1, 0), {{0, 0}, {1, 0}}},
     };
     for (const Row& r : rows) {
         for (const bool aFirst : {true, false}) {

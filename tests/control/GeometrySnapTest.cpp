@@ -122,6 +122,47 @@ TEST(GeometryToolbox, AngleInRangeWritesItsAdjustmentsBack)
     EXPECT_EQ(e3, 90);
 }
 
+TEST(GeometryToolbox, AnArcRangeFromANegativeStartHoldsItsDirectionsRoundTheTurn)
+{
+    // A drawing file may give an arc from -90 to 90: the right half. Its
+    // directions from 270 to 360 lie on it as well as those from 0 to 90.
+    const cGeometry g;
+    const struct {
+        float angle, start, end;
+        bool want;
+    } cases[] = {{315, -90, 90, true},  {270, -90, 90, true},  {0, -90, 90, true},   {90, -90, 90, true},
+                 {180, -90, 90, false}, {269, -90, 90, false}, {350, -30, 30, true}, {300, -30, 30, false},
+                 {360, 0, 90, true},    {10, 300, 60, true},   {200, 300, 60, false}};
+    for (const auto& c : cases) {
+        float angle = c.angle, start = c.start, end = c.end;
+        EXPECT_EQ(g.AngleInRange(angle, start, end), c.want) << c.angle << " in " << c.start << ".." << c.end;
+        GeoArc arc;
+        arc.StartAngle = c.start;
+        arc.EndAngle = c.end;
+        GeoPoint P;
+        P.X = static_cast<float>(std::cos(c.angle * cGeometry::kPi / 180));
+        P.Y = static_cast<float>(std::sin(c.angle * cGeometry::kPi / 180));
+        if (c.angle != 360) { // the direction of a point is below 360
+            EXPECT_EQ(g.PointInArcRange(arc, P), c.want) << c.angle << " in " << c.start << ".." << c.end;
+        }
+    }
+    // The crossings of a line and of a circle with that half circle lie on it.
+    GeoArc half;
+    half.Radius = 5;
+    half.StartAngle = -90;
+    half.EndAngle = 90;
+    std::vector<GeoPoint> pts;
+    ASSERT_EQ(g.LineArcIntersection(g.MakeLine(0, -4, 10, -4), half, pts), 1);
+    EXPECT_EQ(pts[1].Attr.Color, 0xFF0000);
+    GeoArc circle;
+    circle.Center.Y = -5;
+    circle.Radius = 5;
+    circle.EndAngle = 360;
+    ASSERT_EQ(g.CircleCircleIntersection(half, circle, pts), 1);
+    for (const GeoPoint& p : pts)
+        EXPECT_EQ(p.Attr.Color, p.X > 0 ? 0xFF0000 : 0xFF00) << p.X << ", " << p.Y;
+}
+
 TEST(GeometryToolbox, SegmentIntersectionColoursTheCrossingByTheSegmentsItLiesOn)
 {
     const cGeometry g;

@@ -1,6 +1,7 @@
 // The entity transforms: each kind moved, turned and scaled as a copy, its
 // other fields and every point's own attributes kept, the input unchanged.
 #include "control/geometry/cGeometry.h"
+#include "tests/control/RecordingPictureBox.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,43 @@ TEST(GeometryTransforms, ArcAnglesAreBroughtIntoRangeOnce)
     EXPECT_FLOAT_EQ(g.RotateArc(arc, origin, -30).StartAngle, 340);
     arc.StartAngle = 300;
     EXPECT_FLOAT_EQ(g.RotateArc(arc, origin, 450).StartAngle, 390);
+}
+
+TEST(GeometryTransforms, AWholeCircleStaysWholeWhenTurnedAndDrawn)
+{
+    // Turned, a circle of 0 to 360 must not become one of 45 to 45: that
+    // has no length, its crossings lie off it and its outline is a dot.
+    const cGeometry g;
+    const GeoPoint origin;
+    const struct {
+        float start, end, angle;
+    } cases[] = {{0, 360, 45}, {0, 360, -90}, {90, 450, 30}, {0, 360, 360}, {200, 560, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << ".." << c.end << " by " << c.angle);
+        GeoArc circle;
+        circle.Center.X = 3;
+        circle.Radius = 2;
+        circle.StartAngle = c.start;
+        circle.EndAngle = c.end;
+        GeoArc r = g.RotateArc(circle, origin, c.angle);
+        EXPECT_FLOAT_EQ(r.EndAngle - r.StartAngle, 360);
+        EXPECT_NEAR(g.ArcLength(r), 4 * cGeometry::kPi, 1e-4);
+        const GeoPolyLine outline = g.ArcToPolyLine(r);
+        EXPECT_NEAR(g.PolyLineLength(outline), 4 * cGeometry::kPi, 0.05);
+        std::vector<GeoPoint> pts;
+        ASSERT_EQ(g.LineArcIntersection(g.MakeLine(r.Center.X - 5, r.Center.Y, r.Center.X + 5, r.Center.Y), r, pts), 1);
+        EXPECT_EQ(pts[0].Attr.Color, 0xFF0000);
+        EXPECT_EQ(pts[1].Attr.Color, 0xFF0000);
+        // Drawn, it keeps its whole turn, and the pieces drawn cover it.
+        RecordingPictureBox box;
+        g.DrawArc(box, r, 13, -1, 0);
+        EXPECT_FLOAT_EQ(r.EndAngle - r.StartAngle, 360);
+        double drawn = 0;
+        for (const auto& call : box.calls)
+            if (call.name == "Circle")
+                drawn += call.args[5] - call.args[4];
+        EXPECT_NEAR(drawn, 2 * cGeometry::kPi, 1e-4);
+    }
 }
 
 TEST(GeometryTransforms, InsertsFollowTheirOwnMembers)
