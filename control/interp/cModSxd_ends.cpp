@@ -83,7 +83,12 @@ void cModSxd::PolylineBackStep()
         const float x2 = LibMath::Bin4ToSingle(s, last.substr(12, 4)), y2 = LibMath::Bin4ToSingle(s, last.substr(16, 4));
         SxdLine(x1, y1, x2, y2, BakRnd); // drawn in the background: erased
         a.polyStr.resize(a.polyStr.size() - EndsSegmentBytes);
-        a.FirstX = x1;
-        a.FirstY = y1;
+        // The next point goes on from the end of the segment that the
+        // polyline reached it by: the pieces of an arc are kept from their
+        // far end back, so that is its second point when its first is where
+        // the polyline stands now.
+        const bool reversed = x1 == a.FirstX && y1 == a.FirstY && !(x2 == a.FirstX && y2 == a.FirstY);
+        a.FirstX = reversed ? x2 : x1;
+        a.FirstY = reversed ? y2 : y1;
     }
 }

@@ -4,6 +4,8 @@
 #include "InterpControl.h"
 
 #include "control/commands/cModKelo.h"
+#include "control/common/cDirect.h"
+#include "control/shell/KeloShell.h"
 #include "control/common/LibMath.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
@@ -110,6 +112,69 @@ TEST(InterpCommandEnds, PolylineBackStepTakesTheLastSegmentOff)
     }
     EXPECT_EQ(a.polyStr, segments);
     EXPECT_EQ(a.LineCnt, -32768);
+}
+
+// A back step inside a polyline drawn with an arc: the next point goes on
+// from where what is left of the polyline ends, whichever way the removed
+// segment was stored (the arc's pieces run from their far end back).
+TEST(InterpCommandEnds, PolylineBackStepAfterAnArcGoesOnFromWhereThePolylineEnds)
+{
+    struct Case {
+        const char* what;
+        int16_t arc;       // 0: none; 43 through a point, 218 around a centre
+        float thirdX, thirdY;
+        int backSteps;
+    };
+    for (const Case& k : std::vector<Case>{{"straight", 0, 0, 0, 1},
+                                           {"arc through a point", 43, 7, -1, 1},
+                                           {"arc around a centre", 218, 7, 3, 1},
+                                           {"arc around a centre, two back", 218, 7, 3, 2}}) {
+        InterpControl c;
+        cKeloNav& nav = c.Nav();
+        KeloActionState& a = c.State();
+        float x1 = 0, y1 = 0, x2 = 100, y2 = 75;
+        c.k.Shell().SetBoundsZoom(x1, y1, x2, y2);
+        const auto run = [&](int16_t command) {
+            nav.Command(command);
+            for (int i = 0; i < 20 && (!a.energbuf.empty() || nav.Command() != 0); ++i)
+                nav.Action();
+        };
+        const auto point = [&](float x, float y) {
+            cDirect& d = c.In().Direct();
+            d.Direct_X = x, d.Direct_Y = y, d.Direct_Z = 0;
+            d.SetCoordinate = true;
+            nav.Action();
+        };
+        run(6);
+        point(1, 1);
+        point(5, 1);
+        if (k.arc != 0) {
+            run(k.arc);
+            point(9, 1);
+            point(k.thirdX, k.thirdY);
+        } else {
+            point(9, 1);
+        }
+        ASSERT_GE(a.polyStr.size(), 48u) << k.what;
+        for (int i = 0; i < k.backSteps; ++i)
+            run(522);
+        point(9, 9);
+        // The new segment starts at an end of the segment before it.
+        const LibMath::Settings& s = c.In().Parts().Conversion();
+        const auto at = [&](size_t segment, size_t value) {
+            return LibMath::Bin4ToSingle(s, std::string_view(a.polyStr).substr(segment * 24 + value * 4, 4));
+        };
+        const size_t n = a.polyStr.size() / 24;
+        ASSERT_GE(n, 2u) << k.what;
+        const float sx = at(n - 1, 0), sy = at(n - 1, 1);
+        EXPECT_EQ(at(n - 1, 3), 9.f) << k.what;
+        EXPECT_EQ(at(n - 1, 4), 9.f) << k.what;
+        const bool joinsFirst = sx == at(n - 2, 0) && sy == at(n - 2, 1);
+        const bool joinsSecond = sx == at(n - 2, 3) && sy == at(n - 2, 4);
+        EXPECT_TRUE(joinsFirst || joinsSecond) << k.what << ": starts at (" << sx << ", " << sy << ")";
+        EXPECT_FALSE(sx == 9.f && sy == 1.f) << k.what;
+        run(1);
+    }
 }
 
 TEST(InterpCommandEnds, ZoomCancelsACommandWaitingForItsBasePoint)
