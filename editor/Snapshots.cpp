@@ -2,6 +2,8 @@
 #include "editor/EditorSettings.h"
 #include "platform/runtime/Runtime.h"
 
+#include <algorithm>
+
 namespace ruzadu::Snapshots {
 
 namespace ES = EditorSettings;
@@ -38,6 +40,18 @@ LayerStates DrawingStates(const LayerStates& user)
 int32_t MetafileSize(float difference)
 {
     return 57 * int32_t(rt::RoundHalfEven(double(difference)));
+}
+
+std::pair<int32_t, int32_t> MetafileFrame(float width, float height)
+{
+    constexpr int32_t longest = 32766;
+    const int32_t w = MetafileSize(width), h = MetafileSize(height);
+    const int32_t larger = std::max(w, h);
+    if (larger <= longest) return {w, h};
+    const auto shrink = [&](int32_t side) {
+        return side == larger ? longest : int32_t(rt::RoundHalfEven(double(side) * longest / larger));
+    };
+    return {shrink(w), shrink(h)};
 }
 
 SymbolFile ParseSymbolFile(const QString& fileName, QString& name, int32_t& stamp)
