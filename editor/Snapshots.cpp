@@ -42,16 +42,20 @@ int32_t MetafileSize(float difference)
     return 57 * int32_t(rt::RoundHalfEven(double(difference)));
 }
 
-std::pair<int32_t, int32_t> MetafileFrame(float width, float height)
+std::pair<int32_t, int32_t> ShrinkToMetafileFrame(int32_t width, int32_t height)
 {
     constexpr int32_t longest = 32766;
-    const int32_t w = MetafileSize(width), h = MetafileSize(height);
-    const int32_t larger = std::max(w, h);
-    if (larger <= longest) return {w, h};
+    const int32_t larger = std::max(width, height);
+    if (larger <= longest) return {width, height};
     const auto shrink = [&](int32_t side) {
         return side == larger ? longest : int32_t(rt::RoundHalfEven(double(side) * longest / larger));
     };
-    return {shrink(w), shrink(h)};
+    return {shrink(width), shrink(height)};
+}
+
+std::pair<int32_t, int32_t> MetafileFrame(float width, float height)
+{
+    return ShrinkToMetafileFrame(MetafileSize(width), MetafileSize(height));
 }
 
 SymbolFile ParseSymbolFile(const QString& fileName, QString& name, int32_t& stamp)

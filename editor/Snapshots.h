@@ -41,6 +41,10 @@ int32_t MetafileSize(float difference);
 // writes no metafile larger than that, and a drawing wider than 574 units
 // would get no snapshot at all.
 std::pair<int32_t, int32_t> MetafileFrame(float width, float height);
+// A metafile's width and height as given while the longer fits the 16-bit
+// frame (at most 32766), else both shrunk by one factor to that; the
+// snapshots and the metafile export alike.
+std::pair<int32_t, int32_t> ShrinkToMetafileFrame(int32_t width, int32_t height);
 
 // A user-symbol file: "<stamp>_<name>.blk", the stamp eight digits. A file
 // name whose lower-case form holds ".blk" after its tenth character is a
