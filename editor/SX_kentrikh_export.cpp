@@ -3,6 +3,7 @@
 // refusal by the control, are told.
 #include "editor/FileKinds.h"
 #include "editor/SX_kentrikh.h"
+#include "editor/Snapshots.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Controls.h"
 
@@ -75,9 +76,11 @@ bool SX_kentrikh::ExportWMFFile(const QString& sFile)
 {
     if (sFile.isEmpty()) return false;
     const KeloCalls::Extent e = KeloCalls::DrawingExtent(*Kelo);
-    // The size follows the extent's upper-right corner; no region.
-    return KeloCalls::PrintToPicture(*Kelo, "PrintToWMF", sFile, int32_t(std::lround(e.xMax * 57)),
-                                     int32_t(std::lround(e.yMax * 57)), KeloCalls::isSelected(*Kelo));
+    // The size follows the extent's upper-right corner, within the
+    // metafile's 16-bit frame; no region.
+    const auto [width, height] =
+        Snapshots::ShrinkToMetafileFrame(int32_t(std::lround(e.xMax * 57)), int32_t(std::lround(e.yMax * 57)));
+    return KeloCalls::PrintToPicture(*Kelo, "PrintToWMF", sFile, width, height, KeloCalls::isSelected(*Kelo));
 }
 
 bool SX_kentrikh::ExportBMPFile(const QString& sFile)

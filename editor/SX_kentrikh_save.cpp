@@ -105,9 +105,10 @@ bool SX_kentrikh::WriteSnapshotWmf()
     KeloCalls::SelectItems(k, all);
     float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     KeloCalls::GetSelectRegionBorders(k, xMin, yMin, xMax, yMax);
-    const bool written = KeloCalls::PrintToWMF(k, win32::PathJoin(win32::AppPath(), QStringLiteral("1.wmf")),
-                                               Snapshots::MetafileSize(xMax - xMin), Snapshots::MetafileSize(yMax - yMin),
-                                               false, xMin, yMin, xMax, yMax, 1.0f);
+    // A drawing too large for the metafile's frame is shrunk into it, never left without a snapshot.
+    const auto [width, height] = Snapshots::MetafileFrame(xMax - xMin, yMax - yMin);
+    const bool written = KeloCalls::PrintToWMF(k, win32::PathJoin(win32::AppPath(), QStringLiteral("1.wmf")), width,
+                                               height, false, xMin, yMin, xMax, yMax, 1.0f);
     KeloCalls::Command(k, Cancel_c);
     return written;
 }

@@ -2,6 +2,8 @@
 #include "editor/EditorSettings.h"
 #include "platform/runtime/Runtime.h"
 
+#include <algorithm>
+
 namespace ruzadu::Snapshots {
 
 namespace ES = EditorSettings;
@@ -38,6 +40,22 @@ LayerStates DrawingStates(const LayerStates& user)
 int32_t MetafileSize(float difference)
 {
     return 57 * int32_t(rt::RoundHalfEven(double(difference)));
+}
+
+std::pair<int32_t, int32_t> ShrinkToMetafileFrame(int32_t width, int32_t height)
+{
+    constexpr int32_t longest = 32766;
+    const int32_t larger = std::max(width, height);
+    if (larger <= longest) return {width, height};
+    const auto shrink = [&](int32_t side) {
+        return side == larger ? longest : int32_t(rt::RoundHalfEven(double(side) * longest / larger));
+    };
+    return {shrink(width), shrink(height)};
+}
+
+std::pair<int32_t, int32_t> MetafileFrame(float width, float height)
+{
+    return ShrinkToMetafileFrame(MetafileSize(width), MetafileSize(height));
 }
 
 SymbolFile ParseSymbolFile(const QString& fileName, QString& name, int32_t& stamp)

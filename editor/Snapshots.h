@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ruzadu::Snapshots {
@@ -33,6 +34,17 @@ LayerStates DrawingStates(const LayerStates& user);
 // selection's size, the size first rounded to a whole number (halves to
 // even): 120.5 gives 6840, 0.5 gives 0.
 int32_t MetafileSize(float difference);
+// Both sides of a snapshot's metafile for a selection of width by height:
+// MetafileSize of each while the longer side fits the metafile's 16-bit
+// frame (its far edge, one unit beyond, at most 32767); otherwise both
+// are shrunk by one factor so that the longer side is 32766. The control
+// writes no metafile larger than that, and a drawing wider than 574 units
+// would get no snapshot at all.
+std::pair<int32_t, int32_t> MetafileFrame(float width, float height);
+// A metafile's width and height as given while the longer fits the 16-bit
+// frame (at most 32766), else both shrunk by one factor to that; the
+// snapshots and the metafile export alike.
+std::pair<int32_t, int32_t> ShrinkToMetafileFrame(int32_t width, int32_t height);
 
 // A user-symbol file: "<stamp>_<name>.blk", the stamp eight digits. A file
 // name whose lower-case form holds ".blk" after its tenth character is a

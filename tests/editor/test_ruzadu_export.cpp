@@ -73,6 +73,47 @@ TEST_F(RuzaduExportTest, EachExtensionHandsTheControlItsSizeBaseOrRegion)
     EXPECT_EQ(Prints(), std::vector<std::string>{"PrintToWMF " + wmf.toStdString() + " 0 1744 False"});
 }
 
+// A drawing reaching further than 574 units needs more than the metafile's
+// 16-bit frame at 57 units a drawing unit, and the control writes no such
+// metafile: both sides shrink by one factor until the longer is 32766.
+TEST_F(RuzaduExportTest, AMetafileTooLargeForItsFrameIsShrunkIntoIt)
+{
+    auto& w = StartCleared("2");
+    struct Case {
+        float xMax, yMax;
+        const char* size;
+    } const cases[] = {
+        {574.0f, 30.6f, "32718 1744"}, {1200.0f, 30.0f, "32766 819"}, {30.0f, 1200.0f, "819 32766"},
+        {0.0f, 1200.0f, "0 32766"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        rec.Clear();
+        rec.drawing[3] = c.xMax;
+        rec.drawing[4] = c.yMax;
+        const QString wmf = dir.filePath(QStringLiteral("x.wmf"));
+        EXPECT_TRUE(w.ExportWMFFile(wmf));
+        EXPECT_EQ(Prints(), std::vector<std::string>{"PrintToWMF " + wmf.toStdString() + " " + c.size + " False"});
+    }
+}
+
+TEST_F(RuzaduExportTest, ALargeDrawingIsExportedAsAMetafile)
+{
+    HandOver("2");
+    JobDatabase();
+    auto& w = StartReal();
+    ruzadu::KeloCalls::ItemPen pen;
+    ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 0, 0, 0, 1200, 30, 0, pen), 0);
+    const QString path = dir.filePath(QStringLiteral("big.wmf"));
+    ASSERT_TRUE(w.ExportWMFFile(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(22);
+    ASSERT_EQ(head.size(), 22);
+    const auto word = [&head](int at) { return int(int16_t(uint8_t(head[at]) | uint8_t(head[at + 1]) << 8)); };
+    EXPECT_EQ(word(10) - word(6), 32766 + 1);
+}
+
 TEST_F(RuzaduExportTest, AnEmptyPathOrACancelWritesNothing)
 {
     auto& w = StartCleared("2");

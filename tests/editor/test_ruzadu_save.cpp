@@ -50,6 +50,30 @@ TEST(RuzaduSnapshots, MetafileSizes)
     for (const auto& [difference, size] : cases) EXPECT_EQ(SN::MetafileSize(difference), size) << difference;
 }
 
+// A metafile's frame is 16-bit: a drawing wider or taller than 574 units
+// would need more than 57 units a drawing unit give, so both sides shrink
+// by one factor until the longer is 32766 (its edge, one further, 32767).
+TEST(RuzaduSnapshots, AFrameTooLargeForTheMetafileKeepsItsProportions)
+{
+    struct Case {
+        float width, height;
+        int32_t w, h;
+    } const cases[] = {
+        {120.5f, 80.4f, 6840, 4560},   // within the frame: 57 a unit
+        {574.0f, 20.0f, 32718, 1140},  // the widest that still fits
+        {1200.0f, 20.0f, 32766, 546},  // 68400 x 1140 shrunk by 32766 / 68400
+        {20.0f, 1200.0f, 546, 32766},
+        {12000.0f, 9000.0f, 32766, 24574},
+        {1200.0f, 0.4f, 32766, 0},     // a flat side stays flat
+        {0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto [w, h] = SN::MetafileFrame(c.width, c.height);
+        EXPECT_EQ(w, c.w) << c.width << " x " << c.height;
+        EXPECT_EQ(h, c.h) << c.width << " x " << c.height;
+    }
+}
+
 TEST(RuzaduSnapshots, SymbolFileNames)
 {
     struct Case {
@@ -322,6 +346,28 @@ TEST_F(RuzaduRealSaveTest, ItemsDrawnAfterReopeningTheJobsDrawingHaveHandlesOfTh
     std::vector<int32_t> gone{0, added};
     ASSERT_TRUE(ruzadu::KeloCalls::DeleteItems(*again.Kelo, gone));
     EXPECT_EQ(AllHandles(), old);
+}
+
+// A drawing too large for 57 metafile units a drawing unit (a plan brought
+// in from a DXF file in millimetres) still gets its snapshot, shrunk to the
+// metafile's 16-bit frame with its proportions, which the sheet print and
+// Tavlora read like any other.
+TEST_F(RuzaduRealSaveTest, ADrawingTooLargeForTheMetafileStillGetsItsSnapshot)
+{
+    HandOver("1");
+    JobDatabase();
+    auto& w = StartReal();
+    ruzadu::KeloCalls::ItemPen pen;
+    ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 0, 0, 0, 1200, 0, 0, pen), 0);
+    ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 1200, 0, 0, 1200, 20, 0, pen), 0);
+    w.SaveDrawingAndSnapshots();
+    const QByteArray wmf = Read(QStringLiteral("J1_1.wmf"));
+    ASSERT_GE(wmf.size(), 22);
+    const auto word = [&wmf](int at) { return int(int16_t(uint8_t(wmf[at]) | uint8_t(wmf[at + 1]) << 8)); };
+    EXPECT_EQ(word(10) - word(6), 32766 + 1);
+    EXPECT_EQ(word(12) - word(8), 546 + 1);
+    SketchSheets::Snapshot shot;
+    EXPECT_TRUE(SketchSheets::LoadSnapshot(EditorFile(QStringLiteral("J1_1.wmf")), shot));
 }
 
 // A job's drawing that came under another letter case (a copied job, a
