@@ -173,6 +173,31 @@ TEST(Painter, PixelCirclesSetSinglePixelsInsideTheDrawingAreaOnly)
     gdi::DeleteDC(dc);
 }
 
+TEST(Painter, APixelCircleSeenCloseUpKeepsTheArcThatCrossesTheDrawingArea)
+{
+    RenderInstance inst;
+    cGraphics g{inst.parts};
+    const gdi::HDC dc = gdi::CreateImageDC(100, 100);
+    g.hDC(dc);
+    g.ScaleWidth(99);
+    g.ScaleHeight(99);
+    // The circle's rightmost point at (50, 50): near it the arc runs down
+    // column 50 through every row.
+    for (int32_t r : {46341, 100000, 2000000000}) {
+        gdi::PatBlt(dc, 0, 0, 100, 100, gdi::WHITENESS);
+        EXPECT_EQ(g.mNoFilledCircle(50 - r, 50, r, 1, 0), -1);
+        int inColumn = 0, elsewhere = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (gdi::GetPixel(dc, x, y) != gdi::RGB(255, 255, 255))
+                    ++(x == 50 ? inColumn : elsewhere);
+        EXPECT_EQ(inColumn, 100) << r;
+        EXPECT_EQ(elsewhere, 0) << r;
+    }
+    g.hDC(0);
+    gdi::DeleteDC(dc);
+}
+
 TEST(Painter, PrintersPrintingAllBlackGetBlackAndMetafilesTheColourAsItIs)
 {
     RenderInstance inst;
