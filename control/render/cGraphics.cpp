@@ -806,9 +806,11 @@ int16_t cGraphics::SmallText(const std::string& sText, int32_t xPos, int32_t yPo
     const int32_t count = CharCount(sText);
     int32_t x2 = 0, y2 = 0;
     if (lTxtEscapement != 0) {
+        // An escapement turns against the clock on the device, whose y grows
+        // downwards: the line runs where the font would put the letters.
         float fx = 0, fy = 0;
         LibMath::PolarPoint(static_cast<float>(xPos), static_cast<float>(yPos), count / 2.0f,
-                            lTxtEscapement / 10.0f, fx, fy);
+                            -lTxtEscapement / 10.0f, fx, fy);
         x2 = CLng(fx);
         y2 = CLng(fy);
     } else {

@@ -291,6 +291,26 @@ TEST(PainterText, TextsOfThreePixelsOrLessAreLinesOfTheirLength)
         EXPECT_TRUE(Only(recs, drawing).empty());
 }
 
+TEST(PainterText, ASmallTurnedTextIsALineTurnedAsItsLettersWouldRun)
+{
+    // Escapements turn against the clock on the screen, whose y grows
+    // downwards: a text at 90 degrees runs upwards, as its font draws it.
+    struct Case {
+        int escapement, wantX, wantY;
+    };
+    for (const Case c : {Case{900, 100, 95}, Case{2700, 100, 105}, Case{1800, 95, 100}, Case{450, 104, 96}}) {
+        Painter p;
+        std::string text = "abcdefghij", font = "Sans";
+        EXPECT_EQ(p.g.mText(text, font, 100, 100, 1, 0, c.escapement, 400, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0), -1);
+        const auto recs = p.Records();
+        const auto lines = Only(recs, kLineTo);
+        ASSERT_EQ(lines.size(), 1u) << c.escapement;
+        EXPECT_EQ(MovedTo(recs), std::pair(100, 100)) << c.escapement;
+        EXPECT_EQ(std::pair(int(lines[0].words[1]), int(lines[0].words[0])), std::pair(c.wantX, c.wantY))
+            << c.escapement;
+    }
+}
+
 TEST(PainterText, SmallTextsAlignInTheirBoxByTheFormat)
 {
     struct Case {
