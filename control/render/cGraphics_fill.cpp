@@ -528,10 +528,12 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
                 prgSxd4::DeviceMapping map{dc, PrintTransformOn_, &PrintMatrix_, LeftMargin_, TopMargin_, idx,
                                            &PatternPieces_};
                 if (drawType == Vector_f) {
-                    // Steps and points through the painter's point mapping,
-                    // then relative to the pattern's smallest corner.
+                    // The steps are lengths: the print factor scales them,
+                    // the margins (which only move the page) do not. The
+                    // points go through the painter's point mapping, then
+                    // are made relative to the pattern's smallest corner.
                     int32_t sx = stepX, sy = stepY;
-                    ToDevicePoint(sx, sy);
+                    ScaleToDevice(sx, sy);
                     std::vector<gdi::Point> vp;
                     for (int32_t i = 1; i <= vectorPoints; ++i) {
                         int32_t px = vx[static_cast<size_t>(i)], py = vy[static_cast<size_t>(i)];

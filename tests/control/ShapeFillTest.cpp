@@ -226,6 +226,30 @@ TEST(ShapeFill, VectorTilesRepeatEveryPatternWidthAndSolidHatchFills)
     EXPECT_EQ(s.Count(FillRed, 20, 20, 79, 79), 3600);
 }
 
+// Margins move a vector-filled shape on the page and leave its tiling
+// alone: the tiles keep the pattern's steps (or its width, for steps of 0).
+TEST(ShapeFill, VectorTilesKeepTheirStepsUnderMargins)
+{
+    struct Case {
+        float stepX, stepY;
+    };
+    for (const Case k : {Case{0, 0}, Case{16, 12}}) {
+        std::string v = IdentityVectorPattern(k.stepX, k.stepY, {0, 0, 10, 0, 0, 0, 0, 10});
+        Canvas plain, moved;
+        moved.g.LeftMargin(5);
+        moved.g.TopMargin(3);
+        KeloFill_t a = FillOf(Vector_f, 0, v), b = FillOf(Vector_f, 0, v);
+        ASSERT_NE(plain.Fill(a, BoxX, BoxY), 0);
+        ASSERT_NE(moved.Fill(b, BoxX, BoxY), 0);
+        int differ = 0;
+        for (int y = 11; y <= 89; ++y)
+            for (int x = 11; x <= 89; ++x)
+                differ += plain.At(x, y) != moved.At(x + 5, y + 3);
+        EXPECT_EQ(differ, 0) << k.stepX;
+        EXPECT_GT(plain.Count(FillRed, 11, 11, 89, 89), 100) << k.stepX;
+    }
+}
+
 // A vector-filled shape seen close up reaches far past the picture: only
 // the tiles that reach into it are drawn, on the grid of the whole shape,
 // and a tiling the repaint cannot afford is refused rather than drawn for
