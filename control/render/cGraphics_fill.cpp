@@ -642,8 +642,12 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
         if (fIsSel && stripes) {
             clipToPolygon();
             const int16_t stripe = prop ? prop->ColorBackgroundIndex() : 256;
+            // The box is in device pixels already: no print factor and no
+            // margins a second time.
+            rawPoints_ = true;
             for (int32_t y = minY + 1; y <= maxY - 1; y += 8)
                 mLine(minX + 1, y, maxX - 1, y, stripe, 0);
+            rawPoints_ = false;
             releaseClip();
         }
         if (fIsSel)

@@ -250,6 +250,36 @@ TEST(ShapeFill, VectorTilesKeepTheirStepsUnderMargins)
     }
 }
 
+// The selection stripes of a shape drawn with margins or a print factor lie
+// where they lie without them, moved or scaled with the shape.
+TEST(ShapeFill, SelectionStripesFollowTheShapeUnderMarginsAndPrintFactor)
+{
+    Canvas plain;
+    KeloFill_t a = FillOf(Solid_f);
+    ASSERT_NE(plain.Fill(a, V({10, 40, 40, 10}), V({10, 10, 40, 40}), 0, -1), 0);
+    const gdi::COLORREF stripe = plain.At(25, 11);
+    ASSERT_NE(stripe, FillRed);
+    struct Case {
+        float factor;
+        int left, top;
+    };
+    for (const Case k : {Case{1, 5, 3}, Case{2, 0, 0}, Case{2, 4, 6}}) {
+        Canvas moved;
+        moved.g.PrintFactor(k.factor);
+        moved.g.LeftMargin(k.left);
+        moved.g.TopMargin(k.top);
+        KeloFill_t b = FillOf(Solid_f);
+        ASSERT_NE(moved.Fill(b, V({10, 40, 40, 10}), V({10, 10, 40, 40}), 0, -1), 0);
+        // Stripes start a pixel below the top and repeat every 8 pixels,
+        // from the left edge to the right one.
+        const int left = static_cast<int>(10 * k.factor) + k.left, top = static_cast<int>(10 * k.factor) + k.top;
+        const int right = static_cast<int>(40 * k.factor) + k.left;
+        for (int y : {top + 1, top + 9})
+            EXPECT_EQ(moved.Count(stripe, left + 1, y, right - 2, y), right - left - 2) << k.factor << " " << y;
+        EXPECT_EQ(moved.Count(stripe, left + 1, top + 5, right - 2, top + 5), 0) << k.factor;
+    }
+}
+
 // A vector-filled shape seen close up reaches far past the picture: only
 // the tiles that reach into it are drawn, on the grid of the whole shape,
 // and a tiling the repaint cannot afford is refused rather than drawn for
