@@ -424,7 +424,13 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
                 if (a4 >= 360)
                     a4 -= 360;
             }
-            const double L = std::hypot(double(pts[1].x) - pts[0].x, double(pts[1].y) - pts[0].y);
+            // The box measured in view pixels: the text painter scales the
+            // height by the print factor itself, and the margins only move.
+            gdi::Point view[4] = {};
+            for (size_t i = 1; i <= 4; ++i)
+                if (sxd)
+                    sxd->Links().SxdLngPoint(lpPointX[i], lpPointY[i], view[i - 1].x, view[i - 1].y);
+            const double L = std::hypot(double(view[1].x) - view[0].x, double(view[1].y) - view[0].y);
             int32_t h = 0;
             if (topLeft) {
                 const float s = LibMath::SinDeg(a2);
@@ -437,7 +443,7 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
                         ? Nearest(L * std::fabs(c - 1))
                         : Nearest(L);
             }
-            const int32_t w = Nearest(std::hypot(double(pts[3].x) - pts[0].x, double(pts[3].y) - pts[0].y));
+            const int32_t w = Nearest(std::hypot(double(view[3].x) - view[0].x, double(view[3].y) - view[0].y));
             const double d = topLeft ? double(a3) + a4 : double(a3) - a4;
             const double cs = LibMath::CosDeg(static_cast<float>(d)) * LibMath::SinDeg(static_cast<float>(d));
             const size_t origin = (topLeft ? cs < 0 : cs > 0) ? 2 : 1;

@@ -726,10 +726,11 @@ struct TextRecords {
 };
 
 TextRecords RecordTextShape(FillInstance& k, const std::vector<float>& x, const std::vector<float>& y,
-                            const std::string& text, int32_t flags = fBorderOff)
+                            const std::string& text, int32_t flags = fBorderOff, float printFactor = 1)
 {
     k.links.patternText = text;
     cGraphics g{k.parts};
+    g.PrintFactor(printFactor);
     const gdi::HDC rec = gdi::CreateMetaFile();
     g.hDC(rec);
     KeloFill_t f = FillOf(Text_f, flags, "pattern");
@@ -794,6 +795,13 @@ TEST(ShapeFillPixels, TextShapesPaintTheirHeightAngleAndOrigin)
     const double L = std::hypot(std::lrint(x[2]) - 10.0, std::lrint(y[2]) - 50.0);
     EXPECT_EQ(turned.fonts[0].first, static_cast<int>(std::nearbyint(L * 1.5)));
     EXPECT_EQ(turned.fonts[0].second, 300);
+
+    // A print factor scales the text once, as it scales the box.
+    const TextRecords printed = RecordTextShape(k, V({10, 10, 90, 90}), V({50, 20, 20, 50}), "AB", fBorderOff, 2);
+    ASSERT_EQ(printed.fonts.size(), 1u);
+    EXPECT_EQ(printed.fonts[0], std::make_pair(60, 0));
+    ASSERT_EQ(printed.origins.size(), 1u);
+    EXPECT_EQ(printed.origins[0], std::make_pair(20, 100));
 
     // With the origin at the top left the same box starts from its second
     // corner.
