@@ -415,7 +415,6 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
         if (drawType == Text_f) {
             if (ub < 4 || n < 4)
                 throw std::range_error("a text shape needs its four corners");
-            const float a2 = FindRealAngle(lpPointX[2], lpPointY[2], lpPointX[1], lpPointY[1]);
             const float a3 = FindRealAngle(lpPointX[3], lpPointY[3], lpPointX[1], lpPointY[1]);
             float a4 = FindRealAngle(lpPointX[4], lpPointY[4], lpPointX[1], lpPointY[1]);
             const bool topLeft = prop && prop->OriginTopLeft() != 0;
@@ -431,18 +430,9 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
                 if (sxd)
                     sxd->Links().SxdLngPoint(lpPointX[i], lpPointY[i], view[i - 1].x, view[i - 1].y);
             const double L = std::hypot(double(view[1].x) - view[0].x, double(view[1].y) - view[0].y);
-            int32_t h = 0;
-            if (topLeft) {
-                const float s = LibMath::SinDeg(a2);
-                h = (LibMath::NearZero4(std::fabs(1 - s)) == 0 && a4 != 0 && a4 != 180)
-                        ? Nearest(L * std::fabs(1 - s))
-                        : Nearest(L);
-            } else {
-                const float c = LibMath::CosDeg(a2);
-                h = (LibMath::NearZero4(std::fabs(c) - 1) == 0 && a4 != 0 && a4 != 180)
-                        ? Nearest(L * std::fabs(c - 1))
-                        : Nearest(L);
-            }
+            // The side from the first corner to the second is the text's
+            // height, as the box was fitted to it, at every angle.
+            const int32_t h = Nearest(L);
             const int32_t w = Nearest(std::hypot(double(view[3].x) - view[0].x, double(view[3].y) - view[0].y));
             const double d = topLeft ? double(a3) + a4 : double(a3) - a4;
             const double cs = LibMath::CosDeg(static_cast<float>(d)) * LibMath::SinDeg(static_cast<float>(d));

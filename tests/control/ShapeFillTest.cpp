@@ -785,16 +785,27 @@ TEST(ShapeFillPixels, TextShapesPaintTheirHeightAngleAndOrigin)
     EXPECT_EQ(two.origins[0], std::make_pair(10, 50));
     EXPECT_EQ(two.origins[1], std::make_pair(10, 70));
 
-    // Baseline at 30 degrees with the height side at 120: the height is
-    // the side's length times |cos 120 - 1|, and the angle goes as tenths.
-    const float c30 = std::cos(3.14159265f / 6), s30 = 0.5f;
-    const std::vector<float> x = V({10, 10 - 20 * s30, 10 - 20 * s30 + 80 * c30, 10 + 80 * c30});
-    const std::vector<float> y = V({50, 50 + 20 * c30, 50 + 20 * c30 + 80 * s30, 50 + 80 * s30});
-    const TextRecords turned = RecordTextShape(k, x, y, "AB");
-    ASSERT_EQ(turned.fonts.size(), 1u);
-    const double L = std::hypot(std::lrint(x[2]) - 10.0, std::lrint(y[2]) - 50.0);
-    EXPECT_EQ(turned.fonts[0].first, static_cast<int>(std::nearbyint(L * 1.5)));
-    EXPECT_EQ(turned.fonts[0].second, 300);
+    // A turned box keeps the height of its side from the first corner to
+    // the second, whichever way it is turned and whichever side that is
+    // on; the angle goes as tenths.
+    struct Turn {
+        double baseline, side;
+        int escapement;
+    };
+    for (const Turn t : {Turn{30, 120, 300}, Turn{30, -60, 300}, Turn{-30, -120, 3300}, Turn{60, -30, 600}}) {
+        const double rad = 3.14159265358979 / 180;
+        const float bx = static_cast<float>(80 * std::cos(t.baseline * rad)),
+                    by = static_cast<float>(80 * std::sin(t.baseline * rad));
+        const float sx = static_cast<float>(20 * std::cos(t.side * rad)),
+                    sy = static_cast<float>(20 * std::sin(t.side * rad));
+        const std::vector<float> x = V({40, 40 + sx, 40 + sx + bx, 40 + bx});
+        const std::vector<float> y = V({50, 50 + sy, 50 + sy + by, 50 + by});
+        const TextRecords turned = RecordTextShape(k, x, y, "AB");
+        ASSERT_EQ(turned.fonts.size(), 1u) << t.baseline << " " << t.side;
+        const double L = std::hypot(std::lrint(x[2]) - 40.0, std::lrint(y[2]) - 50.0);
+        EXPECT_EQ(turned.fonts[0].first, static_cast<int>(std::nearbyint(L))) << t.baseline << " " << t.side;
+        EXPECT_EQ(turned.fonts[0].second, t.escapement) << t.baseline << " " << t.side;
+    }
 
     // A print factor scales the text once, as it scales the box.
     const TextRecords printed = RecordTextShape(k, V({10, 10, 90, 90}), V({50, 20, 20, 50}), "AB", fBorderOff, 2);
