@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -490,50 +491,80 @@ int16_t cGraphics::mWidthLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, in
     return mPlayWidthLine(xV, yV, atr, iPaxos, fIsSel);
 }
 
-void cGraphics::SetPixelClipped(gdi::HDC dc, int32_t x, int32_t y, int32_t colour)
+void cGraphics::SetPixelClipped(gdi::HDC dc, int64_t x, int64_t y, int32_t colour)
 {
     if (x >= 0 && x <= ScaleWidth_ && y >= 0 && y <= ScaleHeight_)
-        gdi::SetPixelV(dc, x, y, Ref(colour));
+        gdi::SetPixelV(dc, static_cast<int32_t>(x), static_cast<int32_t>(y), Ref(colour));
 }
 
 int16_t cGraphics::mNoFilledCircle(int32_t xc, int32_t yc, int32_t r, int16_t atr, int16_t fIsSel)
 {
     if (!hDC_ || atr < 0 || r <= 0)
         return 0;
-    const int32_t step = fIsSel == -1 ? 2 : 1;
+    const int64_t step = fIsSel == -1 ? 2 : 1;
     ToDevicePoint(xc, yc);
     cKeloProp* prop = parts_.KeloProp;
     const int32_t colour = prop ? prop->GetPalColorHdc(atr) : 0;
-    auto set = [&](int32_t x, int32_t y) { SetPixelClipped(hDC_, x, y, colour); };
+    auto set = [&](int64_t x, int64_t y) { SetPixelClipped(hDC_, x, y, colour); };
     if (r == 1) {
         set(xc, yc);
         return -1;
     }
-    const int32_t q = r * r;
-    set(xc, yc + r);
-    set(xc, yc - r);
-    set(xc + r, yc);
-    set(xc - r, yc);
-    int32_t x = 1;
-    int32_t y = CLng(std::sqrt(static_cast<double>(q - 1)) + 0.5);
-    while (x < y) {
-        set(xc + x, yc + y);
-        set(xc - x, yc + y);
-        set(xc + x, yc - y);
-        set(xc - x, yc - y);
-        set(xc + y, yc + x);
-        set(xc - y, yc + x);
-        set(xc + y, yc - x);
-        set(xc - y, yc - x);
-        x += step;
-        if (x >= y)
-            break;
-        y = CLng(std::sqrt(static_cast<double>(q) - static_cast<double>(x) * x) + 0.5);
+    // r² in double: a circle seen close up is tens of thousands of pixels
+    // wide, beyond what a Long squares.
+    const double q = static_cast<double>(r) * r;
+    const auto f = [q](int64_t x) {
+        return static_cast<int64_t>(std::nearbyint(std::sqrt(q - static_cast<double>(x) * static_cast<double>(x)) + 0.5));
+    };
+    set(xc, int64_t{yc} + r);
+    set(xc, int64_t{yc} - r);
+    set(int64_t{xc} + r, yc);
+    set(int64_t{xc} - r, yc);
+    // The octant's steps x = 1, 1 + step, ... run while x stays below its y;
+    // k steps are taken (x = 1 + k step is the first that does not), and the
+    // last y is that of the last step or of the one that ended the run.
+    const auto xAt = [step](int64_t k) { return 1 + k * step; };
+    // A step beyond r ends the run (its y would be that of no pixel).
+    const auto ends = [&](int64_t i) { return xAt(i) > r || xAt(i) >= f(xAt(i)); };
+    int64_t lo = 0, hi = (r - 1) / step + 1;
+    while (lo < hi) {
+        const int64_t mid = (lo + hi) / 2;
+        if (ends(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
     }
-    set(xc + y, yc + y);
-    set(xc - y, yc + y);
-    set(xc + y, yc - y);
-    set(xc - y, yc - y);
+    const int64_t k = lo;
+    const int64_t lastY = k == 0 || xAt(k) < f(xAt(k - 1)) ? f(xAt(k)) : f(xAt(k - 1));
+    // Only the steps that can set a pixel inside the drawing area are
+    // taken: one of xc ± x or yc ± x must lie in it. A circle many times
+    // the window's size is then as quick as a small one.
+    std::vector<std::pair<int64_t, int64_t>> spans = {{-int64_t{xc}, int64_t{ScaleWidth_} - xc},
+                                                      {int64_t{xc} - ScaleWidth_, xc},
+                                                      {-int64_t{yc}, int64_t{ScaleHeight_} - yc},
+                                                      {int64_t{yc} - ScaleHeight_, yc}};
+    std::sort(spans.begin(), spans.end());
+    int64_t next = 0; // the first step not yet taken
+    for (const auto& [from, to] : spans) {
+        int64_t first = std::max(next, from <= 1 ? int64_t{0} : (from - 1 + step - 1) / step);
+        const int64_t last = to < 1 ? -1 : std::min(k - 1, (to - 1) / step);
+        for (int64_t i = first; i <= last; ++i) {
+            const int64_t x = xAt(i), y = f(x);
+            set(xc + x, yc + y);
+            set(xc - x, yc + y);
+            set(xc + x, yc - y);
+            set(xc - x, yc - y);
+            set(xc + y, yc + x);
+            set(xc - y, yc + x);
+            set(xc + y, yc - x);
+            set(xc - y, yc - x);
+        }
+        next = std::max(next, last + 1);
+    }
+    set(xc + lastY, yc + lastY);
+    set(xc - lastY, yc + lastY);
+    set(xc + lastY, yc - lastY);
+    set(xc - lastY, yc - lastY);
     return -1;
 }
 
@@ -775,9 +806,11 @@ int16_t cGraphics::SmallText(const std::string& sText, int32_t xPos, int32_t yPo
     const int32_t count = CharCount(sText);
     int32_t x2 = 0, y2 = 0;
     if (lTxtEscapement != 0) {
+        // An escapement turns against the clock on the device, whose y grows
+        // downwards: the line runs where the font would put the letters.
         float fx = 0, fy = 0;
         LibMath::PolarPoint(static_cast<float>(xPos), static_cast<float>(yPos), count / 2.0f,
-                            lTxtEscapement / 10.0f, fx, fy);
+                            -lTxtEscapement / 10.0f, fx, fy);
         x2 = CLng(fx);
         y2 = CLng(fy);
     } else {

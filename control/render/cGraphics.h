@@ -171,7 +171,7 @@ private:
     int16_t mWidthLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t iPaxos, int16_t fIsSel);
     int32_t DetectDeviceKind(gdi::HDC dc);
     void ReleaseDevice();
-    void SetPixelClipped(gdi::HDC dc, int32_t x, int32_t y, int32_t colour);
+    void SetPixelClipped(gdi::HDC dc, int64_t x, int64_t y, int32_t colour);
 
     void MakePen(int32_t style, int32_t width, int32_t colour);
     bool PenIs(int32_t c) const;

@@ -415,7 +415,6 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
         if (drawType == Text_f) {
             if (ub < 4 || n < 4)
                 throw std::range_error("a text shape needs its four corners");
-            const float a2 = FindRealAngle(lpPointX[2], lpPointY[2], lpPointX[1], lpPointY[1]);
             const float a3 = FindRealAngle(lpPointX[3], lpPointY[3], lpPointX[1], lpPointY[1]);
             float a4 = FindRealAngle(lpPointX[4], lpPointY[4], lpPointX[1], lpPointY[1]);
             const bool topLeft = prop && prop->OriginTopLeft() != 0;
@@ -424,20 +423,17 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
                 if (a4 >= 360)
                     a4 -= 360;
             }
-            const double L = std::hypot(double(pts[1].x) - pts[0].x, double(pts[1].y) - pts[0].y);
-            int32_t h = 0;
-            if (topLeft) {
-                const float s = LibMath::SinDeg(a2);
-                h = (LibMath::NearZero4(std::fabs(1 - s)) == 0 && a4 != 0 && a4 != 180)
-                        ? Nearest(L * std::fabs(1 - s))
-                        : Nearest(L);
-            } else {
-                const float c = LibMath::CosDeg(a2);
-                h = (LibMath::NearZero4(std::fabs(c) - 1) == 0 && a4 != 0 && a4 != 180)
-                        ? Nearest(L * std::fabs(c - 1))
-                        : Nearest(L);
-            }
-            const int32_t w = Nearest(std::hypot(double(pts[3].x) - pts[0].x, double(pts[3].y) - pts[0].y));
+            // The box measured in view pixels: the text painter scales the
+            // height by the print factor itself, and the margins only move.
+            gdi::Point view[4] = {};
+            for (size_t i = 1; i <= 4; ++i)
+                if (sxd)
+                    sxd->Links().SxdLngPoint(lpPointX[i], lpPointY[i], view[i - 1].x, view[i - 1].y);
+            const double L = std::hypot(double(view[1].x) - view[0].x, double(view[1].y) - view[0].y);
+            // The side from the first corner to the second is the text's
+            // height, as the box was fitted to it, at every angle.
+            const int32_t h = Nearest(L);
+            const int32_t w = Nearest(std::hypot(double(view[3].x) - view[0].x, double(view[3].y) - view[0].y));
             const double d = topLeft ? double(a3) + a4 : double(a3) - a4;
             const double cs = LibMath::CosDeg(static_cast<float>(d)) * LibMath::SinDeg(static_cast<float>(d));
             const size_t origin = (topLeft ? cs < 0 : cs > 0) ? 2 : 1;
@@ -528,10 +524,12 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
                 prgSxd4::DeviceMapping map{dc, PrintTransformOn_, &PrintMatrix_, LeftMargin_, TopMargin_, idx,
                                            &PatternPieces_};
                 if (drawType == Vector_f) {
-                    // Steps and points through the painter's point mapping,
-                    // then relative to the pattern's smallest corner.
+                    // The steps are lengths: the print factor scales them,
+                    // the margins (which only move the page) do not. The
+                    // points go through the painter's point mapping, then
+                    // are made relative to the pattern's smallest corner.
                     int32_t sx = stepX, sy = stepY;
-                    ToDevicePoint(sx, sy);
+                    ScaleToDevice(sx, sy);
                     std::vector<gdi::Point> vp;
                     for (int32_t i = 1; i <= vectorPoints; ++i) {
                         int32_t px = vx[static_cast<size_t>(i)], py = vy[static_cast<size_t>(i)];
@@ -640,8 +638,12 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
         if (fIsSel && stripes) {
             clipToPolygon();
             const int16_t stripe = prop ? prop->ColorBackgroundIndex() : 256;
+            // The box is in device pixels already: no print factor and no
+            // margins a second time.
+            rawPoints_ = true;
             for (int32_t y = minY + 1; y <= maxY - 1; y += 8)
                 mLine(minX + 1, y, maxX - 1, y, stripe, 0);
+            rawPoints_ = false;
             releaseClip();
         }
         if (fIsSel)

@@ -618,9 +618,17 @@ QBrush BrushOf(Dc& d)
 
 void PrepareShape(Dc& d, QPainter& p)
 {
-    p.setPen(PenOf(d));
-    p.setBrush(BrushOf(d));
-    p.setBackgroundMode(d.st.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    const QPen pen = PenOf(d);
+    const QBrush brush = BrushOf(d);
+    p.setPen(pen);
+    p.setBrush(brush);
+    // The background shows only in the gaps of a styled pen and of a hatch
+    // or pattern. Qt's opaque mode strokes solid outlines another way too,
+    // an ellipse a pixel short of its box: it is asked for only where it
+    // has gaps to fill.
+    const bool gaps = (pen.style() != Qt::SolidLine && pen.style() != Qt::NoPen) ||
+                      (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush);
+    p.setBackgroundMode(d.st.bkMode == OPAQUE && gaps ? Qt::OpaqueMode : Qt::TransparentMode);
     p.setBackground(Colour(d.st.bkColour));
 }
 

@@ -173,6 +173,31 @@ TEST(Painter, PixelCirclesSetSinglePixelsInsideTheDrawingAreaOnly)
     gdi::DeleteDC(dc);
 }
 
+TEST(Painter, APixelCircleSeenCloseUpKeepsTheArcThatCrossesTheDrawingArea)
+{
+    RenderInstance inst;
+    cGraphics g{inst.parts};
+    const gdi::HDC dc = gdi::CreateImageDC(100, 100);
+    g.hDC(dc);
+    g.ScaleWidth(99);
+    g.ScaleHeight(99);
+    // The circle's rightmost point at (50, 50): near it the arc runs down
+    // column 50 through every row.
+    for (int32_t r : {46341, 100000, 2000000000}) {
+        gdi::PatBlt(dc, 0, 0, 100, 100, gdi::WHITENESS);
+        EXPECT_EQ(g.mNoFilledCircle(50 - r, 50, r, 1, 0), -1);
+        int inColumn = 0, elsewhere = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (gdi::GetPixel(dc, x, y) != gdi::RGB(255, 255, 255))
+                    ++(x == 50 ? inColumn : elsewhere);
+        EXPECT_EQ(inColumn, 100) << r;
+        EXPECT_EQ(elsewhere, 0) << r;
+    }
+    g.hDC(0);
+    gdi::DeleteDC(dc);
+}
+
 TEST(Painter, PrintersPrintingAllBlackGetBlackAndMetafilesTheColourAsItIs)
 {
     RenderInstance inst;
@@ -264,6 +289,26 @@ TEST(PainterText, TextsOfThreePixelsOrLessAreLinesOfTheirLength)
     const auto recs = blank.Records();
     for (uint16_t drawing : {kPolygon, kEllipse, kLineTo, kTextOut})
         EXPECT_TRUE(Only(recs, drawing).empty());
+}
+
+TEST(PainterText, ASmallTurnedTextIsALineTurnedAsItsLettersWouldRun)
+{
+    // Escapements turn against the clock on the screen, whose y grows
+    // downwards: a text at 90 degrees runs upwards, as its font draws it.
+    struct Case {
+        int escapement, wantX, wantY;
+    };
+    for (const Case c : {Case{900, 100, 95}, Case{2700, 100, 105}, Case{1800, 95, 100}, Case{450, 104, 96}}) {
+        Painter p;
+        std::string text = "abcdefghij", font = "Sans";
+        EXPECT_EQ(p.g.mText(text, font, 100, 100, 1, 0, c.escapement, 400, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0), -1);
+        const auto recs = p.Records();
+        const auto lines = Only(recs, kLineTo);
+        ASSERT_EQ(lines.size(), 1u) << c.escapement;
+        EXPECT_EQ(MovedTo(recs), std::pair(100, 100)) << c.escapement;
+        EXPECT_EQ(std::pair(int(lines[0].words[1]), int(lines[0].words[0])), std::pair(c.wantX, c.wantY))
+            << c.escapement;
+    }
 }
 
 TEST(PainterText, SmallTextsAlignInTheirBoxByTheFormat)

@@ -226,6 +226,60 @@ TEST(ShapeFill, VectorTilesRepeatEveryPatternWidthAndSolidHatchFills)
     EXPECT_EQ(s.Count(FillRed, 20, 20, 79, 79), 3600);
 }
 
+// Margins move a vector-filled shape on the page and leave its tiling
+// alone: the tiles keep the pattern's steps (or its width, for steps of 0).
+TEST(ShapeFill, VectorTilesKeepTheirStepsUnderMargins)
+{
+    struct Case {
+        float stepX, stepY;
+    };
+    for (const Case k : {Case{0, 0}, Case{16, 12}}) {
+        std::string v = IdentityVectorPattern(k.stepX, k.stepY, {0, 0, 10, 0, 0, 0, 0, 10});
+        Canvas plain, moved;
+        moved.g.LeftMargin(5);
+        moved.g.TopMargin(3);
+        KeloFill_t a = FillOf(Vector_f, 0, v), b = FillOf(Vector_f, 0, v);
+        ASSERT_NE(plain.Fill(a, BoxX, BoxY), 0);
+        ASSERT_NE(moved.Fill(b, BoxX, BoxY), 0);
+        int differ = 0;
+        for (int y = 11; y <= 89; ++y)
+            for (int x = 11; x <= 89; ++x)
+                differ += plain.At(x, y) != moved.At(x + 5, y + 3);
+        EXPECT_EQ(differ, 0) << k.stepX;
+        EXPECT_GT(plain.Count(FillRed, 11, 11, 89, 89), 100) << k.stepX;
+    }
+}
+
+// The selection stripes of a shape drawn with margins or a print factor lie
+// where they lie without them, moved or scaled with the shape.
+TEST(ShapeFill, SelectionStripesFollowTheShapeUnderMarginsAndPrintFactor)
+{
+    Canvas plain;
+    KeloFill_t a = FillOf(Solid_f);
+    ASSERT_NE(plain.Fill(a, V({10, 40, 40, 10}), V({10, 10, 40, 40}), 0, -1), 0);
+    const gdi::COLORREF stripe = plain.At(25, 11);
+    ASSERT_NE(stripe, FillRed);
+    struct Case {
+        float factor;
+        int left, top;
+    };
+    for (const Case k : {Case{1, 5, 3}, Case{2, 0, 0}, Case{2, 4, 6}}) {
+        Canvas moved;
+        moved.g.PrintFactor(k.factor);
+        moved.g.LeftMargin(k.left);
+        moved.g.TopMargin(k.top);
+        KeloFill_t b = FillOf(Solid_f);
+        ASSERT_NE(moved.Fill(b, V({10, 40, 40, 10}), V({10, 10, 40, 40}), 0, -1), 0);
+        // Stripes start a pixel below the top and repeat every 8 pixels,
+        // from the left edge to the right one.
+        const int left = static_cast<int>(10 * k.factor) + k.left, top = static_cast<int>(10 * k.factor) + k.top;
+        const int right = static_cast<int>(40 * k.factor) + k.left;
+        for (int y : {top + 1, top + 9})
+            EXPECT_EQ(moved.Count(stripe, left + 1, y, right - 2, y), right - left - 2) << k.factor << " " << y;
+        EXPECT_EQ(moved.Count(stripe, left + 1, top + 5, right - 2, top + 5), 0) << k.factor;
+    }
+}
+
 // A vector-filled shape seen close up reaches far past the picture: only
 // the tiles that reach into it are drawn, on the grid of the whole shape,
 // and a tiling the repaint cannot afford is refused rather than drawn for
@@ -672,10 +726,11 @@ struct TextRecords {
 };
 
 TextRecords RecordTextShape(FillInstance& k, const std::vector<float>& x, const std::vector<float>& y,
-                            const std::string& text, int32_t flags = fBorderOff)
+                            const std::string& text, int32_t flags = fBorderOff, float printFactor = 1)
 {
     k.links.patternText = text;
     cGraphics g{k.parts};
+    g.PrintFactor(printFactor);
     const gdi::HDC rec = gdi::CreateMetaFile();
     g.hDC(rec);
     KeloFill_t f = FillOf(Text_f, flags, "pattern");
@@ -730,16 +785,34 @@ TEST(ShapeFillPixels, TextShapesPaintTheirHeightAngleAndOrigin)
     EXPECT_EQ(two.origins[0], std::make_pair(10, 50));
     EXPECT_EQ(two.origins[1], std::make_pair(10, 70));
 
-    // Baseline at 30 degrees with the height side at 120: the height is
-    // the side's length times |cos 120 - 1|, and the angle goes as tenths.
-    const float c30 = std::cos(3.14159265f / 6), s30 = 0.5f;
-    const std::vector<float> x = V({10, 10 - 20 * s30, 10 - 20 * s30 + 80 * c30, 10 + 80 * c30});
-    const std::vector<float> y = V({50, 50 + 20 * c30, 50 + 20 * c30 + 80 * s30, 50 + 80 * s30});
-    const TextRecords turned = RecordTextShape(k, x, y, "AB");
-    ASSERT_EQ(turned.fonts.size(), 1u);
-    const double L = std::hypot(std::lrint(x[2]) - 10.0, std::lrint(y[2]) - 50.0);
-    EXPECT_EQ(turned.fonts[0].first, static_cast<int>(std::nearbyint(L * 1.5)));
-    EXPECT_EQ(turned.fonts[0].second, 300);
+    // A turned box keeps the height of its side from the first corner to
+    // the second, whichever way it is turned and whichever side that is
+    // on; the angle goes as tenths.
+    struct Turn {
+        double baseline, side;
+        int escapement;
+    };
+    for (const Turn t : {Turn{30, 120, 300}, Turn{30, -60, 300}, Turn{-30, -120, 3300}, Turn{60, -30, 600}}) {
+        const double rad = 3.14159265358979 / 180;
+        const float bx = static_cast<float>(80 * std::cos(t.baseline * rad)),
+                    by = static_cast<float>(80 * std::sin(t.baseline * rad));
+        const float sx = static_cast<float>(20 * std::cos(t.side * rad)),
+                    sy = static_cast<float>(20 * std::sin(t.side * rad));
+        const std::vector<float> x = V({40, 40 + sx, 40 + sx + bx, 40 + bx});
+        const std::vector<float> y = V({50, 50 + sy, 50 + sy + by, 50 + by});
+        const TextRecords turned = RecordTextShape(k, x, y, "AB");
+        ASSERT_EQ(turned.fonts.size(), 1u) << t.baseline << " " << t.side;
+        const double L = std::hypot(std::lrint(x[2]) - 40.0, std::lrint(y[2]) - 50.0);
+        EXPECT_EQ(turned.fonts[0].first, static_cast<int>(std::nearbyint(L))) << t.baseline << " " << t.side;
+        EXPECT_EQ(turned.fonts[0].second, t.escapement) << t.baseline << " " << t.side;
+    }
+
+    // A print factor scales the text once, as it scales the box.
+    const TextRecords printed = RecordTextShape(k, V({10, 10, 90, 90}), V({50, 20, 20, 50}), "AB", fBorderOff, 2);
+    ASSERT_EQ(printed.fonts.size(), 1u);
+    EXPECT_EQ(printed.fonts[0], std::make_pair(60, 0));
+    ASSERT_EQ(printed.origins.size(), 1u);
+    EXPECT_EQ(printed.origins[0], std::make_pair(20, 100));
 
     // With the origin at the top left the same box starts from its second
     // corner.

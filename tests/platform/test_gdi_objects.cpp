@@ -346,3 +346,56 @@ TEST(GdiObjects, LoadPictureReadsImagesAndPlaceableMetafiles)
         gdi::DeleteObject(h);
     gdi::DeleteMetaFile(mf);
 }
+
+// An ellipse covers its box's pixels, right and bottom edges left out, in
+// either background mode: the background mode only fills the gaps of styled
+// pens and hatches, and never changes what a solid pen draws.
+TEST(GdiObjects, AnEllipseCoversItsBoxWhateverTheBackgroundMode)
+{
+    ObjectsApp();
+    const gdi::HDC dc = gdi::CreateImageDC(60, 60);
+    const gdi::HGDIOBJ pen = gdi::CreatePen(gdi::PS_SOLID, 1, gdi::RGB(0, 0, 0));
+    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(gdi::RGB(255, 0, 0));
+    const gdi::HGDIOBJ oldPen = gdi::SelectObject(dc, pen);
+    const gdi::HGDIOBJ oldBrush = gdi::SelectObject(dc, brush);
+    for (int mode : {gdi::OPAQUE, gdi::TRANSPARENT})
+        for (int w : {2, 3, 4, 10, 11}) {
+            gdi::SetBkMode(dc, mode);
+            gdi::PatBlt(dc, 0, 0, 60, 60, gdi::WHITENESS);
+            gdi::Ellipse(dc, 20, 20, 20 + w, 20 + w);
+            int left = 99, right = -1, top = 99, bottom = -1;
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 60; ++x)
+                    if (gdi::GetPixel(dc, x, y) != gdi::RGB(255, 255, 255)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            EXPECT_EQ(left, 20) << mode << " " << w;
+            EXPECT_EQ(top, 20) << mode << " " << w;
+            EXPECT_EQ(right, 20 + w - 1) << mode << " " << w;
+            EXPECT_EQ(bottom, 20 + w - 1) << mode << " " << w;
+        }
+    // The gaps of a dotted pen take the background colour when opaque.
+    const gdi::HGDIOBJ dotted = gdi::CreatePen(gdi::PS_DOT, 1, gdi::RGB(0, 0, 0));
+    gdi::SelectObject(dc, dotted);
+    gdi::SelectObject(dc, gdi::GetStockObject(gdi::NULL_BRUSH));
+    gdi::SetBkColor(dc, gdi::RGB(0, 255, 0));
+    for (int mode : {gdi::OPAQUE, gdi::TRANSPARENT}) {
+        gdi::SetBkMode(dc, mode);
+        gdi::PatBlt(dc, 0, 0, 60, 60, gdi::WHITENESS);
+        gdi::Ellipse(dc, 10, 10, 50, 50);
+        int green = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                green += gdi::GetPixel(dc, x, y) == gdi::RGB(0, 255, 0);
+        EXPECT_EQ(green > 0, mode == gdi::OPAQUE) << mode;
+    }
+    gdi::SelectObject(dc, oldPen);
+    gdi::SelectObject(dc, oldBrush);
+    gdi::DeleteObject(pen);
+    gdi::DeleteObject(dotted);
+    gdi::DeleteObject(brush);
+    gdi::DeleteDC(dc);
+}
