@@ -60,16 +60,14 @@ void ExportShapeToDxf(int32_t n, const std::vector<float>& x, const std::vector<
             .GetPatternStringTextData(fill.sPattern, text, font, charSet, weight, italic, underline, strikeOut);
         if (text.empty())
             return;
-        float angle = 0, a3 = 0;
+        float angle = 0;
         cModSxd1::FindRealAngle(x[4], y[4], x[1], y[1], angle);
         if (angle >= 360)
             angle -= 360;
-        cModSxd1::FindRealAngle(x[2], y[2], x[1], y[1], a3);
         const float d = static_cast<float>(std::hypot(double(x[2]) - x[1], double(y[2]) - y[1]));
-        float height = d;
-        const float c = LibMath::CosDeg(a3);
-        if (angle != 0 && angle != 180 && LibMath::NearZero4(std::fabs(c) - 1) == 0)
-            height = d * std::fabs(c - 1);
+        // The side from the first corner to the second is the text's height
+        // at every angle: the box was fitted to the text before it was turned.
+        const float height = d;
         std::string textStyle;
         DxfShapeStep([&] { kelo.DxfTEXT(x[1], y[1], z[1], height, angle, textStyle, text); });
         int16_t b15 = 0, b14 = 0, b13 = 0, b12 = 0, b11 = 0;

@@ -528,6 +528,16 @@ TEST(DxfExport, Shapes)
     auto height = std::find(textOnly.begin(), textOnly.end(), "  40");
     ASSERT_NE(height, textOnly.end());
     EXPECT_EQ(*(height + 1), "1.0000000"); // axis-parallel: the height is d
+    // Turned (the height side from vertex 1 at 126.87 degrees, the text at
+    // 36.87): the height is still that side's length, 5.
+    const DxfLines turned = c.Entities([&](cModKelo&) {
+        std::vector<float> x{0, 0, -3, 5, 8}, y{0, 0, 4, 10, 6}, z(5, 0.0f);
+        int16_t colour = 2;
+        prgSxd4::ExportShapeToDxf(4, x, y, z, text, 0, 0, colour, 6, 0, kl);
+    });
+    height = std::find(turned.begin(), turned.end(), "  40");
+    ASSERT_NE(height, turned.end());
+    EXPECT_EQ(*(height + 1), "5");
     EXPECT_NE(std::find(textOnly.begin(), textOnly.end(), "STANDARD"), textOnly.end());
 }
 

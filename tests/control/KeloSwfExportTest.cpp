@@ -221,11 +221,12 @@ TEST(KeloSwfExport, ATextPatternShapeWritesItsTextAlongTheShapeAndItsBorderUnles
         // Upright: vertex 4 straight above vertex 1, the height the side.
         {"upright", {0, 10, 30, 30, 10}, {0, 10, 10, 30, 30}, 0, 20, 90},
         {"border off", {0, 10, 30, 30, 10}, {0, 10, 10, 30, 30}, 4096, 20, 90},
-        // Slanted: side 1-2 at 30 degrees, 1-4 at 120 degrees.
+        // Slanted: side 1-2 at 30 degrees, 1-4 at 120 degrees; the height is
+        // still the side, as the box was fitted to the text before it turned.
         {"slanted",
          {0, 10, float(10 + 10 * c30), float(10 + 10 * c30 - 5), 5},
          {0, 10, float(10 + 10 * s30), float(10 + 10 * s30 + 10 * s30 * std::sqrt(3.0)), float(10 + 10 * c30)},
-         0, float(10 * std::fabs(c30 - 1)), 120},
+         0, 10, 120},
     };
     for (const Row& r : rows) {
         KeloFill_t fill;

@@ -153,16 +153,14 @@ bool SvgFile::AddKeloShape(const std::string& key, const std::vector<float>& xV,
         s2->GetPatternStringTextData(fill.sPattern, text, font, charset, weight, italic, underline, strike);
         if (text.empty())
             return false;
-        float a = 0, b = 0;
+        float a = 0;
         cModSxd1::FindRealAngle(x[4], y[4], x[1], y[1], a);
-        cModSxd1::FindRealAngle(x[2], y[2], x[1], y[1], b);
         if (a >= 360)
             a -= 360;
         const float d = static_cast<float>(std::hypot(double(x[2]) - x[1], double(y[2]) - y[1]));
-        const float cb = LibMath::CosDeg(b);
-        float size = d;
-        if (a != 0 && a != 180 && LibMath::NearZero4(std::fabs(cb) - 1) == 0)
-            size = d * std::fabs(cb - 1);
+        // The side from the first corner to the second is the text's height
+        // at every angle: the box was fitted to the text before it was turned.
+        const float size = d;
         bool result = AddText(key, text, font, x[1], y[1], size, weight == 800, italic != 0, a, rgb, width);
         int16_t stretchX = 0, stretchY = 0, background = 0, borderOff = 0, polyline = 0;
         prgSxd4::GetShapeFlagBits(fill.lFlags, stretchX, stretchY, background, borderOff, polyline);

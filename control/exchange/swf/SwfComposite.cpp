@@ -176,17 +176,15 @@ bool Drawing2Swf::AddKeloShape(const std::vector<float>& xV, const std::vector<f
                                                     strikeOut);
         if (text.empty())
             return false;
-        float a = 0, a3 = 0;
+        float a = 0;
         cModSxd1::FindRealAngle(CompositeAt(x, 4), CompositeAt(y, 4), x[1], CompositeAt(y, 1), a);
-        cModSxd1::FindRealAngle(CompositeAt(x, 2), CompositeAt(y, 2), x[1], CompositeAt(y, 1), a3);
         if (a >= 360)
             a -= 360;
         const float dx = CompositeAt(x, 2) - x[1], dy = CompositeAt(y, 2) - CompositeAt(y, 1);
         const auto d = static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
-        const float c3 = LibMath::CosDeg(a3);
-        float height = d;
-        if (LibMath::NearZero4(std::fabs(c3) - 1) == 0 && a != 0 && a != 180)
-            height = d * std::fabs(c3 - 1);
+        // The side from the first corner to the second is the text's height
+        // at every angle: the box was fitted to the text before it was turned.
+        const float height = d;
         bool result = AddText(text, fontName, x[1], CompositeAt(y, 1), height, a, rgb, false, false) != 0;
         int16_t b15 = 0, b14 = 0, b13 = 0, b12 = 0, b11 = 0;
         prgSxd4::GetShapeFlagBits(fill.lFlags, b15, b14, b13, b12, b11);

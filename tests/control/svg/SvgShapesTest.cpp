@@ -152,6 +152,16 @@ TEST_F(ShapesTest, TextShapeWeightAndOutline)
         EXPECT_EQ(body.find("<polyline id=\"t-1\" points=\"1,1 1,3 5,3 5,1\"") != std::string::npos, cs.outline)
             << body;
     }
+    {
+        // Turned: the height side from vertex 1 at 126.87 degrees, the text
+        // at 36.87; the size is still that side's length, 5.
+        KeloFill_t fill;
+        fill.iType = 8;
+        fill.sPattern = s2.CreateTextPatternString("Hi", "Arial", 161, 400, 0, 0, 0);
+        const std::vector<float> x{0, 0, -3, 5, 8}, y{0, 0, 4, 10, 6};
+        const std::string body = Written([&](SvgFile& w) { return w.AddKeloShape("t", x, y, fill, 255, 1, 0); });
+        EXPECT_NE(body.find("font-size: 5;"), std::string::npos) << body;
+    }
     KeloFill_t empty;
     empty.iType = 8;
     empty.sPattern = s2.CreateTextPatternString("", "Arial", 161, 400, 0, 0, 0);
