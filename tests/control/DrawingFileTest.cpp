@@ -328,6 +328,33 @@ TEST(DrawingFile, AVersionOneFileSwitchesToMbfAndKeepsTheSettings)
     EXPECT_EQ(in.prop->PointRadius(), 0.2f); // the sections' reals read back unchanged
 }
 
+// A title is the whole fixed-width field of the header, brackets and
+// Greek letters included, in both versions of the file.
+TEST(DrawingFile, TitlesWithBracketsAndGreekComeBackWhole)
+{
+    for (const bool versionOne : {false, true})
+        for (const std::string title : {"Plan [A]", "Κάτοψη [Α΄ όροφος]", "[x]", "a]b[", "[", "]"}) {
+            DrawingInstance in;
+            in.settings.currentLcid = 1032; // Greek: code page 1253
+            if (versionOne) {
+                const std::string h = DrawingVersionOneHead("v1");
+                WriteFile(in.Data("plan.KLO"), LibMath::IntToBin2(static_cast<int16_t>(h.size() + 2)) + h);
+                in.sxd->OpenSxdFiles();
+                ASSERT_TRUE(in.sxd->LOADsxdFile("plan"));
+            } else {
+                in.NewDrawing();
+            }
+            in.sxd->sTitle = title;
+            int16_t ok = 0;
+            ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+            in.sxd->CloseSxdFiles(0);
+            in.sxd->OpenSxdFiles();
+            ASSERT_TRUE(in.sxd->LOADsxdFile("plan"));
+            EXPECT_EQ(in.dim->DrawVersion(), versionOne ? 1.0f : 2.0f);
+            EXPECT_EQ(in.sxd->sTitle, title) << versionOne;
+        }
+}
+
 // A new drawing is written as version 2.00 with IEEE reals, whatever the
 // drawing open before it was: its records are IEEE from the first one on,
 // so that the file it is saved to reads them back as they were drawn.
