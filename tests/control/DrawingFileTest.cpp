@@ -388,6 +388,38 @@ TEST(DrawingFile, ANewDrawingAfterAVersionOneFileWritesItsRecordsInIeee)
               Hex(LibMath::PackSingles6(ieee, 1, 2, 0, 3, 4, 0)));
 }
 
+// A drawing whose file did not load (no drawing of ours, or a cut header)
+// goes on empty in the number form it has; what is drawn there and saved
+// is written under the header of that form and reads back as drawn.
+TEST(DrawingFile, ADrawingWhoseFileDidNotLoadIsSavedUnderTheHeaderOfItsNumbers)
+{
+    const std::string head = "KLO v.2.00 " + std::string(prgSxd4::MakerSignature) + "(C)";
+    for (const std::string& bad : {std::string("not a drawing at all"),
+                                   LibMath::IntToBin2(static_cast<int16_t>(head.size() + 40)) + head}) {
+        DrawingInstance in;
+        WriteFile(in.Data("plan.KLO"), bad);
+        in.sxd->OpenSxdFiles();
+        ASSERT_FALSE(in.sxd->LOADsxdFile("plan"));
+        ASSERT_FALSE(in.settings.mbfMode);
+        const std::vector<std::string> noProps{""};
+        ASSERT_EQ(in.sxd->Direct_SxdLine(1.5f, 2.25f, 0, 10, 20, 0, 1, 1, 0, 0, noProps, false), 1);
+        int16_t ok = 0;
+        ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+        EXPECT_EQ(ReadFile(in.Data("plan.KLO.damaged")), bad);
+        const std::string file = ReadFile(in.Data("plan.KLO"));
+        EXPECT_EQ(file.substr(2, 11), "KLO v.2.00 ");
+
+        DrawingInstance out;
+        WriteFile(out.Data("plan.KLO"), file);
+        out.sxd->OpenSxdFiles();
+        ASSERT_TRUE(out.sxd->LOADsxdFile("plan"));
+        EXPECT_FALSE(out.settings.mbfMode);
+        const std::string_view singles(reinterpret_cast<const char*>(out.sxd->sxdarr.data()) + 24, 24);
+        EXPECT_EQ(LibMath::Bin4ToSingle(out.settings, singles.substr(0, 4)), 1.5f);
+        EXPECT_EQ(LibMath::Bin4ToSingle(out.settings, singles.substr(16, 4)), 20.0f);
+    }
+}
+
 TEST(DrawingFile, AFileWithoutKloOrSignatureBeepsAndLoadsNothing)
 {
     for (const std::string& head : {std::string("XLO v.2.00 "), std::string("KLO v.2.00 no signature here")}) {
