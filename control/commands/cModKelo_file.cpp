@@ -48,10 +48,13 @@ void cModKelo::SxdFileHeader(std::string& km, std::string_view sName, float fdma
 {
     cKeloDim* dim = parts_.KeloDim;
     cKeloProp* prop = parts_.KeloProp;
-    if (dim && dim->Properties_On)
+    const LibMath::Settings& s = parts_.Conversion();
+    // Version 1.00 tells a reader that the reals are MBF: only records
+    // packed so get it. A drawing whose file did not load keeps the version
+    // it had (0 before any), and its IEEE records are written as 2.00.
+    if (dim && (dim->Properties_On || !s.mbfMode))
         dim->DrawVersion(2.0f);
     const bool v2 = !dim || dim->DrawVersion() > 1.0f;
-    const LibMath::Settings& s = parts_.Conversion();
     auto bytes = [&s](std::string_view utf8) { return LibMath::StrConvLCID(s, utf8, 128); };
 
     std::string title = bytes(sName);

@@ -196,7 +196,11 @@ std::string cStrStream::GetHandleKey(int32_t lHandle)
     return key;
 }
 
-bool cStrStream::SetHandleKey(int32_t lHandle, std::string_view sNewKey) { return ReplaceData(lHandle, sNewKey); }
+bool cStrStream::SetHandleKey(int32_t lHandle, std::string_view sNewKey)
+{
+    // A text the file cannot take would fail every save of the drawing.
+    return sNewKey.size() <= MaxSavedText && ReplaceData(lHandle, sNewKey);
+}
 
 int32_t cStrStream::GetHandlesArrByKeyArr(const std::vector<std::string>& sKeys, std::vector<int32_t>& lHandles)
 {
@@ -240,7 +244,7 @@ bool cStrStream::CheckSaveData(const std::vector<int32_t>& lExistHandles) const
     for (size_t i = 1; i < lExistHandles.size(); ++i)
         if (const int32_t row = RowOf(lExistHandles[i]); row != 0)
             for (size_t c = 0; c < Columns(); ++c)
-                if (Text(row, c).size() > 32767)
+                if (Text(row, c).size() > MaxSavedText)
                     return false;
     return true;
 }

@@ -73,10 +73,14 @@ public:
     int32_t FindHandlesArrByKey(std::string_view sString, std::vector<int32_t>& lHandles, int16_t fFindWholeWordOnly,
                                 int16_t fMatchCase);
     std::string GetHandleKey(int32_t lHandle);
+    // The host's key or extra data of an item: a text longer than the
+    // drawing file takes (MaxSavedText) is refused, the row keeps its text.
     bool SetHandleKey(int32_t lHandle, std::string_view sNewKey);
     int32_t GetHandlesArrByKeyArr(const std::vector<std::string>& sKeys, std::vector<int32_t>& lHandles);
     bool GetKeyArrByHandlesArr(const std::vector<int32_t>& lHandles, std::vector<std::string>& sKeys);
 
+    // The longest text the section's 16-bit count can carry.
+    static constexpr size_t MaxSavedText = 32767;
     // Whether SaveData can write the rows of those handles (no text longer
     // than 32,767 characters): the drawing-file writer asks before it
     // writes the section's marker.

@@ -294,15 +294,28 @@ HeaderShape ShapeOfHeader(std::string_view item)
     if (item.substr(0, 3) != "KLO")
         return h;
     h.version = prgSxd4::ParseDrawingVersion(item);
+    // The title field the writer makes is "[" + 40 characters + "]": all of
+    // it is the title, so a title holding "[" or "]" comes back whole. A
+    // field of another width is read as the text after its last "[".
+    auto titleOf = [&h](std::string_view field, std::string_view text, size_t close) {
+        if (field.size() == 42 && field.front() == '[' && field.back() == ']') {
+            std::string_view title = field.substr(1, 40);
+            while (!title.empty() && title.back() == ' ')
+                title.remove_suffix(1);
+            h.label = std::string(title);
+            return;
+        }
+        int32_t position = static_cast<int32_t>(close) + 2;
+        SxdCommandCalls::GiveMeLabel(text, position, h.label);
+    };
     // The title before the first "]" + byte 0, the reals behind it.
-    auto oldStyle = [&h, item]() {
+    auto oldStyle = [&h, item, &titleOf]() {
         const size_t close = item.find(std::string_view("]\0", 2));
         if (close == std::string_view::npos) {
             h.kind = HeaderShape::Damaged;
             return h;
         }
-        int32_t position = static_cast<int32_t>(close) + 2;
-        SxdCommandCalls::GiveMeLabel(item, position, h.label);
+        titleOf(close >= 41 ? item.substr(close - 41, 42) : std::string_view(), item, close);
         h.singles = close + 2;
         h.kind = HeaderShape::Readable;
         return h;
@@ -334,8 +347,9 @@ HeaderShape ShapeOfHeader(std::string_view item)
             return h;
     }
     h.singles = tag + 5 + static_cast<size_t>(L) + 1;
-    int32_t position = static_cast<int32_t>(h.parts.size()) + 1;
-    SxdCommandCalls::GiveMeLabel(h.parts, position, h.label);
+    std::string_view title;
+    prgSxd4::HeaderPartData(h.parts, "\\TITLE ", title);
+    titleOf(title, h.parts, h.parts.size() - 1);
     h.withParts = true;
     h.kind = HeaderShape::Readable;
     return h;

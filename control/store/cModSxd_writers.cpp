@@ -6,6 +6,7 @@
 #include "control/common/BlockNames.h"
 #include "control/common/KeloEngine.h"
 #include "control/common/LibFileIO.h"
+#include "control/common/LibMemory.h"
 #include "control/common/LibMath.h"
 #include "control/common/cGeomLib.h"
 #include "control/common/cHandle.h"
@@ -16,6 +17,7 @@
 #include "control/store/cModSxd1.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/PrgRest_store.h"
+#include "control/store/prgSxd4_file.h"
 #include "control/store/prgSxd4_store.h"
 #include "control/store/prgSxd4_shapes.h"
 #include "platform/runtime/Runtime.h"
@@ -460,6 +462,7 @@ int32_t cModSxd::InsertBlock(int16_t newKind, const std::string& name, float x, 
     std::string path = Links().GiveMeBlock(name);
     if (path.empty() || !LibFileIO::FileExists(path))
         return 0;
+    const std::string blockKey = prgSxd4::BlockStreamKey(path);
     if (path.size() >= 3) {
         const std::string locked = path.substr(0, path.size() - 3) + "~lk";
         if (LibFileIO::FileExists(locked))
@@ -483,6 +486,17 @@ int32_t cModSxd::InsertBlock(int16_t newKind, const std::string& name, float x, 
     }
     if (!Commit(2))
         return 0;
+    // The block's bytes go with the drawing when it is saved: its file lies
+    // in the work folder, gone with the session, and a walk that never draws
+    // the insert (the control not shown yet, its layer frozen) would not
+    // have read it into the store.
+    if (cMemStream* blocks = parts_.BlocksMem; blocks && !blockKey.empty()) {
+        int32_t held = 0;
+        std::vector<uint8_t> bytes;
+        if (!blocks->ExistData(blockKey, held) && LibMemory::LoadFileBytes(path, bytes) && !bytes.empty())
+            blocks->PushData(blockKey, rt::Variant(QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                                              static_cast<qsizetype>(bytes.size()))));
+    }
     const int16_t kind = newKind == 1 ? int16_t(-14) : newKind == 2 ? int16_t(14) : int16_t(3);
     std::string entry = LibMath::IntToBin2(kind) + LastRec + (newKind != 0 ? name8 : std::string());
     int16_t op = 1;

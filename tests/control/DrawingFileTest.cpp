@@ -328,6 +328,33 @@ TEST(DrawingFile, AVersionOneFileSwitchesToMbfAndKeepsTheSettings)
     EXPECT_EQ(in.prop->PointRadius(), 0.2f); // the sections' reals read back unchanged
 }
 
+// A title is the whole fixed-width field of the header, brackets and
+// Greek letters included, in both versions of the file.
+TEST(DrawingFile, TitlesWithBracketsAndGreekComeBackWhole)
+{
+    for (const bool versionOne : {false, true})
+        for (const std::string title : {"Plan [A]", "Κάτοψη [Α΄ όροφος]", "[x]", "a]b[", "[", "]"}) {
+            DrawingInstance in;
+            in.settings.currentLcid = 1032; // Greek: code page 1253
+            if (versionOne) {
+                const std::string h = DrawingVersionOneHead("v1");
+                WriteFile(in.Data("plan.KLO"), LibMath::IntToBin2(static_cast<int16_t>(h.size() + 2)) + h);
+                in.sxd->OpenSxdFiles();
+                ASSERT_TRUE(in.sxd->LOADsxdFile("plan"));
+            } else {
+                in.NewDrawing();
+            }
+            in.sxd->sTitle = title;
+            int16_t ok = 0;
+            ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+            in.sxd->CloseSxdFiles(0);
+            in.sxd->OpenSxdFiles();
+            ASSERT_TRUE(in.sxd->LOADsxdFile("plan"));
+            EXPECT_EQ(in.dim->DrawVersion(), versionOne ? 1.0f : 2.0f);
+            EXPECT_EQ(in.sxd->sTitle, title) << versionOne;
+        }
+}
+
 // A new drawing is written as version 2.00 with IEEE reals, whatever the
 // drawing open before it was: its records are IEEE from the first one on,
 // so that the file it is saved to reads them back as they were drawn.
@@ -359,6 +386,38 @@ TEST(DrawingFile, ANewDrawingAfterAVersionOneFileWritesItsRecordsInIeee)
     const LibMath::Settings ieee{};
     EXPECT_EQ(Hex(std::string(reinterpret_cast<const char*>(out.sxd->sxdarr.data()) + 24, 24)),
               Hex(LibMath::PackSingles6(ieee, 1, 2, 0, 3, 4, 0)));
+}
+
+// A drawing whose file did not load (no drawing of ours, or a cut header)
+// goes on empty in the number form it has; what is drawn there and saved
+// is written under the header of that form and reads back as drawn.
+TEST(DrawingFile, ADrawingWhoseFileDidNotLoadIsSavedUnderTheHeaderOfItsNumbers)
+{
+    const std::string head = "KLO v.2.00 " + std::string(prgSxd4::MakerSignature) + "(C)";
+    for (const std::string& bad : {std::string("not a drawing at all"),
+                                   LibMath::IntToBin2(static_cast<int16_t>(head.size() + 40)) + head}) {
+        DrawingInstance in;
+        WriteFile(in.Data("plan.KLO"), bad);
+        in.sxd->OpenSxdFiles();
+        ASSERT_FALSE(in.sxd->LOADsxdFile("plan"));
+        ASSERT_FALSE(in.settings.mbfMode);
+        const std::vector<std::string> noProps{""};
+        ASSERT_EQ(in.sxd->Direct_SxdLine(1.5f, 2.25f, 0, 10, 20, 0, 1, 1, 0, 0, noProps, false), 1);
+        int16_t ok = 0;
+        ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+        EXPECT_EQ(ReadFile(in.Data("plan.KLO.damaged")), bad);
+        const std::string file = ReadFile(in.Data("plan.KLO"));
+        EXPECT_EQ(file.substr(2, 11), "KLO v.2.00 ");
+
+        DrawingInstance out;
+        WriteFile(out.Data("plan.KLO"), file);
+        out.sxd->OpenSxdFiles();
+        ASSERT_TRUE(out.sxd->LOADsxdFile("plan"));
+        EXPECT_FALSE(out.settings.mbfMode);
+        const std::string_view singles(reinterpret_cast<const char*>(out.sxd->sxdarr.data()) + 24, 24);
+        EXPECT_EQ(LibMath::Bin4ToSingle(out.settings, singles.substr(0, 4)), 1.5f);
+        EXPECT_EQ(LibMath::Bin4ToSingle(out.settings, singles.substr(16, 4)), 20.0f);
+    }
 }
 
 TEST(DrawingFile, AFileWithoutKloOrSignatureBeepsAndLoadsNothing)

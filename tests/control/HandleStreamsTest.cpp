@@ -257,6 +257,32 @@ TEST(cStrStream, LimitsOfTheSection)
     }
 }
 
+// A key or extra-data text set by the host is one the drawing file can
+// take: a longer one is refused and the row keeps its text, so that the
+// drawing still saves.
+TEST(cStrStream, ASetKeyTheFileCannotTakeIsRefused)
+{
+    std::string greek;
+    for (int i = 0; i < 16384; ++i)
+        greek += "α"; // 32,768 bytes
+    const struct {
+        std::string key;
+        bool taken;
+    } cases[] = {
+        {std::string(32767, 'k'), true},
+        {std::string(32768, 'k'), false},
+        {greek, false},
+        {greek.substr(2), true},
+    };
+    for (const auto& c : cases) {
+        cStrStream keys;
+        ASSERT_TRUE(keys.PushNewData(1, "old"));
+        EXPECT_EQ(keys.SetHandleKey(1, c.key), c.taken) << c.key.size();
+        EXPECT_EQ(keys.GetHandleKey(1), c.taken ? c.key : "old") << c.key.size();
+        EXPECT_TRUE(keys.CheckSaveData({0, 1})) << c.key.size();
+    }
+}
+
 TEST(cStrStream, LoadedRowsChangedThenSaved)
 {
     cStrStream keys;

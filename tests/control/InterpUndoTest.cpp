@@ -1207,6 +1207,39 @@ TEST(InterpUndo, ThePublicEditsAreInTheSavedDrawing)
     EXPECT_EQ(xyz, (std::vector<float>{0, 0, 0, 6, 7, 0}));
 }
 
+// A block inserted and saved before any walk read its file (the control
+// not shown yet, or the insert's layer frozen at once) is in the saved
+// drawing: opened where its block folder is not, the insert is there whole.
+TEST(InterpUndo, ABlockSavedBeforeItWasDrawnIsInTheSavedDrawing)
+{
+    for (const bool frozen : {false, true}) {
+        RoundTrip t;
+        cKelo::LongArr a{0, t.Line(0, 0, 4, 2), t.Line(1, 1, 3, 8)};
+        ASSERT_TRUE(t.c.k.CreateBlock(a, "UNDOB", 1, 1));
+        std::vector<int32_t> live;
+        t.sxd.GetAllHandles(live, 0, false);
+        ASSERT_EQ(live.size(), 2u);
+        if (frozen) {
+            std::vector<std::string> names;
+            std::vector<int16_t> states;
+            t.c.k.GetLayers(names, states);
+            states.assign(256, 0);
+            states[0] = 1;
+            ASSERT_TRUE(t.c.k.SetLayers(names, states));
+        }
+        ASSERT_TRUE(t.c.k.SaveAs("saved"));
+
+        InterpControl again(false);
+        QFile::remove(QString::fromStdString(again.drawing + ".KLO"));
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(t.c.Dim().sDataDir() + "saved.KLO"),
+                                QString::fromStdString(again.drawing + ".KLO")));
+        ASSERT_TRUE(again.k.StartKelo(again.drawing));
+        int32_t len = 0;
+        EXPECT_TRUE(again.In().BlocksMem().ExistData("[BLK][UNDOB]", len)) << frozen;
+        EXPECT_GT(len, 0) << frozen;
+    }
+}
+
 // The key, picture and extra-data rows of a saved drawing go by handle
 // number. A drawing whose handles run 1..n in record order gets the same
 // section bytes as from the handles in record order; one with an erased
