@@ -218,7 +218,9 @@ class ListBox : public ListControl {
     Q_OBJECT
 public:
     explicit ListBox(QWidget* parent = nullptr);
-    void AddItem(const QString& text);
+    // Virtual: a list in the tick-box style gives each item its box however
+    // the list is reached.
+    virtual void AddItem(const QString& text);
     void RemoveItem(int index);
     void Clear();
     long ItemData(int index) const;

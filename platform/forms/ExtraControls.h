@@ -17,7 +17,7 @@ class CheckListBox : public ListBox {
     Q_OBJECT
 public:
     explicit CheckListBox(QWidget* parent = nullptr);
-    void AddItem(const QString& text);     // unticked
+    void AddItem(const QString& text) override; // unticked
     bool Selected(int index) const;        // error 381 outside the list
     void SetSelected(int index, bool on);  // error 381 outside the list
     int SelCount() const;                  // the ticked items

@@ -80,6 +80,21 @@ TEST_F(ExtraControlsTest, TicksTurnOverOnAClickAndOnSpace)
     EXPECT_EQ(ErrorOf([&] { (void)f.List1->Selected(3); }), 381);
 }
 
+// Code that fills any list through the plain list's AddItem (one filler
+// serves the plain and the ticked lists of a form) still gives each item of a
+// ticked list its box, unticked, before the user touches it.
+TEST_F(ExtraControlsTest, ItemsAddedAsToAnyListShowTheirTickBoxUnticked)
+{
+    ExtraForm f;
+    f.Show();
+    forms::ListBox& plain = *f.List1;
+    for (const char* s : {"one", "two"})
+        plain.AddItem(QString::fromUtf8(s));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(f.List1->item(i)->data(Qt::CheckStateRole), QVariant(int(Qt::Unchecked))) << i;
+    EXPECT_EQ(f.List1->SelCount(), 0);
+}
+
 // The tick box is where a user clicks to tick an item: a click there turns
 // the tick over once, as a click on the item's text does.
 TEST_F(ExtraControlsTest, AClickOnTheTickBoxTurnsItOverOnce)

@@ -161,6 +161,18 @@ TEST_F(CashReportsTest, ChooserKeepsItsColoursAndFollowsTheDueDateOfReportTwo)
     }
 }
 
+// The client's jobs are listed each with its tick box, unticked, before the
+// user has clicked any of them.
+TEST_F(CashReportsTest, TheClientsJobsShowTheirTickBoxesFromTheStart)
+{
+    Open();
+    f->List1[0]->ClickItem(0);
+    forms::ListBox& list = *f->List1[1];
+    ASSERT_GE(list.ListCount(), 2);
+    for (int i = 0; i < list.ListCount(); ++i)
+        EXPECT_EQ(list.item(i)->data(Qt::CheckStateRole), QVariant(int(Qt::Unchecked))) << i;
+}
+
 TEST_F(CashReportsTest, JobCardTotalsEachJobAndShadesItsTotalsAsHeaderShades)
 {
     AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), jobs[1], QStringLiteral("Κατάστημα"), 10, 0, true,
