@@ -144,23 +144,36 @@ QString Paragraph::Text() const
     return s;
 }
 
+namespace {
+
+// A table's rows as lines, its cells separated by tabs; a table inside a
+// cell gives its own lines in the cell's text, before the paragraph it
+// stands before.
+void PlainTableLines(const Table& table, QStringList& lines)
+{
+    for (const Row& row : table.rows) {
+        QStringList cells;
+        for (const Cell& cell : row.cells) {
+            QStringList paras;
+            for (size_t i = 0; i < cell.paragraphs.size(); ++i) {
+                for (const Table& inner : cell.tables)
+                    if (size_t(inner.before) == i) PlainTableLines(inner, paras);
+                paras << cell.paragraphs[i].Text();
+            }
+            cells << paras.join(QStringLiteral("\r\n"));
+        }
+        lines << cells.join(u'\t');
+    }
+}
+
+} // namespace
+
 QString PlainText(const Document& document)
 {
     QStringList lines;
     for (const Block& b : document.blocks) {
-        if (const auto* p = std::get_if<Paragraph>(&b)) {
-            lines << p->Text();
-            continue;
-        }
-        for (const Row& row : std::get<Table>(b).rows) {
-            QStringList cells;
-            for (const Cell& cell : row.cells) {
-                QStringList paras;
-                for (const Paragraph& p : cell.paragraphs) paras << p.Text();
-                cells << paras.join(QStringLiteral("\r\n"));
-            }
-            lines << cells.join(u'\t');
-        }
+        if (const auto* p = std::get_if<Paragraph>(&b)) lines << p->Text();
+        else PlainTableLines(std::get<Table>(b), lines);
     }
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -388,14 +388,32 @@ private:
                     continue;
                 }
                 for (size_t i = 0; i < c.paragraphs.size(); ++i) {
-                    for (const Table& inner : c.tables)
-                        if (size_t(inner.before) == i && level < kMaxTableLevel) WriteTable(inner, level + 1);
+                    for (const Table& inner : c.tables) {
+                        if (size_t(inner.before) != i) continue;
+                        if (level < kMaxTableLevel) WriteTable(inner, level + 1);
+                        else WriteTableAsParagraphs(inner, level);
+                    }
                     WriteParagraph(c.paragraphs[i], level, i + 1 == c.paragraphs.size() ? cellEnd : "\\par");
                 }
             }
             if (nested) out_ += "{\\*\\nesttableprops" + definition + "\\nestrow}{\\nonesttables\\par}\r\n";
             else out_ += "\\row\r\n";
         }
+    }
+
+    // A table nested deeper than RTF's levels (a page read from HTML nests
+    // as deep as it likes) cannot stand in its cell: its texts become
+    // paragraphs of the deepest cell, in their order, as the reader reads
+    // deeper levels into the deepest, rather than being left out.
+    void WriteTableAsParagraphs(const Table& t, int level)
+    {
+        for (const Row& row : t.rows)
+            for (const Cell& c : row.cells)
+                for (size_t i = 0; i < c.paragraphs.size(); ++i) {
+                    for (const Table& inner : c.tables)
+                        if (size_t(inner.before) == i) WriteTableAsParagraphs(inner, level);
+                    WriteParagraph(c.paragraphs[i], level, "\\par");
+                }
     }
 
     void Escape(const QString& s)

@@ -561,6 +561,36 @@ TEST(RtfPlain, OneParagraphPerLine)
     EXPECT_EQ(std::get<Paragraph>(d.blocks[1]).runs.size(), 3u);
 }
 
+// A table inside a cell gives its rows in the cell's text, before the
+// paragraph it stands before: saving as plain text keeps every word.
+TEST(RtfPlain, TablesInCellsKeepTheirTexts)
+{
+    CharFormat f;
+    const auto cell = [&](std::vector<QString> texts) {
+        Cell c;
+        for (const QString& t : texts) c.paragraphs.push_back(Para({T(t, f)}));
+        return c;
+    };
+    Table deepest;
+    deepest.rows.push_back(Row{0, 0, {cell({QStringLiteral("δ1")}), cell({QStringLiteral("δ2")})}});
+    Cell middle = cell({QStringLiteral("γ")});
+    deepest.before = 0;
+    middle.tables.push_back(deepest);
+    Table inner;
+    inner.rows.push_back(Row{0, 0, {cell({QStringLiteral("β1")}), middle}});
+    inner.rows.push_back(Row{0, 0, {cell({QStringLiteral("β3")})}});
+    inner.before = 1;
+    Cell outer = cell({QStringLiteral("α1"), QStringLiteral("α2")});
+    outer.tables.push_back(inner);
+    Table t;
+    t.rows.push_back(Row{0, 0, {outer, cell({QStringLiteral("ε")})}});
+    Document d;
+    d.blocks.emplace_back(Para({T(QStringLiteral("πριν"), f)}));
+    d.blocks.emplace_back(t);
+    EXPECT_EQ(PlainText(d).toStdString(),
+              QStringLiteral("πριν\r\nα1\r\nβ1\tδ1\tδ2\r\nγ\r\nβ3\r\nα2\tε").toStdString());
+}
+
 // A format's font name is shared between copies and reads as the string it
 // was given; an empty name reads as a null string, as the format's default.
 TEST(RtfModel, FontNameSharesAndComparesAsItsString)

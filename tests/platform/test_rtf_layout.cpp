@@ -3,6 +3,8 @@
 // view it is shown in; what other writers give and what ours reads back.
 #include "platform/rtf/Rtf.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 using namespace rtf;
@@ -174,6 +176,41 @@ TEST(RtfLayout, CutOrOverDeepNestingReadsAsFarAsItGoes)
     ASSERT_EQ(outer2.tables.size(), 1u);
     EXPECT_EQ(outer2.tables[0].rows.at(0).cells.at(0).paragraphs.at(0).Text(), QStringLiteral("x"));
     EXPECT_EQ(std::get<Paragraph>(amid.headerFooter.at(Header).at(0)).Text(), QStringLiteral("h"));
+}
+
+// Tables nested deeper than RTF's levels go (a page read from HTML nests
+// as deep as it likes) keep their texts in the deepest cell written, in
+// their order, as the reader reads deeper levels into the deepest.
+TEST(RtfLayout, TablesDeeperThanTheLevelsKeepTheirTexts)
+{
+    const int depth = kMaxTableLevel + 3;
+    Table inner = LayoutTable({LayoutCell(500, {QStringLiteral("L%1").arg(depth)})});
+    for (int level = depth - 1; level >= 1; --level) {
+        Cell c = LayoutCell(500 + level, {QStringLiteral("L%1").arg(level)});
+        c.paragraphs.push_back(LayoutPara(QStringLiteral("M%1").arg(level)));
+        inner.before = 1;
+        c.tables.push_back(inner);
+        inner = LayoutTable({c, LayoutCell(3000, {QStringLiteral("R%1").arg(level)})});
+    }
+    Document d;
+    d.blocks.emplace_back(inner);
+    const Document back = ReadRtf(WriteRtf(d));
+    ASSERT_EQ(back.blocks.size(), 1u);
+    // down the first cells to the deepest level written
+    const Cell* cell = &std::get<Table>(back.blocks[0]).rows.at(0).cells.at(0);
+    for (int level = 1; level < kMaxTableLevel; ++level) {
+        ASSERT_EQ(cell->tables.size(), 1u) << level;
+        cell = &cell->tables[0].rows.at(0).cells.at(0);
+    }
+    EXPECT_TRUE(cell->tables.empty());
+    QStringList texts;
+    for (const Paragraph& p : cell->paragraphs) texts << p.Text();
+    QStringList want{QStringLiteral("L%1").arg(kMaxTableLevel)};
+    for (int level = kMaxTableLevel + 1; level <= depth; ++level) want << QStringLiteral("L%1").arg(level);
+    for (int level = depth - 1; level > kMaxTableLevel; --level)
+        want << QStringLiteral("M%1").arg(level) << QStringLiteral("R%1").arg(level);
+    want << QStringLiteral("M%1").arg(kMaxTableLevel);
+    EXPECT_EQ(texts.join(u'|').toStdString(), want.join(u'|').toStdString());
 }
 
 struct ShapeCase {
