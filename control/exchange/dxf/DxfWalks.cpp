@@ -29,6 +29,16 @@ LibMath::Matrix WalkIdentity()
     return m;
 }
 
+// A place, length or angle the walks worked out: beyond a Single (the
+// runtime's overflow) it ends the import, as the same value read from the
+// file does, before an item of no place is written.
+float WalkFinite(float v)
+{
+    if (!std::isfinite(v))
+        throw rt::Error(6);
+    return v;
+}
+
 // The characters of a UTF-8 text.
 size_t WalkCharacters(std::string_view utf8)
 {
@@ -68,6 +78,8 @@ void AcadIn::PlaceDrawing()
     maxX_ = widened(maxX_, maxX_ - minX_, 1);
     minY_ = widened(minY_, maxY_ - minY_, -1);
     maxY_ = widened(maxY_, maxY_ - minY_, 1);
+    for (const float v : {minX_, maxX_, minY_, maxY_})
+        WalkFinite(v);
     extentsKnown_ = true;
 }
 
@@ -187,6 +199,8 @@ DXFPoint AcadIn::Through(const DXFPoint& p, const LibMath::Matrix& m)
 {
     DXFPoint q = p;
     geom_.TransformPoint(q.x, q.y, m);
+    WalkFinite(q.x);
+    WalkFinite(q.y);
     return q;
 }
 
@@ -196,7 +210,7 @@ float AcadIn::TransformDXFLength(float length, const LibMath::Matrix& m)
     geom_.TransformPoint(x0, y0, m);
     geom_.TransformPoint(x1, y1, m);
     geom_.Distance(x0, y0, x1, y1, d);
-    return d;
+    return WalkFinite(d);
 }
 
 float AcadIn::TransformDXFAngle(float angle, const LibMath::Matrix& m)
@@ -207,7 +221,7 @@ float AcadIn::TransformDXFAngle(float angle, const LibMath::Matrix& m)
     geom_.TransformPoint(c, s, m);
     geom_.TransformPoint(x0, y0, m);
     geom_.AngleOfPoint(c, s, x0, y0, a);
-    return a;
+    return WalkFinite(a);
 }
 
 std::string AcadIn::ConvertDXFText(std::string text, bool utf8)
@@ -299,6 +313,8 @@ bool AcadIn::WriteDXFDrawing(float dx, float dy, float /*z*/)
 {
     LibMath::Matrix m = WalkIdentity();
     if (dx != 0 || dy != 0) {
+        WalkFinite(dx);
+        WalkFinite(dy);
         m(3, 1) = dx;
         m(3, 2) = dy;
     }
@@ -464,6 +480,7 @@ int32_t AcadIn::WriteDXFText(const DXFEntity& e, const LibMath::Matrix& m, int16
     float s = h / (prop.TextInitHeight() * 2 / 3);
     if (!(s > 0))
         s = 1;
+    WalkFinite(s);
     LibMath::Matrix t = WalkIdentity();
     int16_t flag = 0;
     if (a != 0) {
@@ -502,8 +519,8 @@ int32_t AcadIn::WriteDXFArc(float cx, float cy, float r, float a0, float a1, int
     std::vector<float> px, py;
     for (float a = a0; a <= a1;) {
         const float at = a > 360 ? a - 360 : a;
-        px.push_back(LibMath::CosDeg(at) * r + cx);
-        py.push_back(LibMath::SinDeg(at) * r + cy);
+        px.push_back(WalkFinite(LibMath::CosDeg(at) * r + cx));
+        py.push_back(WalkFinite(LibMath::SinDeg(at) * r + cy));
         if (px.size() > kMaxSegments + 1)
             return 0;
         const float next = a + step;
@@ -513,7 +530,7 @@ int32_t AcadIn::WriteDXFArc(float cx, float cy, float r, float a0, float a1, int
     }
     if (px.empty())
         return 0;
-    const float ex = LibMath::CosDeg(a1) * r + cx, ey = LibMath::SinDeg(a1) * r + cy;
+    const float ex = WalkFinite(LibMath::CosDeg(a1) * r + cx), ey = WalkFinite(LibMath::SinDeg(a1) * r + cy);
     if (ex != px.back() || ey != py.back()) {
         px.push_back(ex);
         py.push_back(ey);

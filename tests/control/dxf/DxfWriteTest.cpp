@@ -458,6 +458,50 @@ TEST(DxfWrite, CreatorErrorEndsTheImportWithItsSwitchesBack)
     EXPECT_EQ(t.in.Prop().AutoRedraw(), -1);
 }
 
+// Every number of a file fits a Single, yet what the walks make of them
+// may not: far extents, a placement, a scaled block, an arc's points. Such
+// an import ends as the runtime's overflow ends it, before an item of no
+// place is written; the items before it stay.
+TEST(DxfWrite, PlacementBeyondASingleEndsTheImport)
+{
+    const Lines first = WritePoint(1, 1);
+    const Lines farCircles = {"0", "CIRCLE", "8", "0", "10", "3e38", "20", "0", "40", "1",
+                              "0", "CIRCLE", "8", "0", "10", "-3e38", "20", "0", "40", "1"};
+    const Lines bigArc = {"0", "ARC", "8", "0", "10", "3e38", "20", "0", "40", "3e38", "50", "0", "51", "90"};
+    const Lines farHeader = {"0", "SECTION", "2", "HEADER", "9", "$EXTMIN", "10", "-3e38", "20", "0",
+                             "9", "$EXTMAX", "10", "0", "20", "0", "0", "ENDSEC"};
+    struct Case {
+        const char* name;
+        Lines file;
+        float insX;
+        size_t written;
+    };
+    const Case cases[] = {
+        {"measured extents", DxfEntities(first + farCircles), 0, 0},
+        {"placement", farHeader + DxfEntities(first), 3e38f, 0},
+        {"scaled block", WriteHeader() + DxfBlocks(DxfBlock("B", 0, 0, DxfLine(0, 0, 1e10f, 0))) +
+                             DxfEntities(first + DxfInsert("B", 0, 0, 0, {"41", "1e30", "42", "1e30"})),
+         0, 1},
+        {"scaled radius", WriteHeader() + DxfBlocks(DxfBlock("C", 0, 0, {"0", "CIRCLE", "8", "0", "10", "0", "20", "0",
+                                                                          "40", "3e38"})) +
+                              DxfEntities(first + DxfInsert("C", 0, 0, 0, {"41", "10", "42", "10"})),
+         0, 1},
+        {"arc points", WriteHeader() + DxfEntities(first + bigArc), 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DxfInstance t;
+        EXPECT_FALSE(t.Import(c.file, c.insX, 0));
+        EXPECT_EQ(t.Items().size(), c.written);
+        for (const DxfItem& it : t.Items()) {
+            EXPECT_TRUE(std::isfinite(it.r));
+            for (const auto& p : it.pts)
+                EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]));
+        }
+        EXPECT_EQ(t.in.Prop().AutoRedraw(), -1);
+    }
+}
+
 TEST(DxfWrite, ReaderIsMadeAndRegisteredAsThePublicClass)
 {
     // With no maker the reader reads nothing.
