@@ -425,6 +425,7 @@ bool AcadIn::ScanPolylineHeader(Pairs& in)
             // A 3D polyline or a mesh gives world coordinates; another
             // polyline lies in its own plane.
             c_.planar = (c_.flags & (8 | 16 | 64)) == 0;
+            c_.vertices = true;
             return true;
         }
         if (value == "EOF")
@@ -491,7 +492,7 @@ void AcadIn::Field(int16_t code, std::string_view value)
         c_.colour = AcadInt16(value);
         return;
     case 70:
-        if (state_ == AcadPolyline || state_ == AcadSpline)
+        if ((state_ == AcadPolyline && !c_.vertices) || state_ == AcadSpline)
             c_.flags = AcadInt16(value);
         return;
     default:

@@ -127,6 +127,9 @@ private:
         // The extrusion (groups 210, 220, 230) of an entity of its own plane.
         bool planar = false;
         float normalX = 0, normalY = 0, normalZ = 1;
+        // A POLYLINE past its header: the group 70 of a VERTEX is that
+        // vertex's own flags, not the polyline's.
+        bool vertices = false;
     };
 
     bool ReadDXFFile(const std::string& file, float pInsX, float pInsY, float pInsZ, DxfTarget& target);

@@ -161,9 +161,15 @@ TEST(DxfRead, PolylineFlagsAndColours)
     };
     auto vertex = [](const char* x, Lines extra) { return Lines{"0", "VERTEX", "8", "0", "10", x, "20", "0"} + extra; };
     const Case cases[] = {
-        {"header 70 = 1, vertices 70 = 0: open",
+        // A vertex's group 70 holds that vertex's own flags (0 for a plain
+        // 2D vertex, as CAD programs write every one): the header's decide.
+        {"header 70 = 1, vertices 70 = 0: closed",
          Lines{"0", "POLYLINE", "8", "0", "66", "1", "70", "1", "62", "5"} + vertex("0", {"70", "0"}) +
              vertex("1", {"70", "0"}) + vertex("2", {"70", "0"}) + Lines{"0", "SEQEND"},
+         4, 0},
+        {"header 70 = 0, vertices 70 = 1: open",
+         Lines{"0", "POLYLINE", "8", "0", "66", "1", "70", "0"} + vertex("0", {"70", "1"}) +
+             vertex("1", {"70", "1"}) + vertex("2", {"70", "1"}) + Lines{"0", "SEQEND"},
          3, 0},
         {"header 70 = 1: closed, the header's colour not taken",
          Lines{"0", "POLYLINE", "8", "0", "62", "5", "70", "1"} + vertex("0", {}) + vertex("1", {}) + vertex("2", {}) +
