@@ -381,6 +381,14 @@ void AcadIn::ReadDXFBytes(std::string_view bytes)
                 }
                 if (value == "POLYLINE" && !ScanPolylineHeader(in))
                     return;
+                if (value == "POLYLINE" && !c_.vertices) {
+                    // No vertices: nothing to collect; the pair that ended
+                    // the header is read next, as it stands.
+                    buffer_.clear();
+                    fit_.clear();
+                    state_ = AcadNothing;
+                    continue;
+                }
                 if (value != "ENDBLK") {
                     buffer_.clear();
                     fit_.clear();
@@ -412,15 +420,23 @@ void AcadIn::Normal(int16_t code, std::string_view value)
     (code == 210 ? c_.normalX : code == 220 ? c_.normalY : c_.normalZ) = static_cast<float>(v);
 }
 
-// The header of a POLYLINE up to its first VERTEX: widths, flags and the
-// extrusion; every other group of it is skipped. False when the file's "EOF" came first.
+// The header of a POLYLINE up to its first code-0 pair: widths, flags and
+// the extrusion; every other group of it is skipped. A header that ends at
+// anything but a VERTEX has no vertices: that pair is left to be read again,
+// so that an empty polyline takes none of the entities after it. False when
+// the file's "EOF" came first.
 bool AcadIn::ScanPolylineHeader(Pairs& in)
 {
     int16_t code = 0;
     std::string_view value;
     for (;;) {
+        const size_t before = in.pos;
         if (!ReadGroupPair(in, code, value))
             throw rt::Error(62); // input past end of file
+        if (code == 0 && value != "VERTEX" && value != "EOF") {
+            in.pos = before;
+            return true;
+        }
         if (value == "VERTEX") {
             // A 3D polyline or a mesh gives world coordinates; another
             // polyline lies in its own plane.

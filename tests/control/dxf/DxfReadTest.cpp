@@ -190,6 +190,30 @@ TEST(DxfRead, PolylineFlagsAndColours)
     }
 }
 
+// A POLYLINE's header ends at its first code-0 pair. One without vertices
+// (its SEQEND, or the next entity, right after the header) makes nothing
+// and takes none of the entities after it: they are read as they stand.
+TEST(DxfRead, PolylineWithoutVerticesTakesNothingAfterIt)
+{
+    const Lines empty = {"0", "POLYLINE", "8", "0", "66", "1", "70", "1", "10", "0", "20", "0"};
+    const Lines seqend = {"0", "SEQEND", "8", "0"};
+    const Lines full = Lines{"0", "POLYLINE", "8", "0", "66", "1", "70", "0"} +
+                       Lines{"0", "VERTEX", "8", "0", "10", "5", "20", "5"} +
+                       Lines{"0", "VERTEX", "8", "0", "10", "6", "20", "5"} + seqend;
+    const Lines cases[] = {
+        empty + seqend + DxfLine(1, 1, 2, 2) + full,
+        empty + DxfLine(1, 1, 2, 2) + full,
+    };
+    for (const Lines& body : cases) {
+        DxfInstance t;
+        ASSERT_TRUE(t.Import(ReadHeader(0, 0, 10, 10) + DxfEntities(body)));
+        ASSERT_EQ(t.Items().size(), 2u);
+        ExpectLine(t.Items()[0], 1, 1, 2, 2);
+        EXPECT_EQ(t.Items()[1].kind, "polyline");
+        EXPECT_EQ(t.Items()[1].pts.size(), 2u);
+    }
+}
+
 TEST(DxfRead, LayerColours)
 {
     struct Case {
