@@ -398,6 +398,8 @@ void AcadIn::ReadDXFBytes(std::string_view bytes)
                 state_ = next;
                 continue;
             }
+            if (value == "VERTEX")
+                vertexStart_ = buffer_.size();
             // A block's header ends at its first entity: one the reader
             // passes over (a multi-line text, a hatch, a 3D face) is passed
             // over with all its groups, which would otherwise be read as the
@@ -508,8 +510,15 @@ void AcadIn::Field(int16_t code, std::string_view value)
         c_.colour = AcadInt16(value);
         return;
     case 70:
-        if ((state_ == AcadPolyline && !c_.vertices) || state_ == AcadSpline)
+        if ((state_ == AcadPolyline && !c_.vertices) || state_ == AcadSpline) {
             c_.flags = AcadInt16(value);
+        } else if (state_ == AcadPolyline) {
+            // A polyface mesh's face record (128 without 64) holds the
+            // indexes of its corners, its own point no corner of the mesh.
+            const int16_t vertex = AcadInt16(value);
+            if ((vertex & 128) != 0 && (vertex & 64) == 0)
+                buffer_.resize(std::min(buffer_.size(), vertexStart_));
+        }
         return;
     default:
         break;

@@ -191,6 +191,7 @@ private:
     // Reading.
     int16_t state_ = 0;
     std::vector<DXFPoint> buffer_, fit_;
+    size_t vertexStart_ = 0; // the points of the POLYLINE before its current VERTEX
     Collected c_;
     std::string blockName_;
     std::string listedLayer_; // the last layer found in the filter

@@ -175,6 +175,14 @@ TEST(DxfRead, PolylineFlagsAndColours)
          Lines{"0", "POLYLINE", "8", "0", "62", "5", "70", "1"} + vertex("0", {}) + vertex("1", {}) + vertex("2", {}) +
              Lines{"0", "SEQEND"},
          4, 0},
+        // A polyface mesh's face records (vertex flags 128) hold indexes,
+        // their point at the origin: no point of the outline.
+        {"polyface: its vertices, not its face records",
+         Lines{"0", "POLYLINE", "8", "0", "66", "1", "70", "64"} + vertex("1", {"70", "192"}) +
+             vertex("2", {"70", "192"}) + vertex("3", {"70", "192"}) +
+             Lines{"0", "VERTEX", "8", "0", "10", "0", "20", "0", "70", "128", "71", "1", "72", "2", "73", "3"} +
+             Lines{"0", "SEQEND"},
+         3, 0},
         {"a vertex's colour",
          Lines{"0", "POLYLINE", "8", "0", "70", "0"} + vertex("0", {}) + vertex("1", {"62", "3"}) +
              Lines{"0", "SEQEND"},
