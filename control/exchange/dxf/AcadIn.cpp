@@ -587,7 +587,9 @@ void AcadIn::StoreDXFEntity()
     e.colour = colour >= 0 && colour <= 255 ? static_cast<int16_t>(colour) : 0;
     e.text = std::move(c_.text);
     e.angle = c_.angle;
-    e.scaleX = c_.scaleX == 0 && c_.scaleY != 0 ? c_.scaleY : c_.scaleX;
+    // A scale the file leaves out is 1 (the walks read 0 so), whatever the
+    // other one is: a block stretched only along y keeps its width.
+    e.scaleX = c_.scaleX;
     e.scaleY = c_.scaleY;
     e.height = c_.height;
     e.ownerBlock = blockName_;

@@ -43,7 +43,7 @@ struct DXFEntity {
     int16_t colour = 0; // group 62, 256 resolved through the layer table, 0..255
     std::string text; // group 1
     float angle = 0; // group 50, degrees
-    float scaleX = 0; // group 41 (group 42 where it is 0)
+    float scaleX = 0; // group 41 (0 when left out: 1 to the walks)
     float scaleY = 0; // group 42
     float height = 0; // group 40: text height, radius
     std::string ownerBlock; // the block being defined, empty outside one

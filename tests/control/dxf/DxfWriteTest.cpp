@@ -130,7 +130,10 @@ TEST(DxfWrite, BlockReferences)
     const Case cases[] = {
         {"rotated 90 at (10, 5)", DxfBlock("P", 0, 0, WritePoint(1, 0)), DxfInsert("P", 10, 5, 90), {{10, 6}}},
         {"41 = 2 alone", DxfBlock("L", 0, 0, unitLine), DxfInsert("L", 0, 0, 0, {"41", "2"}), {{0, 0}, {2, 1}}},
-        {"42 = 2 alone", DxfBlock("L", 0, 0, unitLine), DxfInsert("L", 0, 0, 0, {"42", "2"}), {{0, 0}, {2, 2}}},
+        // A scale left out is 1, as CAD programs leave out a scale of 1.
+        {"42 = 2 alone", DxfBlock("L", 0, 0, unitLine), DxfInsert("L", 0, 0, 0, {"42", "2"}), {{0, 0}, {1, 2}}},
+        {"41 = 3, 42 = 2", DxfBlock("L", 0, 0, unitLine), DxfInsert("L", 0, 0, 0, {"41", "3", "42", "2"}),
+         {{0, 0}, {3, 2}}},
         {"nested",
          DxfBlock("B", 0, 0, WritePoint(1, 0)) + DxfBlock("A", 0, 0, DxfInsert("B", 1, 0)),
          DxfInsert("A", 10, 0, 90),
