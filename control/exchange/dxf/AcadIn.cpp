@@ -374,6 +374,7 @@ void AcadIn::ReadDXFBytes(std::string_view bytes)
                 // entity of the blocks, or of the drawing, that lacks them.
                 if (next != AcadNothing && next != AcadBlock && next != AcadLayer) {
                     c_ = Collected{};
+                    c_.dimension = value == "DIMENSION";
                     // Lines, points, 3D polylines and dimensions give
                     // world coordinates, whatever extrusion they carry.
                     c_.planar = value == "CIRCLE" || value == "ARC" || value == "LWPOLYLINE" || value == "TEXT" ||
@@ -595,6 +596,7 @@ void AcadIn::StoreDXFEntity()
     e.ownerBlock = blockName_;
     e.block = std::move(c_.block);
     e.point12 = c_.point12;
+    e.dimension = c_.dimension;
     e.endAngle = c_.endAngle;
     e.startWidth = c_.startWidth;
     e.endWidth = c_.endWidth;

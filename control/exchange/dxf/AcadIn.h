@@ -54,6 +54,7 @@ struct DXFEntity {
     // Drawn in its own plane seen from below (extrusion 0, 0, -1): its
     // points, angles and placement have x running the other way.
     bool fromBelow = false;
+    bool dimension = false; // a DIMENSION's reference, not an INSERT's
 };
 
 struct DXFBlockEntry {
@@ -130,6 +131,7 @@ private:
         // A POLYLINE past its header: the group 70 of a VERTEX is that
         // vertex's own flags, not the polyline's.
         bool vertices = false;
+        bool dimension = false;
     };
 
     bool ReadDXFFile(const std::string& file, float pInsX, float pInsY, float pInsZ, DxfTarget& target);

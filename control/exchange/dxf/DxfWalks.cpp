@@ -123,8 +123,9 @@ bool AcadIn::Expandable(const DXFEntity& ref) const
 
 // The matrix of a block reference in front of the one it stands under: the
 // block is scaled and then turned about its base point, and its base point
-// lands on the reference point. Anonymous blocks (dimensions) are only
-// moved. The reference point is point 0 of a reference of one or two points,
+// lands on the reference point. A dimension's anonymous block is only
+// moved: its groups 41, 42 and 50 are no scales or turn of it. An INSERT of
+// an anonymous block (a dynamic block) is turned and scaled as any other. The reference point is point 0 of a reference of one or two points,
 // else the point of its group 12, as read. A dimension written without a
 // group 12 (its points in 10, 11, 13, 14, ...) has its block drawn where it
 // stands: it is not moved by the first point of its extension lines.
@@ -146,7 +147,7 @@ void AcadIn::ReferenceMatrix(const DXFEntity& ref, const LibMath::Matrix& m, Lib
         geom_.MultiplyMatrices(t, step, u);
         geom_.GetProductMatrix(t, u);
     };
-    if (ref.block[0] != '*') {
+    if (ref.block[0] != '*' || !ref.dimension) {
         // Scaled along the block's own axes, then turned.
         if (sx != 1 || sy != 1) {
             LibMath::Matrix s = WalkIdentity();

@@ -298,9 +298,10 @@ TEST(DxfWrite, DimensionBlockTakesItsColourAndOnlyMoves)
     EXPECT_EQ(t.Items()[0].kind, "line");
     EXPECT_EQ(t.Items()[0].pts, (std::vector<std::array<float, 3>>{WriteAt(2, 3), WriteAt(3, 3)}));
     EXPECT_EQ(t.Items()[0].colour, 3);
-    // An INSERT of an anonymous block is only moved too; with no colour of
+    // An INSERT of an anonymous block (a CAD program's dynamic block) is
+    // turned and scaled as it says, as any other INSERT; with no colour of
     // its own (0) its block's entities take that.
-    EXPECT_EQ(t.Items()[1].pts, (std::vector<std::array<float, 3>>{WriteAt(2, 2)}));
+    EXPECT_EQ(t.Items()[1].pts, (std::vector<std::array<float, 3>>{WriteAt(0, 2)}));
     EXPECT_EQ(t.Items()[1].colour, 0);
 
     // A dimension without a group 12 (the points of its definition in 10,
