@@ -329,7 +329,7 @@ void AcadIn::WriteDXFEntities(const std::vector<DXFEntity>& list, const LibMath:
                               int16_t colour)
 {
     const std::vector<size_t>& members = Members(list, filter);
-    // Anonymous blocks (a dimension's) take the colour of their reference.
+    // A dimension's anonymous block takes the colour of its reference.
     const bool anonymous = !filter.empty() && filter[0] == '*' && colour != -1;
     for (const size_t i : members) {
         if (!filter.empty())
@@ -385,8 +385,11 @@ void AcadIn::WriteDXFEntity(const DXFEntity& e, const LibMath::Matrix& given, in
         break;
     }
     case WalkReference:
-        ExpandReference(e, m,
-                        [&](const LibMath::Matrix& inner) { WriteDXFEntities(blockList_, inner, e.block, e.colour); });
+        // A dimension's block is drawn in the dimension's colour; an
+        // INSERT's entities keep their own.
+        ExpandReference(e, m, [&](const LibMath::Matrix& inner) {
+            WriteDXFEntities(blockList_, inner, e.block, e.dimension ? e.colour : int16_t(-1));
+        });
         break;
     case WalkPoint: {
         const DXFPoint p = Through(e.points[0], m);

@@ -299,10 +299,10 @@ TEST(DxfWrite, DimensionBlockTakesItsColourAndOnlyMoves)
     EXPECT_EQ(t.Items()[0].pts, (std::vector<std::array<float, 3>>{WriteAt(2, 3), WriteAt(3, 3)}));
     EXPECT_EQ(t.Items()[0].colour, 3);
     // An INSERT of an anonymous block (a CAD program's dynamic block) is
-    // turned and scaled as it says, as any other INSERT; with no colour of
-    // its own (0) its block's entities take that.
+    // turned and scaled as it says, and its entities keep their colours, as
+    // any other INSERT's.
     EXPECT_EQ(t.Items()[1].pts, (std::vector<std::array<float, 3>>{WriteAt(0, 2)}));
-    EXPECT_EQ(t.Items()[1].colour, 0);
+    EXPECT_EQ(t.Items()[1].colour, 6);
 
     // A dimension without a group 12 (the points of its definition in 10,
     // 11, 13 and 14): its block is drawn where it stands, not moved by the
