@@ -374,6 +374,7 @@ void AcadIn::ReadDXFBytes(std::string_view bytes)
                 // entity of the blocks, or of the drawing, that lacks them.
                 if (next != AcadNothing && next != AcadBlock && next != AcadLayer) {
                     c_ = Collected{};
+                    c_.dimension = value == "DIMENSION";
                     // Lines, points, 3D polylines and dimensions give
                     // world coordinates, whatever extrusion they carry.
                     c_.planar = value == "CIRCLE" || value == "ARC" || value == "LWPOLYLINE" || value == "TEXT" ||
@@ -381,6 +382,14 @@ void AcadIn::ReadDXFBytes(std::string_view bytes)
                 }
                 if (value == "POLYLINE" && !ScanPolylineHeader(in))
                     return;
+                if (value == "POLYLINE" && !c_.vertices) {
+                    // No vertices: nothing to collect; the pair that ended
+                    // the header is read next, as it stands.
+                    buffer_.clear();
+                    fit_.clear();
+                    state_ = AcadNothing;
+                    continue;
+                }
                 if (value != "ENDBLK") {
                     buffer_.clear();
                     fit_.clear();
@@ -390,6 +399,8 @@ void AcadIn::ReadDXFBytes(std::string_view bytes)
                 state_ = next;
                 continue;
             }
+            if (value == "VERTEX")
+                vertexStart_ = buffer_.size();
             // A block's header ends at its first entity: one the reader
             // passes over (a multi-line text, a hatch, a 3D face) is passed
             // over with all its groups, which would otherwise be read as the
@@ -412,19 +423,28 @@ void AcadIn::Normal(int16_t code, std::string_view value)
     (code == 210 ? c_.normalX : code == 220 ? c_.normalY : c_.normalZ) = static_cast<float>(v);
 }
 
-// The header of a POLYLINE up to its first VERTEX: widths, flags and the
-// extrusion; every other group of it is skipped. False when the file's "EOF" came first.
+// The header of a POLYLINE up to its first code-0 pair: widths, flags and
+// the extrusion; every other group of it is skipped. A header that ends at
+// anything but a VERTEX has no vertices: that pair is left to be read again,
+// so that an empty polyline takes none of the entities after it. False when
+// the file's "EOF" came first.
 bool AcadIn::ScanPolylineHeader(Pairs& in)
 {
     int16_t code = 0;
     std::string_view value;
     for (;;) {
+        const size_t before = in.pos;
         if (!ReadGroupPair(in, code, value))
             throw rt::Error(62); // input past end of file
+        if (code == 0 && value != "VERTEX" && value != "EOF") {
+            in.pos = before;
+            return true;
+        }
         if (value == "VERTEX") {
             // A 3D polyline or a mesh gives world coordinates; another
             // polyline lies in its own plane.
             c_.planar = (c_.flags & (8 | 16 | 64)) == 0;
+            c_.vertices = true;
             return true;
         }
         if (value == "EOF")
@@ -491,8 +511,15 @@ void AcadIn::Field(int16_t code, std::string_view value)
         c_.colour = AcadInt16(value);
         return;
     case 70:
-        if (state_ == AcadPolyline || state_ == AcadSpline)
+        if ((state_ == AcadPolyline && !c_.vertices) || state_ == AcadSpline) {
             c_.flags = AcadInt16(value);
+        } else if (state_ == AcadPolyline) {
+            // A polyface mesh's face record (128 without 64) holds the
+            // indexes of its corners, its own point no corner of the mesh.
+            const int16_t vertex = AcadInt16(value);
+            if ((vertex & 128) != 0 && (vertex & 64) == 0)
+                buffer_.resize(std::min(buffer_.size(), vertexStart_));
+        }
         return;
     default:
         break;
@@ -561,12 +588,15 @@ void AcadIn::StoreDXFEntity()
     e.colour = colour >= 0 && colour <= 255 ? static_cast<int16_t>(colour) : 0;
     e.text = std::move(c_.text);
     e.angle = c_.angle;
-    e.scaleX = c_.scaleX == 0 && c_.scaleY != 0 ? c_.scaleY : c_.scaleX;
+    // A scale the file leaves out is 1 (the walks read 0 so), whatever the
+    // other one is: a block stretched only along y keeps its width.
+    e.scaleX = c_.scaleX;
     e.scaleY = c_.scaleY;
     e.height = c_.height;
     e.ownerBlock = blockName_;
     e.block = std::move(c_.block);
     e.point12 = c_.point12;
+    e.dimension = c_.dimension;
     e.endAngle = c_.endAngle;
     e.startWidth = c_.startWidth;
     e.endWidth = c_.endWidth;

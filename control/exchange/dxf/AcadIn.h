@@ -43,7 +43,7 @@ struct DXFEntity {
     int16_t colour = 0; // group 62, 256 resolved through the layer table, 0..255
     std::string text; // group 1
     float angle = 0; // group 50, degrees
-    float scaleX = 0; // group 41 (group 42 where it is 0)
+    float scaleX = 0; // group 41 (0 when left out: 1 to the walks)
     float scaleY = 0; // group 42
     float height = 0; // group 40: text height, radius
     std::string ownerBlock; // the block being defined, empty outside one
@@ -54,6 +54,7 @@ struct DXFEntity {
     // Drawn in its own plane seen from below (extrusion 0, 0, -1): its
     // points, angles and placement have x running the other way.
     bool fromBelow = false;
+    bool dimension = false; // a DIMENSION's reference, not an INSERT's
 };
 
 struct DXFBlockEntry {
@@ -127,6 +128,10 @@ private:
         // The extrusion (groups 210, 220, 230) of an entity of its own plane.
         bool planar = false;
         float normalX = 0, normalY = 0, normalZ = 1;
+        // A POLYLINE past its header: the group 70 of a VERTEX is that
+        // vertex's own flags, not the polyline's.
+        bool vertices = false;
+        bool dimension = false;
     };
 
     bool ReadDXFFile(const std::string& file, float pInsX, float pInsY, float pInsZ, DxfTarget& target);
@@ -188,6 +193,7 @@ private:
     // Reading.
     int16_t state_ = 0;
     std::vector<DXFPoint> buffer_, fit_;
+    size_t vertexStart_ = 0; // the points of the POLYLINE before its current VERTEX
     Collected c_;
     std::string blockName_;
     std::string listedLayer_; // the last layer found in the filter

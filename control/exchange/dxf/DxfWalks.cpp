@@ -29,6 +29,16 @@ LibMath::Matrix WalkIdentity()
     return m;
 }
 
+// A place, length or angle the walks worked out: beyond a Single (the
+// runtime's overflow) it ends the import, as the same value read from the
+// file does, before an item of no place is written.
+float WalkFinite(float v)
+{
+    if (!std::isfinite(v))
+        throw rt::Error(6);
+    return v;
+}
+
 // The characters of a UTF-8 text.
 size_t WalkCharacters(std::string_view utf8)
 {
@@ -68,6 +78,8 @@ void AcadIn::PlaceDrawing()
     maxX_ = widened(maxX_, maxX_ - minX_, 1);
     minY_ = widened(minY_, maxY_ - minY_, -1);
     maxY_ = widened(maxY_, maxY_ - minY_, 1);
+    for (const float v : {minX_, maxX_, minY_, maxY_})
+        WalkFinite(v);
     extentsKnown_ = true;
 }
 
@@ -111,8 +123,9 @@ bool AcadIn::Expandable(const DXFEntity& ref) const
 
 // The matrix of a block reference in front of the one it stands under: the
 // block is scaled and then turned about its base point, and its base point
-// lands on the reference point. Anonymous blocks (dimensions) are only
-// moved. The reference point is point 0 of a reference of one or two points,
+// lands on the reference point. A dimension's anonymous block is only
+// moved: its groups 41, 42 and 50 are no scales or turn of it. An INSERT of
+// an anonymous block (a dynamic block) is turned and scaled as any other. The reference point is point 0 of a reference of one or two points,
 // else the point of its group 12, as read. A dimension written without a
 // group 12 (its points in 10, 11, 13, 14, ...) has its block drawn where it
 // stands: it is not moved by the first point of its extension lines.
@@ -134,7 +147,7 @@ void AcadIn::ReferenceMatrix(const DXFEntity& ref, const LibMath::Matrix& m, Lib
         geom_.MultiplyMatrices(t, step, u);
         geom_.GetProductMatrix(t, u);
     };
-    if (ref.block[0] != '*') {
+    if (ref.block[0] != '*' || !ref.dimension) {
         // Scaled along the block's own axes, then turned.
         if (sx != 1 || sy != 1) {
             LibMath::Matrix s = WalkIdentity();
@@ -187,6 +200,8 @@ DXFPoint AcadIn::Through(const DXFPoint& p, const LibMath::Matrix& m)
 {
     DXFPoint q = p;
     geom_.TransformPoint(q.x, q.y, m);
+    WalkFinite(q.x);
+    WalkFinite(q.y);
     return q;
 }
 
@@ -196,7 +211,7 @@ float AcadIn::TransformDXFLength(float length, const LibMath::Matrix& m)
     geom_.TransformPoint(x0, y0, m);
     geom_.TransformPoint(x1, y1, m);
     geom_.Distance(x0, y0, x1, y1, d);
-    return d;
+    return WalkFinite(d);
 }
 
 float AcadIn::TransformDXFAngle(float angle, const LibMath::Matrix& m)
@@ -207,7 +222,7 @@ float AcadIn::TransformDXFAngle(float angle, const LibMath::Matrix& m)
     geom_.TransformPoint(c, s, m);
     geom_.TransformPoint(x0, y0, m);
     geom_.AngleOfPoint(c, s, x0, y0, a);
-    return a;
+    return WalkFinite(a);
 }
 
 std::string AcadIn::ConvertDXFText(std::string text, bool utf8)
@@ -299,6 +314,8 @@ bool AcadIn::WriteDXFDrawing(float dx, float dy, float /*z*/)
 {
     LibMath::Matrix m = WalkIdentity();
     if (dx != 0 || dy != 0) {
+        WalkFinite(dx);
+        WalkFinite(dy);
         m(3, 1) = dx;
         m(3, 2) = dy;
     }
@@ -312,7 +329,7 @@ void AcadIn::WriteDXFEntities(const std::vector<DXFEntity>& list, const LibMath:
                               int16_t colour)
 {
     const std::vector<size_t>& members = Members(list, filter);
-    // Anonymous blocks (a dimension's) take the colour of their reference.
+    // A dimension's anonymous block takes the colour of its reference.
     const bool anonymous = !filter.empty() && filter[0] == '*' && colour != -1;
     for (const size_t i : members) {
         if (!filter.empty())
@@ -368,8 +385,11 @@ void AcadIn::WriteDXFEntity(const DXFEntity& e, const LibMath::Matrix& given, in
         break;
     }
     case WalkReference:
-        ExpandReference(e, m,
-                        [&](const LibMath::Matrix& inner) { WriteDXFEntities(blockList_, inner, e.block, e.colour); });
+        // A dimension's block is drawn in the dimension's colour; an
+        // INSERT's entities keep their own.
+        ExpandReference(e, m, [&](const LibMath::Matrix& inner) {
+            WriteDXFEntities(blockList_, inner, e.block, e.dimension ? e.colour : int16_t(-1));
+        });
         break;
     case WalkPoint: {
         const DXFPoint p = Through(e.points[0], m);
@@ -464,6 +484,7 @@ int32_t AcadIn::WriteDXFText(const DXFEntity& e, const LibMath::Matrix& m, int16
     float s = h / (prop.TextInitHeight() * 2 / 3);
     if (!(s > 0))
         s = 1;
+    WalkFinite(s);
     LibMath::Matrix t = WalkIdentity();
     int16_t flag = 0;
     if (a != 0) {
@@ -502,8 +523,8 @@ int32_t AcadIn::WriteDXFArc(float cx, float cy, float r, float a0, float a1, int
     std::vector<float> px, py;
     for (float a = a0; a <= a1;) {
         const float at = a > 360 ? a - 360 : a;
-        px.push_back(LibMath::CosDeg(at) * r + cx);
-        py.push_back(LibMath::SinDeg(at) * r + cy);
+        px.push_back(WalkFinite(LibMath::CosDeg(at) * r + cx));
+        py.push_back(WalkFinite(LibMath::SinDeg(at) * r + cy));
         if (px.size() > kMaxSegments + 1)
             return 0;
         const float next = a + step;
@@ -513,7 +534,7 @@ int32_t AcadIn::WriteDXFArc(float cx, float cy, float r, float a0, float a1, int
     }
     if (px.empty())
         return 0;
-    const float ex = LibMath::CosDeg(a1) * r + cx, ey = LibMath::SinDeg(a1) * r + cy;
+    const float ex = WalkFinite(LibMath::CosDeg(a1) * r + cx), ey = WalkFinite(LibMath::SinDeg(a1) * r + cy);
     if (ex != px.back() || ey != py.back()) {
         px.push_back(ex);
         py.push_back(ey);

@@ -161,14 +161,28 @@ TEST(DxfRead, PolylineFlagsAndColours)
     };
     auto vertex = [](const char* x, Lines extra) { return Lines{"0", "VERTEX", "8", "0", "10", x, "20", "0"} + extra; };
     const Case cases[] = {
-        {"header 70 = 1, vertices 70 = 0: open",
+        // A vertex's group 70 holds that vertex's own flags (0 for a plain
+        // 2D vertex, as CAD programs write every one): the header's decide.
+        {"header 70 = 1, vertices 70 = 0: closed",
          Lines{"0", "POLYLINE", "8", "0", "66", "1", "70", "1", "62", "5"} + vertex("0", {"70", "0"}) +
              vertex("1", {"70", "0"}) + vertex("2", {"70", "0"}) + Lines{"0", "SEQEND"},
+         4, 0},
+        {"header 70 = 0, vertices 70 = 1: open",
+         Lines{"0", "POLYLINE", "8", "0", "66", "1", "70", "0"} + vertex("0", {"70", "1"}) +
+             vertex("1", {"70", "1"}) + vertex("2", {"70", "1"}) + Lines{"0", "SEQEND"},
          3, 0},
         {"header 70 = 1: closed, the header's colour not taken",
          Lines{"0", "POLYLINE", "8", "0", "62", "5", "70", "1"} + vertex("0", {}) + vertex("1", {}) + vertex("2", {}) +
              Lines{"0", "SEQEND"},
          4, 0},
+        // A polyface mesh's face records (vertex flags 128) hold indexes,
+        // their point at the origin: no point of the outline.
+        {"polyface: its vertices, not its face records",
+         Lines{"0", "POLYLINE", "8", "0", "66", "1", "70", "64"} + vertex("1", {"70", "192"}) +
+             vertex("2", {"70", "192"}) + vertex("3", {"70", "192"}) +
+             Lines{"0", "VERTEX", "8", "0", "10", "0", "20", "0", "70", "128", "71", "1", "72", "2", "73", "3"} +
+             Lines{"0", "SEQEND"},
+         3, 0},
         {"a vertex's colour",
          Lines{"0", "POLYLINE", "8", "0", "70", "0"} + vertex("0", {}) + vertex("1", {"62", "3"}) +
              Lines{"0", "SEQEND"},
@@ -181,6 +195,30 @@ TEST(DxfRead, PolylineFlagsAndColours)
         EXPECT_EQ(t.Items()[0].kind, "polyline") << k.what;
         EXPECT_EQ(t.Items()[0].pts.size(), k.vertices) << k.what;
         EXPECT_EQ(t.Items()[0].colour, k.colour) << k.what;
+    }
+}
+
+// A POLYLINE's header ends at its first code-0 pair. One without vertices
+// (its SEQEND, or the next entity, right after the header) makes nothing
+// and takes none of the entities after it: they are read as they stand.
+TEST(DxfRead, PolylineWithoutVerticesTakesNothingAfterIt)
+{
+    const Lines empty = {"0", "POLYLINE", "8", "0", "66", "1", "70", "1", "10", "0", "20", "0"};
+    const Lines seqend = {"0", "SEQEND", "8", "0"};
+    const Lines full = Lines{"0", "POLYLINE", "8", "0", "66", "1", "70", "0"} +
+                       Lines{"0", "VERTEX", "8", "0", "10", "5", "20", "5"} +
+                       Lines{"0", "VERTEX", "8", "0", "10", "6", "20", "5"} + seqend;
+    const Lines cases[] = {
+        empty + seqend + DxfLine(1, 1, 2, 2) + full,
+        empty + DxfLine(1, 1, 2, 2) + full,
+    };
+    for (const Lines& body : cases) {
+        DxfInstance t;
+        ASSERT_TRUE(t.Import(ReadHeader(0, 0, 10, 10) + DxfEntities(body)));
+        ASSERT_EQ(t.Items().size(), 2u);
+        ExpectLine(t.Items()[0], 1, 1, 2, 2);
+        EXPECT_EQ(t.Items()[1].kind, "polyline");
+        EXPECT_EQ(t.Items()[1].pts.size(), 2u);
     }
 }
 

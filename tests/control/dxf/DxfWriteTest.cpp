@@ -130,7 +130,10 @@ TEST(DxfWrite, BlockReferences)
     const Case cases[] = {
         {"rotated 90 at (10, 5)", DxfBlock("P", 0, 0, WritePoint(1, 0)), DxfInsert("P", 10, 5, 90), {{10, 6}}},
         {"41 = 2 alone", DxfBlock("L", 0, 0, unitLine), DxfInsert("L", 0, 0, 0, {"41", "2"}), {{0, 0}, {2, 1}}},
-        {"42 = 2 alone", DxfBlock("L", 0, 0, unitLine), DxfInsert("L", 0, 0, 0, {"42", "2"}), {{0, 0}, {2, 2}}},
+        // A scale left out is 1, as CAD programs leave out a scale of 1.
+        {"42 = 2 alone", DxfBlock("L", 0, 0, unitLine), DxfInsert("L", 0, 0, 0, {"42", "2"}), {{0, 0}, {1, 2}}},
+        {"41 = 3, 42 = 2", DxfBlock("L", 0, 0, unitLine), DxfInsert("L", 0, 0, 0, {"41", "3", "42", "2"}),
+         {{0, 0}, {3, 2}}},
         {"nested",
          DxfBlock("B", 0, 0, WritePoint(1, 0)) + DxfBlock("A", 0, 0, DxfInsert("B", 1, 0)),
          DxfInsert("A", 10, 0, 90),
@@ -295,10 +298,11 @@ TEST(DxfWrite, DimensionBlockTakesItsColourAndOnlyMoves)
     EXPECT_EQ(t.Items()[0].kind, "line");
     EXPECT_EQ(t.Items()[0].pts, (std::vector<std::array<float, 3>>{WriteAt(2, 3), WriteAt(3, 3)}));
     EXPECT_EQ(t.Items()[0].colour, 3);
-    // An INSERT of an anonymous block is only moved too; with no colour of
-    // its own (0) its block's entities take that.
-    EXPECT_EQ(t.Items()[1].pts, (std::vector<std::array<float, 3>>{WriteAt(2, 2)}));
-    EXPECT_EQ(t.Items()[1].colour, 0);
+    // An INSERT of an anonymous block (a CAD program's dynamic block) is
+    // turned and scaled as it says, and its entities keep their colours, as
+    // any other INSERT's.
+    EXPECT_EQ(t.Items()[1].pts, (std::vector<std::array<float, 3>>{WriteAt(0, 2)}));
+    EXPECT_EQ(t.Items()[1].colour, 6);
 
     // A dimension without a group 12 (the points of its definition in 10,
     // 11, 13 and 14): its block is drawn where it stands, not moved by the
@@ -456,6 +460,50 @@ TEST(DxfWrite, CreatorErrorEndsTheImportWithItsSwitchesBack)
     EXPECT_TRUE(t.Items()[1].extractOff);
     EXPECT_FALSE(t.in.Dim().ExtractOff);
     EXPECT_EQ(t.in.Prop().AutoRedraw(), -1);
+}
+
+// Every number of a file fits a Single, yet what the walks make of them
+// may not: far extents, a placement, a scaled block, an arc's points. Such
+// an import ends as the runtime's overflow ends it, before an item of no
+// place is written; the items before it stay.
+TEST(DxfWrite, PlacementBeyondASingleEndsTheImport)
+{
+    const Lines first = WritePoint(1, 1);
+    const Lines farCircles = {"0", "CIRCLE", "8", "0", "10", "3e38", "20", "0", "40", "1",
+                              "0", "CIRCLE", "8", "0", "10", "-3e38", "20", "0", "40", "1"};
+    const Lines bigArc = {"0", "ARC", "8", "0", "10", "3e38", "20", "0", "40", "3e38", "50", "0", "51", "90"};
+    const Lines farHeader = {"0", "SECTION", "2", "HEADER", "9", "$EXTMIN", "10", "-3e38", "20", "0",
+                             "9", "$EXTMAX", "10", "0", "20", "0", "0", "ENDSEC"};
+    struct Case {
+        const char* name;
+        Lines file;
+        float insX;
+        size_t written;
+    };
+    const Case cases[] = {
+        {"measured extents", DxfEntities(first + farCircles), 0, 0},
+        {"placement", farHeader + DxfEntities(first), 3e38f, 0},
+        {"scaled block", WriteHeader() + DxfBlocks(DxfBlock("B", 0, 0, DxfLine(0, 0, 1e10f, 0))) +
+                             DxfEntities(first + DxfInsert("B", 0, 0, 0, {"41", "1e30", "42", "1e30"})),
+         0, 1},
+        {"scaled radius", WriteHeader() + DxfBlocks(DxfBlock("C", 0, 0, {"0", "CIRCLE", "8", "0", "10", "0", "20", "0",
+                                                                          "40", "3e38"})) +
+                              DxfEntities(first + DxfInsert("C", 0, 0, 0, {"41", "10", "42", "10"})),
+         0, 1},
+        {"arc points", WriteHeader() + DxfEntities(first + bigArc), 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DxfInstance t;
+        EXPECT_FALSE(t.Import(c.file, c.insX, 0));
+        EXPECT_EQ(t.Items().size(), c.written);
+        for (const DxfItem& it : t.Items()) {
+            EXPECT_TRUE(std::isfinite(it.r));
+            for (const auto& p : it.pts)
+                EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]));
+        }
+        EXPECT_EQ(t.in.Prop().AutoRedraw(), -1);
+    }
 }
 
 TEST(DxfWrite, ReaderIsMadeAndRegisteredAsThePublicClass)

@@ -3,8 +3,8 @@ the Greek code page, R2010) and prints, as JSON, the items the DXF reader is
 to make of each: the world coordinates ezdxf itself gives (blocks walked with
 ezdxf's own insert matrices), with the reader's rules on top: colours as the
 file states them (256 through the layer, a layer switched off by its
-absolute value), a closed LWPOLYLINE ending on its first vertex, a POLYLINE
-whose vertices carry group 70 = 0 (or 32) open, a SPLINE through its fit
+absolute value), a closed LWPOLYLINE or POLYLINE ending on its first vertex
+(whatever group 70 its vertices carry), a SPLINE through its fit
 points, texts with "%%d" and "%%p" turned into their signs, and the entity
 kinds the reader does not take (MTEXT, ELLIPSE, HATCH, 3DFACE) left out; a
 dimension's block drawn where it stands, in the dimension's colour.
@@ -136,9 +136,12 @@ def items_of(doc, entities, m, anonymous_colour=None):
         elif kind == "SOLID":
             d.update(kind="shape", points=[xy(e.dxf.get(v)) for v in ("vtx0", "vtx1", "vtx3", "vtx2")])
         elif kind == "POLYLINE":
-            # Vertex flags 0 (2D) or 32 (3D): the last group 70 read leaves
-            # the polyline open.
-            d.update(kind="polyline", points=[xy(v.dxf.location) for v in e.vertices])
+            # Closed by the header's flags; a vertex's flags (0 for 2D, 32
+            # for 3D) are its own.
+            points = [xy(v.dxf.location) for v in e.vertices]
+            if e.is_closed:
+                points.append(points[0])
+            d.update(kind="polyline", points=points)
         elif kind == "LWPOLYLINE":
             points = [xy(p) for p in e.vertices_in_wcs()]
             if e.closed:
