@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -243,6 +244,97 @@ TEST(InterpPublicEdges, MovesAndCopiesByNoNumberAreRefused)
         if (!t.done) {
             EXPECT_EQ(ret.toInt(), 7);
         }
+    }
+}
+
+// The store keeps coordinates within 1e30: a move, copy or transformation
+// that would put any point of the items beyond it (or at no number) is
+// refused whole, answers False and changes nothing; one that stays within
+// it is made.
+TEST(InterpPublicEdges, TransformationsBeyondTheStoreLimitAreRefusedWhole)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    using Call = std::function<bool(EdgesControl&, cKelo::LongArr&)>;
+    auto matrix = [](float sx, float tx) {
+        LibMath::Matrix m(3, 3);
+        LibMath::MatIdentity(m);
+        m(1, 1) = m(2, 2) = sx;
+        m(3, 1) = tx;
+        return m;
+    };
+    struct Case {
+        const char* name;
+        Call call;
+        bool done;
+    };
+    const Case cases[] = {
+        {"move far", [](EdgesControl& c, cKelo::LongArr& h) { return c.k.MoveItems(h, 8e29f, 0); }, false},
+        {"move within", [](EdgesControl& c, cKelo::LongArr& h) { return c.k.MoveItems(h, 1e29f, -1e29f); }, true},
+        {"copy far",
+         [](EdgesControl& c, cKelo::LongArr& h) {
+             rt::Variant ret;
+             return c.k.CopyItems(h, 8e29f, 0, ret);
+         },
+         false},
+        {"matrix scale", [&](EdgesControl& c, cKelo::LongArr& h) { return c.k.TransformItems(h, matrix(1e30f, 0)); },
+         false},
+        {"matrix shift", [&](EdgesControl& c, cKelo::LongArr& h) { return c.k.TransformItems(h, matrix(1, 9e29f)); },
+         false},
+        {"matrix no number", [&](EdgesControl& c, cKelo::LongArr& h) { return c.k.TransformItems(h, matrix(nan, 0)); },
+         false},
+        {"matrix copy",
+         [&](EdgesControl& c, cKelo::LongArr& h) { return c.k.TransformItems(h, matrix(1e30f, 0), true); }, false},
+        {"matrix within", [&](EdgesControl& c, cKelo::LongArr& h) { return c.k.TransformItems(h, matrix(2, 0)); },
+         true},
+        {"scale",
+         [](EdgesControl& c, cKelo::LongArr& h) {
+             float sx = 1e30f, sy = 1e30f;
+             return c.k.ScaleItems(h, 0, 0, sx, sy);
+         },
+         false},
+        {"rotate about a far point", [](EdgesControl& c, cKelo::LongArr& h) { return c.k.RotateItems(h, 1e30f, 0, 180); },
+         false},
+        {"mirror on a far line",
+         [](EdgesControl& c, cKelo::LongArr& h) { return c.k.MirrorItems(h, 0, 1e30f, 1, 1e30f); }, false},
+        {"stretch", [](EdgesControl& c, cKelo::LongArr& h) { return c.k.StretchItems(h, 0, 0, 3e29f, 4, 0, 0, 3e30f, 40); },
+         false},
+        {"paste far",
+         [](EdgesControl& c, cKelo::LongArr& h) {
+             float bx = 0, by = 0, x = 8e29f, y = 0;
+             const std::vector<uint8_t> block = c.k.Copy_Kelo(h, bx, by);
+             rt::Variant ret;
+             return !block.empty() && c.k.Paste_Kelo(x, y, block, ret);
+         },
+         false},
+        {"paste within",
+         [](EdgesControl& c, cKelo::LongArr& h) {
+             float bx = 0, by = 0, x = 1e29f, y = 0;
+             const std::vector<uint8_t> block = c.k.Copy_Kelo(h, bx, by);
+             rt::Variant ret;
+             return !block.empty() && c.k.Paste_Kelo(x, y, block, ret);
+         },
+         true},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        EdgesControl c;
+        const int32_t a = c.Line(1e29f, 2, 3e29f, 4), b = c.Circle(5, 5, 1);
+        const std::vector<float> lineBefore = c.Geometry(a), circleBefore = c.Geometry(b);
+        const int32_t last = c.LastHandle();
+        cKelo::LongArr both{0, a, b};
+        EXPECT_EQ(t.call(c, both), t.done);
+        if (t.done) {
+            EXPECT_TRUE(c.Geometry(a) != lineBefore || c.LastHandle() > last);
+            continue;
+        }
+        EXPECT_EQ(c.Geometry(a), lineBefore);
+        EXPECT_EQ(c.Geometry(b), circleBefore);
+        EXPECT_EQ(c.LastHandle(), last);
+        cKelo::LongArr all;
+        EXPECT_EQ(c.k.GetAllHandlesArr(all), 2);
+        // The refused call left no step: undo takes back the circle drawn last.
+        int16_t kind = 0;
+        EXPECT_EQ(c.k.CurrentUndo(kind), 2);
     }
 }
 
