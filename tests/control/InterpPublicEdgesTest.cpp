@@ -338,6 +338,64 @@ TEST(InterpPublicEdges, TransformationsBeyondTheStoreLimitAreRefusedWhole)
     }
 }
 
+// Geometry written back through the property members is the store's: a
+// value beyond its coordinates (or no number) refuses the whole rewrite,
+// which answers False and leaves the item, its handle and the undo history
+// as they were; a node moved there is refused the same way.
+TEST(InterpPublicEdges, GeometryWrittenBackBeyondTheStoreLimitIsRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    using Call = std::function<bool(EdgesControl&, int32_t)>;
+    auto setGeometry = [](float x) {
+        return [x](EdgesControl& c, int32_t h) {
+            cKelo::LongArr handles{0, h}, types;
+            cKelo::VariantArr props, geo;
+            if (!c.k.GetProperties(handles, types, props, geo))
+                return false;
+            std::vector<rt::Variant> g = geo[1].arrayItems();
+            g[4] = rt::Variant(x);
+            geo[1] = rt::Variant::Array(4, std::move(g));
+            return c.k.SetProperties(handles, types, props, geo);
+        };
+    };
+    auto changeProperties = [](float x) {
+        return [x](EdgesControl& c, int32_t h) {
+            cKelo::Floats xyz{1, 2, 0, x, 4, 0};
+            return c.k.ChangeProperties(h, rt::OneBased<std::string>(), xyz);
+        };
+    };
+    auto moveNode = [](float x) { return [x](EdgesControl& c, int32_t) { return c.k.MoveNode(3, 4, 0, x, 4, 0); }; };
+    struct Case {
+        const char* name;
+        Call call;
+        bool done;
+    };
+    const Case cases[] = {
+        {"set far", setGeometry(5e30f), false},       {"change no number", changeProperties(nan), false},
+        {"set within", setGeometry(1e30f), true},     {"change far", changeProperties(-2e30f), false},
+        {"change within", changeProperties(7), true}, {"node far", moveNode(5e30f), false},
+        {"node within", moveNode(9e29f), true},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        EdgesControl c;
+        const int32_t h = c.Line(1, 2, 3, 4);
+        const std::vector<float> before = c.Geometry(h);
+        int16_t kind = 0;
+        const int32_t steps = c.k.CurrentUndo(kind);
+        EXPECT_EQ(t.call(c, h), t.done);
+        cKelo::LongArr all;
+        ASSERT_EQ(c.k.GetAllHandlesArr(all), 1);
+        if (t.done) {
+            EXPECT_NE(c.Geometry(all[1]), before);
+            continue;
+        }
+        EXPECT_EQ(all[1], h);
+        EXPECT_EQ(c.Geometry(h), before);
+        EXPECT_EQ(c.k.CurrentUndo(kind), steps);
+    }
+}
+
 // A zoom step of the default factor 10 about the window's centre: a window
 // 100 wide becomes 80 (in) or 120 (out).
 TEST(InterpPublicEdges, ZoomStepsAboutTheCentre)
