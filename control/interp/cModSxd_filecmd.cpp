@@ -22,6 +22,7 @@
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
+#include "control/store/prgSxd4_file.h"
 #include "control/store/prgSxd4_shapes.h"
 
 #include <QByteArray>
@@ -88,11 +89,16 @@ bool FileCmdPasteStorable(cModSxd& sxd, const QByteArray& block, float dx, float
             const uint16_t n = length(part, r);
             if (n == 0 || r + 2 + n > part.size() || n + 4u > 0xFFFFu)
                 break;
-            page += LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(n + 4)));
-            page += '[';
-            page += part.substr(r + 2, n);
-            page += ']';
+            std::string record = LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(n + 4)));
+            record += '[';
+            record += part.substr(r + 2, n);
+            record += ']';
             r += 2u + n;
+            // Only a record whose frame and kind hold is measured (a damaged
+            // one is not written either).
+            bool whole = false;
+            if (prgSxd4::CheckRunRecords(record, whole) == record.size())
+                page += record;
         }
     }
     if (page.empty())
