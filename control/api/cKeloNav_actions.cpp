@@ -184,11 +184,17 @@ bool cKeloNav::DoKeloAction(const Handles_t& InHandles, const KeloActionParam& v
                 if (!HandParameters(Interpreter(), myAction, vIn)) {
                     errCode = 2;
                 } else if (myAction != None_c) {
+                    // The engine marks an action it refused whole (results
+                    // the store cannot keep): nothing was changed.
+                    dim.fError = false;
                     dim.AutoAction = true;
                     fActionBusy_ = false;
                     Command(myAction);
                     dim.AutoAction = false;
-                    result = true;
+                    result = !dim.fError;
+                    if (dim.fError)
+                        errCode = 2;
+                    dim.fError = false;
                     if (myAction != Block_c)
                         SmallCancel();
                 } else if (sxd.HasSelectStr()) {

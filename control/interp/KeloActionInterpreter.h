@@ -242,6 +242,9 @@ public:
     PointEnd ApplyEdit(KeloActionState& a);
     // A Before event cancelled: the command ends and a redraw is queued.
     PointEnd RefuseEdit(KeloActionState& a);
+    // Whether the selected items stay within the store's coordinates once
+    // the running transformation (or, for a copy, the offset) is applied.
+    bool ResultsStorable(KeloActionState& a, bool transform);
     // The walk transforms or copies the selection through the work file;
     // then the user's and the API's new handles.
     void ExecuteOverSelection(KeloActionState& a, bool wasCopy);

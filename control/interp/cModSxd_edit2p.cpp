@@ -6,6 +6,7 @@
 #include "control/interp/KeloActionInterpreter.h"
 
 #include "control/common/KeloParts.h"
+#include "control/common/LibMath.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/cDirect.h"
 #include "control/common/cHandle.h"
@@ -15,6 +16,9 @@
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "platform/runtime/Runtime.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -35,6 +39,9 @@ void Edit2pTransformDone(cModSxd& sxd, KeloActionState& a)
                                   sxd.mirX1, sxd.mirY1, sxd.mirX2, sxd.mirY2, sxd.TransArr);
     cModSxd1::CancelLine(sxd.lineon, a.lineoff, sxd.firstsec, a.points3On, a.pointOn, a.ArcOn, a.LineCnt);
 }
+
+// The largest coordinate the store keeps (its writers refuse any beyond).
+constexpr double Edit2pLargestStored = 1e30;
 
 } // namespace
 
@@ -120,6 +127,13 @@ PointEnd KeloActionInterpreter::ApplyEdit(KeloActionState& a)
         if (cancel)
             return RefuseEdit(a);
     }
+    if (!ResultsStorable(a, transform)) {
+        // Nothing is moved: the API's action reports the refusal.
+        cKeloDim& dim = NeedPart(Parts().KeloDim);
+        if (dim.AutoAction)
+            dim.fError = true;
+        return RefuseEdit(a);
+    }
     ExecuteOverSelection(a, !transform);
     if (!transform) {
         // A copy stays: every further point copies again from this one.
@@ -144,6 +158,55 @@ PointEnd KeloActionInterpreter::ApplyEdit(KeloActionState& a)
     if (NeedPart(Parts().KeloDim).AutoAction)
         a.NoCross = 1;
     return PointEnd::Normal;
+}
+
+// Whether every point of the selected items stays a coordinate the store
+// keeps once the running move, copy or transformation is applied. The walk
+// rewrites the records one by one, so this is settled for all of them
+// before any is touched. The map is affine: the items' points stay inside
+// the image of their box, whose corners are tested (for a stretch, the
+// part of the box inside the window, whose points alone move).
+bool KeloActionInterpreter::ResultsStorable(KeloActionState& a, bool transform)
+{
+    cModSxd& sxd = NeedPart(Parts().ModSxd);
+    cModSxd1& sxd1 = NeedPart(Parts().ModSxd1);
+    float x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+    if (!sxd.GetSelectBounds(x0, y0, z0, x1, y1, z1))
+        return true; // nothing selected: nothing changes
+    LibMath::Matrix m(3, 3);
+    LibMath::MatIdentity(m);
+    if (!transform) {
+        m(3, 1) = sxd.x1dist;
+        m(3, 2) = sxd.y1dist;
+    } else {
+        // The values the walk will take: a drag gives its angle or factors.
+        int16_t ortho = sxd.OrthoOn, scaleon = sxd.scaleon, scaleequ = a.scaleequ, rotateon = sxd.rotateon;
+        float rotX = sxd.RotX, rotY = sxd.RotY, dx = sxd.x1dist, dy = sxd.y1dist, sx = sxd.ScaleX, sy = sxd.ScaleY,
+              theta = sxd.theta;
+        sxd1.NearOnlySelect(ortho, scaleon, scaleequ, rotateon, rotX, rotY, dx, dy, sx, sy, theta);
+        int16_t built = 0, ok = 0;
+        sxd1.GetSxdTransFormation(built, ok, rotateon, sxd.mirroron, scaleon, sxd.moveon, theta, rotX, rotY,
+                                  sxd.mirX1, sxd.mirY1, sxd.mirX2, sxd.mirY2, sx, sy, m, sxd.TranformOn,
+                                  sxd.TransArr);
+        if (ok != 1)
+            return true; // no transformation: the walk changes nothing
+        if (sxd.StretchOn != 0) {
+            x0 = std::max(x0, std::min(sxd.selx1, sxd.selx2));
+            x1 = std::min(x1, std::max(sxd.selx1, sxd.selx2));
+            y0 = std::max(y0, std::min(sxd.sely1, sxd.sely2));
+            y1 = std::min(y1, std::max(sxd.sely1, sxd.sely2));
+            if (x0 > x1 || y0 > y1)
+                return true; // no end inside the window moves
+        }
+    }
+    for (const double x : {double(x0), double(x1)})
+        for (const double y : {double(y0), double(y1)})
+            for (int32_t c = 1; c <= 2; ++c) {
+                const double v = x * m(1, c) + y * m(2, c) + m(3, c);
+                if (!(std::fabs(v) <= Edit2pLargestStored))
+                    return false;
+            }
+    return true;
 }
 
 PointEnd KeloActionInterpreter::RefuseEdit(KeloActionState& a)

@@ -13,6 +13,7 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
+#include "control/common/LibMemory.h"
 #include "control/common/PrgRest.h"
 #include "control/common/cDirect.h"
 #include "control/common/cHandle.h"
@@ -21,7 +22,16 @@
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
+#include "control/store/prgSxd4_file.h"
 #include "control/store/prgSxd4_shapes.h"
+
+#include <QByteArray>
+
+#include <cmath>
+#include <cstring>
+#include <span>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -57,6 +67,58 @@ std::string FileCmdDrawingBlockName(const std::string& path)
     return BlockNames::Cut(FileCmdTitle(path) + "@");
 }
 
+// Whether the records of the clipboard block being pasted, moved by the
+// paste's displacement, stay within the coordinates the store keeps. The
+// paste writes its records before it moves them, so this is settled first:
+// a paste that cannot be placed writes nothing. The records (chunks of
+// length-prefixed record bodies) are framed as a page and measured.
+bool FileCmdPasteStorable(cModSxd& sxd, const QByteArray& block, float dx, float dy)
+{
+    const std::string_view items(block.constData(), static_cast<size_t>(block.size()));
+    auto length = [](std::string_view b, size_t at) {
+        return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+    };
+    std::string page;
+    for (size_t pos = 0; pos + 2 <= items.size();) {
+        const uint16_t chunk = length(items, pos);
+        if (chunk < 2 || pos + chunk > items.size())
+            break;
+        const std::string_view part = items.substr(pos + 2, chunk - 2u);
+        pos += chunk;
+        for (size_t r = 0; r + 2 <= part.size();) {
+            const uint16_t n = length(part, r);
+            if (n == 0 || r + 2 + n > part.size() || n + 4u > 0xFFFFu)
+                break;
+            std::string record = LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(n + 4)));
+            record += '[';
+            record += part.substr(r + 2, n);
+            record += ']';
+            r += 2u + n;
+            // Only a record whose frame and kind hold is measured (a damaged
+            // one is not written either).
+            bool whole = false;
+            if (prgSxd4::CheckRunRecords(record, whole) == record.size())
+                page += record;
+        }
+    }
+    if (page.empty())
+        return true; // nothing is written
+    std::vector<uint8_t> records((page.size() / 2 + 4) * 2, 0);
+    std::memcpy(records.data(), page.data(), page.size());
+    const std::span<uint8_t> walked = std::span<uint8_t>(records).first(page.size() + 2);
+    LibMemory::ResetDrawPos(walked, 0, '[');
+    LibMemory::ResetDrawPos(walked, 1, 1);
+    LibMath::Matrix identity(3, 3);
+    LibMath::MatIdentity(identity);
+    float x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+    if (!sxd.Links().GetMemoryBorder(records, identity, x0, y0, z0, x1, y1, z1))
+        return true;
+    for (const double v : {double(x0) + dx, double(x1) + dx, double(y0) + dy, double(y1) + dy})
+        if (!(std::fabs(v) <= 1e30))
+            return false;
+    return true;
+}
+
 } // namespace
 
 StepEnd KeloActionInterpreter::FileBlockCommands(int16_t& mode)
@@ -79,6 +141,10 @@ StepEnd KeloActionInterpreter::CopyCommand(KeloActionState& a, int16_t& /*mode*/
     cModSxd& sxd = NeedPart(Parts().ModSxd);
     cKeloDim& dim = NeedPart(Parts().KeloDim);
     if (dim.CopyKELO == 2) {
+        if (!FileCmdPasteStorable(sxd, dim.CopyKELOClipboard.toBytes(), sxd.x1dist, sxd.y1dist)) {
+            dim.fError = true; // the API's action reports the refusal
+            return StepEnd::End;
+        }
         // The paste of the control's own clipboard: its records written and
         // selected, given handles, then moved by the displacement already set.
         if (NeedPart(Parts().Instance).Commands().PasteKELOClip(sxd) != -1)
@@ -120,7 +186,12 @@ StepEnd KeloActionInterpreter::CopyCommand(KeloActionState& a, int16_t& /*mode*/
         PointStep();
     } else if (dim.AutoAction) {
         sxd.CrosshairReset();
-        ExecuteOverSelection(a, false);
+        // Copies the store could not keep are not made; the API's action
+        // reports the refusal.
+        if (ResultsStorable(a, false))
+            ExecuteOverSelection(a, false);
+        else
+            dim.fError = true;
         dim.AutoAction = false;
         CancelRoutine();
     }

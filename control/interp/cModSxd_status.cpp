@@ -16,6 +16,7 @@
 #include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_store.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -23,6 +24,8 @@ namespace {
 constexpr int16_t Status_Select_c = 4;
 constexpr int16_t Status_Snap_c = 90;
 constexpr int16_t Status_Copy_c = 33;
+// The largest coordinate the store keeps (its writers refuse any beyond).
+constexpr float StatusLargestStored = 1e30f;
 // The node snap is stored as mode 1 with only points and reported as 8.
 constexpr int16_t StatusNodeSnap = 8;
 
@@ -318,6 +321,12 @@ bool KeloActionInterpreter::SetSxdProperties(const Handles& handles, const rt::O
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     if (handles.UBound() == 0 || !dim.Properties_On)
         return false;
+    // The rewrite changes the records one by one: geometry the store cannot
+    // keep (beyond its coordinates, or no number) refuses it before any.
+    for (int32_t i = 1; i <= data.UBound(); ++i)
+        for (int32_t k = 1; k <= data[i].UBound(); ++k)
+            if (!(std::fabs(data[i][k]) <= StatusLargestStored))
+                return false;
     dim.fError = false;
     cModSxd& s = NeedPart(parts_.ModSxd);
     if (prgSxd4::ResolveAllSelection(parts_.klIndex) == 0)

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -243,6 +244,155 @@ TEST(InterpPublicEdges, MovesAndCopiesByNoNumberAreRefused)
         if (!t.done) {
             EXPECT_EQ(ret.toInt(), 7);
         }
+    }
+}
+
+// The store keeps coordinates within 1e30: a move, copy or transformation
+// that would put any point of the items beyond it (or at no number) is
+// refused whole, answers False and changes nothing; one that stays within
+// it is made.
+TEST(InterpPublicEdges, TransformationsBeyondTheStoreLimitAreRefusedWhole)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    using Call = std::function<bool(EdgesControl&, cKelo::LongArr&)>;
+    auto matrix = [](float sx, float tx) {
+        LibMath::Matrix m(3, 3);
+        LibMath::MatIdentity(m);
+        m(1, 1) = m(2, 2) = sx;
+        m(3, 1) = tx;
+        return m;
+    };
+    struct Case {
+        const char* name;
+        Call call;
+        bool done;
+    };
+    const Case cases[] = {
+        {"move far", [](EdgesControl& c, cKelo::LongArr& h) { return c.k.MoveItems(h, 8e29f, 0); }, false},
+        {"move within", [](EdgesControl& c, cKelo::LongArr& h) { return c.k.MoveItems(h, 1e29f, -1e29f); }, true},
+        {"copy far",
+         [](EdgesControl& c, cKelo::LongArr& h) {
+             rt::Variant ret;
+             return c.k.CopyItems(h, 8e29f, 0, ret);
+         },
+         false},
+        {"matrix scale", [&](EdgesControl& c, cKelo::LongArr& h) { return c.k.TransformItems(h, matrix(1e30f, 0)); },
+         false},
+        {"matrix shift", [&](EdgesControl& c, cKelo::LongArr& h) { return c.k.TransformItems(h, matrix(1, 9e29f)); },
+         false},
+        {"matrix no number", [&](EdgesControl& c, cKelo::LongArr& h) { return c.k.TransformItems(h, matrix(nan, 0)); },
+         false},
+        {"matrix copy",
+         [&](EdgesControl& c, cKelo::LongArr& h) { return c.k.TransformItems(h, matrix(1e30f, 0), true); }, false},
+        {"matrix within", [&](EdgesControl& c, cKelo::LongArr& h) { return c.k.TransformItems(h, matrix(2, 0)); },
+         true},
+        {"scale",
+         [](EdgesControl& c, cKelo::LongArr& h) {
+             float sx = 1e30f, sy = 1e30f;
+             return c.k.ScaleItems(h, 0, 0, sx, sy);
+         },
+         false},
+        {"rotate about a far point", [](EdgesControl& c, cKelo::LongArr& h) { return c.k.RotateItems(h, 1e30f, 0, 180); },
+         false},
+        {"mirror on a far line",
+         [](EdgesControl& c, cKelo::LongArr& h) { return c.k.MirrorItems(h, 0, 1e30f, 1, 1e30f); }, false},
+        {"stretch", [](EdgesControl& c, cKelo::LongArr& h) { return c.k.StretchItems(h, 0, 0, 3e29f, 4, 0, 0, 3e30f, 40); },
+         false},
+        {"paste far",
+         [](EdgesControl& c, cKelo::LongArr& h) {
+             float bx = 0, by = 0, x = 8e29f, y = 0;
+             const std::vector<uint8_t> block = c.k.Copy_Kelo(h, bx, by);
+             rt::Variant ret;
+             return !block.empty() && c.k.Paste_Kelo(x, y, block, ret);
+         },
+         false},
+        {"paste within",
+         [](EdgesControl& c, cKelo::LongArr& h) {
+             float bx = 0, by = 0, x = 1e29f, y = 0;
+             const std::vector<uint8_t> block = c.k.Copy_Kelo(h, bx, by);
+             rt::Variant ret;
+             return !block.empty() && c.k.Paste_Kelo(x, y, block, ret);
+         },
+         true},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        EdgesControl c;
+        const int32_t a = c.Line(1e29f, 2, 3e29f, 4), b = c.Circle(5, 5, 1);
+        const std::vector<float> lineBefore = c.Geometry(a), circleBefore = c.Geometry(b);
+        const int32_t last = c.LastHandle();
+        cKelo::LongArr both{0, a, b};
+        EXPECT_EQ(t.call(c, both), t.done);
+        if (t.done) {
+            EXPECT_TRUE(c.Geometry(a) != lineBefore || c.LastHandle() > last);
+            continue;
+        }
+        EXPECT_EQ(c.Geometry(a), lineBefore);
+        EXPECT_EQ(c.Geometry(b), circleBefore);
+        EXPECT_EQ(c.LastHandle(), last);
+        cKelo::LongArr all;
+        EXPECT_EQ(c.k.GetAllHandlesArr(all), 2);
+        // The refused call left no step: undo takes back the circle drawn last.
+        int16_t kind = 0;
+        EXPECT_EQ(c.k.CurrentUndo(kind), 2);
+    }
+}
+
+// Geometry written back through the property members is the store's: a
+// value beyond its coordinates (or no number) refuses the whole rewrite,
+// which answers False and leaves the item, its handle and the undo history
+// as they were; a node moved there is refused the same way.
+TEST(InterpPublicEdges, GeometryWrittenBackBeyondTheStoreLimitIsRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    using Call = std::function<bool(EdgesControl&, int32_t)>;
+    auto setGeometry = [](float x) {
+        return [x](EdgesControl& c, int32_t h) {
+            cKelo::LongArr handles{0, h}, types;
+            cKelo::VariantArr props, geo;
+            if (!c.k.GetProperties(handles, types, props, geo))
+                return false;
+            std::vector<rt::Variant> g = geo[1].arrayItems();
+            g[4] = rt::Variant(x);
+            geo[1] = rt::Variant::Array(4, std::move(g));
+            return c.k.SetProperties(handles, types, props, geo);
+        };
+    };
+    auto changeProperties = [](float x) {
+        return [x](EdgesControl& c, int32_t h) {
+            cKelo::Floats xyz{1, 2, 0, x, 4, 0};
+            return c.k.ChangeProperties(h, rt::OneBased<std::string>(), xyz);
+        };
+    };
+    auto moveNode = [](float x) { return [x](EdgesControl& c, int32_t) { return c.k.MoveNode(3, 4, 0, x, 4, 0); }; };
+    struct Case {
+        const char* name;
+        Call call;
+        bool done;
+    };
+    const Case cases[] = {
+        {"set far", setGeometry(5e30f), false},       {"change no number", changeProperties(nan), false},
+        {"set within", setGeometry(1e30f), true},     {"change far", changeProperties(-2e30f), false},
+        {"change within", changeProperties(7), true}, {"node far", moveNode(5e30f), false},
+        {"node within", moveNode(9e29f), true},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        EdgesControl c;
+        const int32_t h = c.Line(1, 2, 3, 4);
+        const std::vector<float> before = c.Geometry(h);
+        int16_t kind = 0;
+        const int32_t steps = c.k.CurrentUndo(kind);
+        EXPECT_EQ(t.call(c, h), t.done);
+        cKelo::LongArr all;
+        ASSERT_EQ(c.k.GetAllHandlesArr(all), 1);
+        if (t.done) {
+            EXPECT_NE(c.Geometry(all[1]), before);
+            continue;
+        }
+        EXPECT_EQ(all[1], h);
+        EXPECT_EQ(c.Geometry(h), before);
+        EXPECT_EQ(c.k.CurrentUndo(kind), steps);
     }
 }
 
