@@ -100,19 +100,25 @@ int32_t XmlImportLong(const xml::Node& e, const char* name)
                                                std::numeric_limits<int32_t>::max()));
 }
 
-// A character below the blank written as its number ("&#1;") at i: its
-// length and the character; 0 for anything else.
-size_t XmlImportControlChar(const std::string& s, size_t i, char& c)
+// A character XML cannot hold written as its number at i ("&#1;" below
+// the blank, "&#65534;" and "&#65535;"): its length and its UTF-8 bytes;
+// 0 for anything else.
+size_t XmlImportControlChar(const std::string& s, size_t i, std::string& c)
 {
     if (s.compare(i, 2, "&#") != 0)
         return 0;
     int value = 0;
     size_t j = i + 2;
-    for (; j < s.size() && j < i + 4 && s[j] >= '0' && s[j] <= '9'; ++j)
+    for (; j < s.size() && j < i + 7 && s[j] >= '0' && s[j] <= '9'; ++j)
         value = value * 10 + (s[j] - '0');
-    if (j == i + 2 || j >= s.size() || s[j] != ';' || value >= 0x20)
+    if (j == i + 2 || j >= s.size() || s[j] != ';')
         return 0;
-    c = static_cast<char>(value);
+    if (value < 0x20 && j <= i + 4)
+        c = std::string(1, static_cast<char>(value));
+    else if ((value == 0xFFFE || value == 0xFFFF) && j == i + 7)
+        c = value == 0xFFFE ? "\xEF\xBF\xBE" : "\xEF\xBF\xBF";
+    else
+        return 0;
     return j + 1 - i;
 }
 
@@ -135,7 +141,7 @@ std::string XmlImportUnescape(const std::string& s)
                     replaced = true;
                     break;
                 }
-        char c = 0;
+        std::string c;
         if (!replaced)
             if (const size_t n = XmlImportControlChar(s, i, c)) {
                 out += c;

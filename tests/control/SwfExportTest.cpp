@@ -123,7 +123,9 @@ TEST(SwfExport, OpeningMapsTheWindowWithItsMargin)
     int32_t background = 0x302010, rate = 0;
     int16_t alpha = 300;
     EXPECT_FALSE(swf.OpenSWF(none, 800, 600, 0, 0, 100, 100, background, rate, alpha));
-    EXPECT_FALSE(swf.OpenSWF(file, 0, 600, 0, 0, 100, 100, background, rate, alpha));
+    // No stage, or one of a negative size (a frame no player can show).
+    for (const auto& [w, h] : {std::pair{0, 600}, std::pair{800, 0}, std::pair{-800, 600}, std::pair{800, -1}})
+        EXPECT_FALSE(swf.OpenSWF(file, w, h, 0, 0, 100, 100, background, rate, alpha)) << w << " x " << h;
     EXPECT_TRUE(log.empty());
     ASSERT_TRUE(swf.OpenSWF(file, 800, 600, 0, 0, 100, 100, background, rate, alpha));
     EXPECT_EQ(rate, 20);

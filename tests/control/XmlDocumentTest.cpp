@@ -375,7 +375,8 @@ TEST_F(XmlDocument, AnOutsideReaderTakesTheSavedDocumentInBothEncodings)
     // A block made of keyed items carries their keys after Chr(1) marks;
     // a host's property may hold any character below the blank.
     in->Parts().Handle->oKeys.SetHandleKey(
-        s->Direct_SxdLine(1, 2, 3, 4, 5, 6, 1, 1, 0, 1, {"", std::string("a\x02\x1F\0b\tc", 7)}, false),
+        s->Direct_SxdLine(1, 2, 3, 4, 5, 6, 1, 1, 0, 1, {"", std::string("a\x02\x1F\0b\tc\xEF\xBF\xBF\xEF\xBF\xBE", 13)},
+                          false),
         "\x01" "1=K");
     s->Direct_SxdPolyLine(px, py, pz, 1, 1, 0, 1, props);
     s->Direct_SxdXPolyLine(px, py, pz, 1, 1, 0, 1, props);
@@ -405,7 +406,7 @@ TEST_F(XmlDocument, AnOutsideReaderTakesTheSavedDocumentInBothEncodings)
         EXPECT_TRUE(bytes.contains(name + " &amp;lt;1&amp;gt;")) << encoding;
         EXPECT_EQ(MainItems(*doc)[0].Attribute("Key"), "κλειδί &lt;1&gt;") << encoding;
         EXPECT_EQ(MainItems(*doc)[1].Attribute("Key"), "&#1;1=K") << encoding;
-        EXPECT_EQ(MainItems(*doc)[1].SelectSingleNode("Properties/Property").Attribute("Value"), "a&#2;&#31;&#0;b\tc")
+        EXPECT_EQ(MainItems(*doc)[1].SelectSingleNode("Properties/Property").Attribute("Value"), "a&#2;&#31;&#0;b\tc&#65535;&#65534;")
             << encoding;
     }
 }

@@ -361,7 +361,8 @@ TEST_F(XmlImport, EscapedTextsComeBackAsTheWriterHadThem)
     // Characters below the blank come back from their numbers, and a text
     // that only looks like a number stays as it was.
     const std::string originals[] = {"A&amp;B", "&amp;lt;", "x&&y", "<&>'\"", "&&amp;amp;", "plain",
-                                     "\x01" "1=K", std::string("a\0b\x1F\tc", 6), "&#1;", "&#x41;&#65"};
+                                     "\x01" "1=K", std::string("a\0b\x1F\tc", 6), "&#1;", "&#x41;&#65",
+                                     "\xEF\xBF\xBF" "x\xEF\xBF\xBE", "&#65535;&#065534;"};
     for (const std::string& original : originals) {
         SCOPED_TRACE(original);
         xml::Document doc;

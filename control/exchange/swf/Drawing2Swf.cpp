@@ -50,7 +50,9 @@ int32_t Drawing2Swf::klIndex()
 bool Drawing2Swf::OpenSWF(std::string& sSwfFile, int32_t lWidth, int32_t lHeight, float xMin, float yMin, float xMax,
                           float yMax, int32_t& lFrameBkColor, int32_t& lFrameRate, int16_t& Alpha)
 {
-    if (sSwfFile.empty() || lWidth == 0 || lHeight == 0)
+    // A stage of a negative size is no movie a player can show: refused
+    // like an empty one rather than written and reported as exported.
+    if (sSwfFile.empty() || lWidth <= 0 || lHeight <= 0)
         return false;
     if (lFrameRate == 0)
         lFrameRate = 20;
