@@ -15,6 +15,7 @@
 #include "control/common/cModEvents.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
+#include "control/common/StoreLimits.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -40,8 +41,6 @@ void Edit2pTransformDone(cModSxd& sxd, KeloActionState& a)
     cModSxd1::CancelLine(sxd.lineon, a.lineoff, sxd.firstsec, a.points3On, a.pointOn, a.ArcOn, a.LineCnt);
 }
 
-// The largest coordinate the store keeps (its writers refuse any beyond).
-constexpr double Edit2pLargestStored = 1e30;
 
 } // namespace
 
@@ -203,7 +202,7 @@ bool KeloActionInterpreter::ResultsStorable(KeloActionState& a, bool transform)
         for (const double y : {double(y0), double(y1)})
             for (int32_t c = 1; c <= 2; ++c) {
                 const double v = x * m(1, c) + y * m(2, c) + m(3, c);
-                if (!(std::fabs(v) <= Edit2pLargestStored))
+                if (!(std::fabs(v) <= LargestStoredCoordinate))
                     return false;
             }
     return true;

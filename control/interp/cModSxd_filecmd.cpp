@@ -24,6 +24,7 @@
 #include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_file.h"
 #include "control/store/prgSxd4_shapes.h"
+#include "control/common/StoreLimits.h"
 
 #include <QByteArray>
 
@@ -114,7 +115,7 @@ bool FileCmdPasteStorable(cModSxd& sxd, const QByteArray& block, float dx, float
     if (!sxd.Links().GetMemoryBorder(records, identity, x0, y0, z0, x1, y1, z1))
         return true;
     for (const double v : {double(x0) + dx, double(x1) + dx, double(y0) + dy, double(y1) + dy})
-        if (!(std::fabs(v) <= 1e30))
+        if (!(std::fabs(v) <= LargestStoredCoordinate))
             return false;
     return true;
 }

@@ -15,6 +15,7 @@
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_store.h"
+#include "control/common/StoreLimits.h"
 
 #include <cmath>
 #include <vector>
@@ -24,8 +25,6 @@ namespace {
 constexpr int16_t Status_Select_c = 4;
 constexpr int16_t Status_Snap_c = 90;
 constexpr int16_t Status_Copy_c = 33;
-// The largest coordinate the store keeps (its writers refuse any beyond).
-constexpr float StatusLargestStored = 1e30f;
 // The node snap is stored as mode 1 with only points and reported as 8.
 constexpr int16_t StatusNodeSnap = 8;
 
@@ -325,7 +324,7 @@ bool KeloActionInterpreter::SetSxdProperties(const Handles& handles, const rt::O
     // keep (beyond its coordinates, or no number) refuses it before any.
     for (int32_t i = 1; i <= data.UBound(); ++i)
         for (int32_t k = 1; k <= data[i].UBound(); ++k)
-            if (!(std::fabs(data[i][k]) <= StatusLargestStored))
+            if (!(std::fabs(data[i][k]) <= LargestStoredCoordinate))
                 return false;
     dim.fError = false;
     cModSxd& s = NeedPart(parts_.ModSxd);

@@ -20,6 +20,7 @@
 #include "control/store/prgSxd4_file.h"
 #include "control/store/prgSxd4_store.h"
 #include "control/store/prgSxd4_shapes.h"
+#include "control/common/StoreLimits.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -31,12 +32,11 @@
 namespace {
 
 // A coordinate the store takes: a number whose screen mapping can succeed at
-// some zoom. A value that is not a number, or lies beyond 1e30, could never
-// be drawn, picked or read back sensibly: the writers refuse it before they
-// take a handle or write a byte.
+// some zoom. The writers refuse any other before they take a handle or write
+// a byte.
 bool Storable(float v)
 {
-    return std::fabs(v) <= 1e30f;
+    return std::fabs(v) <= LargestStoredCoordinate;
 }
 
 bool Storable(std::initializer_list<float> values)

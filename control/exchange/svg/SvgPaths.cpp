@@ -8,6 +8,7 @@
 #include "control/common/cKeloProp.h"
 #include "control/common/prgGlobals.h"
 #include "control/common/prgNew1.h"
+#include "control/common/StoreLimits.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QString>
@@ -125,10 +126,6 @@ private:
     Found open_, close_;
 };
 
-// The largest value the drawing's store keeps in a coordinate or in an
-// item's transform.
-constexpr float PathsLargestStored = 1e30f;
-
 // current = first x second (first applied first to a row vector). A
 // product the store could not keep (a slant of a quarter turn, scales that
 // multiply beyond a Single) fails like the product itself: current stays as
@@ -145,7 +142,7 @@ bool PathsProduct(cGeomLib& geom, const LibMath::Matrix& first, const LibMath::M
         return false;
     for (int32_t r = 1; r <= 3; ++r)
         for (int32_t c = 1; c <= 3; ++c)
-            if (!(std::fabs(product(r, c)) <= PathsLargestStored))
+            if (!(std::fabs(product(r, c)) <= LargestStoredCoordinate))
                 return false;
     current = product;
     return true;
