@@ -316,6 +316,7 @@ public:
     void StartLineInput(KeloActionState& a);
     // A polyline starts: the page written out, its start remembered.
     void StartPolyline(KeloActionState& a);
+    void PolylineAfterFull(KeloActionState& a, int16_t goesOn); // the polyline after a full one
     // The command end: the running-command cancel, the string cancel and
     // the command line cleared at the next step.
     void CommandEnd();

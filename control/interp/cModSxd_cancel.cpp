@@ -122,6 +122,7 @@ void KeloActionInterpreter::PolylineFinish()
         }
         a.polyLnOn = 0;
     }
+    a.PolylineGoesOn = 0; // a polyline that goes on is opened again by its Polyline
     a.newPolyL = 0;
     if (a.BreakAtPoint == 1) {
         a.BreakAtPoint = 0;

@@ -12,6 +12,7 @@
 #include "control/common/cKeloProp.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
+#include "control/store/cModSxd2.h"
 
 namespace {
 
@@ -84,6 +85,13 @@ StepEnd KeloActionInterpreter::LineCommand(KeloActionState& a)
     else
         CancelRoutine();
     StartLineInput(a);
+    if (a.PolylineGoesOn != 0 && a.polyLnOn == 1) {
+        // The polyline that filled up goes on from the point it had reached
+        // (FirstX, FirstY), with the points of its carried segment counted.
+        NeedPart(Parts().ModSxd).firstsec = 1;
+        a.LineCnt = a.polyStr.empty() ? 1 : 2;
+    }
+    a.PolylineGoesOn = 0;
     return StepEnd::End;
 }
 
@@ -91,14 +99,35 @@ StepEnd KeloActionInterpreter::PolylineCommand(KeloActionState& a)
 {
     // Decided before the cancel, which finishes the polyline being built.
     const bool start = !a.polyStr.empty() || a.polyLnOn == 0;
+    // A full polyline goes on: taken before the cancel, which forgets it.
+    const int16_t goesOn = a.PolylineGoesOn;
     StringCancel();
     RunningCommandCancel();
     if (start) {
         QueueFollowUp(a, LinesPolylineStep_c);
         QueueFollowUp(a, LinesLine_c);
         StartPolyline(a);
+        if (goesOn != 0)
+            PolylineAfterFull(a, goesOn);
     }
     return StepEnd::End;
+}
+
+// The new polyline after a full one: its queued Line takes the point up
+// again; the segment that did not fit becomes its first, written as the
+// temporary record the finish takes back like the others.
+void KeloActionInterpreter::PolylineAfterFull(KeloActionState& a, int16_t goesOn)
+{
+    a.PolylineGoesOn = goesOn;
+    if (goesOn != 2)
+        return;
+    const float* c = a.PolylineCarry;
+    int16_t ok = 0;
+    NeedPart(Parts().ModSxd2).AddInPolyline(a.polyStr, c[0], c[1], c[2], c[3], c[4], c[5], ok);
+    NeedPart(Parts().ModSxd1).NewDrawLine(0, c[0], c[1], c[2], c[3], c[4], c[5], a.sProperties, false);
+    a.FirstX = c[3];
+    a.FirstY = c[4];
+    a.FirstZ = c[5];
 }
 
 // 53 only stands in the queue before the Line that starts the segments.

@@ -52,10 +52,17 @@ PointEnd KeloActionInterpreter::SegmentPoint(KeloActionState& a)
     a.zf1 = a.FirstZ;
     a.zf2 = a.newz;
     a.ukind = 3;
+    const size_t had = a.polyStr.size();
     NeedPart(Parts().Instance)
         .Commands()
         .NearArcOn1(a.ukind, a.FirstX, a.FirstY, a.NewX, a.NewY, a.GrClr, a.zf1, a.zf2, a.polyLnOn, a.polyStr,
                     a.energbuf, a.delcmnd, a.sProperties);
+    if (a.polyLnOn == 1 && a.polyStr.size() == had) {
+        // The polyline is full: the segment just drawn opens the next one.
+        a.PolylineGoesOn = 2;
+        float* c = a.PolylineCarry;
+        c[0] = a.FirstX, c[1] = a.FirstY, c[2] = a.zf1, c[3] = a.NewX, c[4] = a.NewY, c[5] = a.zf2;
+    }
     return PointEnd::Normal;
 }
 
@@ -133,6 +140,7 @@ PointEnd KeloActionInterpreter::ThirdPoint(KeloActionState& a)
     if (okadd1 == 0) {
         QueueFollowUp(a, ShapesPolyline_c);
         a.delcmnd = 1;
+        a.PolylineGoesOn = 1; // the next polyline starts at the arc's end
     }
     a.TojoOn = 0;
     a.ArcOn = 0;

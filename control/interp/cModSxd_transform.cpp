@@ -172,7 +172,11 @@ StepEnd KeloActionInterpreter::ArrayCommand(KeloActionState& a)
     cModSxd& sxd = NeedPart(Parts().ModSxd);
     RunningCommandCancel();
     const bool accepted = ArrayDialog(a.MultiMx, a.MultiMy);
-    if (accepted && a.MultiMx + a.MultiMy > 2) {
+    // No column or no row is no array either, whatever the other count:
+    // the copies would otherwise go down a single column the user did not
+    // ask for, or (placed by the program) none be made while the array
+    // stayed running with its selection.
+    if (accepted && a.MultiMx >= 1 && a.MultiMy >= 1 && a.MultiMx + a.MultiMy > 2) {
         sxd.lineon = 2;
         a.CmdArmed = 1;
         a.ArrayStr.clear();
@@ -183,7 +187,8 @@ StepEnd KeloActionInterpreter::ArrayCommand(KeloActionState& a)
             CommandEnd();
         return StepEnd::End;
     }
-    // One position only is no array: the selection goes, nothing is copied.
+    // One position only, or none, is no array: the selection goes, nothing
+    // is copied.
     cModSxd1::CancelMulti(sxd.MultiOn, a.CopySelStr, a.ArrayStr, a.MultiCx, a.MultiCy, a.MultiMx, a.MultiMy,
                           a.MultiBx, a.MultiBy, a.MultiDx, a.MultiDy);
     StringCancel();

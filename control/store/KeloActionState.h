@@ -110,6 +110,12 @@ struct KeloActionState {
     int16_t KeepSelect = 0;
     // Page and position where the running polyline's records start.
     float BAKaasxdar = 0, BAKobjpoi = 0;
+    // A polyline that filled up goes on in a new one from the point it had
+    // reached, carried from the point step through the queued Polyline to
+    // its Line: 1 from the current point, 2 with the segment that did not
+    // fit (PolylineCarry: x1, y1, z1, x2, y2, z2) as the new one's first.
+    int16_t PolylineGoesOn = 0;
+    float PolylineCarry[6] = {};
 
     // ---- Selection ------------------------------------------------------------------------
     int16_t llnff = 3;      // bytes of a record address

@@ -7,6 +7,7 @@
 #include "ScriptedInputBox.h"
 
 #include "control/api/cKeloNav.h"
+#include "control/common/cDirect.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/KeloFill_t.h"
 #include "control/shell/KeloShell.h"
@@ -135,29 +136,49 @@ TEST(InterpChains, ASelectionParksAndComesBackAtAnyLength)
     }
 }
 
+// An Array of one position, or with no column or no row (a count of 0 or
+// below), copies nothing, whether its points come through the point step
+// or through the program: no array is left running with the selection, so
+// the next Undo takes back the change before it.
 TEST(InterpChains, AnArrayOfOnePositionOrNoneCopiesNothing)
 {
     struct Case {
         const char *x, *y;
         size_t records;
     };
-    for (const Case& k : {Case{"1", "1", 1}, Case{"0", "0", 1}, Case{"2", "0", 1}, Case{"0", "2", 1},
-                          Case{"1", "2", 2}, Case{"2", "1", 2}}) {
-        SCOPED_TRACE(std::string(k.x) + " x " + k.y);
-        ChainControl f;
-        ScriptedInputBox& box = AttachScriptedBox(f.c.In().Store1());
-        f.Line(0, 0, 1, 0);
-        box.Ok({k.x, k.y});
-        f.Run({60});
-        if (f.sxd.MultiOn != 0) {
-            f.Point(0, 0);
-            f.Point(2, 3);
-            for (int i = 0; i < 40 && !f.a.energbuf.empty(); ++i)
-                f.c.Step();
+    for (const bool program : {false, true}) {
+        for (const Case& k : {Case{"1", "1", 1}, Case{"0", "0", 1}, Case{"2", "0", 1}, Case{"0", "2", 1},
+                              Case{"0", "5", 1}, Case{"-5", "9", 1}, Case{"3", "0", 1}, Case{"1", "2", 2},
+                              Case{"2", "1", 2}}) {
+            SCOPED_TRACE(std::string(k.x) + " x " + k.y + (program ? ", points of the program" : ""));
+            ChainControl f;
+            ScriptedInputBox& box = AttachScriptedBox(f.c.In().Store1());
+            f.Line(0, 0, 1, 0);
+            box.Ok({k.x, k.y});
+            f.Run({60});
+            if (f.sxd.MultiOn != 0) {
+                for (auto [x, y] : {std::pair<float, float>{0, 0}, {2, 3}}) {
+                    if (!program) {
+                        f.Point(x, y);
+                        continue;
+                    }
+                    cDirect& d = f.c.In().Direct();
+                    d.Direct_X = x, d.Direct_Y = y, d.Direct_Z = 0;
+                    d.SetCoordinate = true;
+                    f.nav.Action();
+                }
+                for (int i = 0; i < 40 && !f.a.energbuf.empty(); ++i)
+                    f.c.Step();
+            }
+            EXPECT_EQ(f.sxd.MultiOn, 0);
+            EXPECT_EQ(f.Records().size(), k.records);
+            EXPECT_TRUE(f.a.energbuf.empty());
+            EXPECT_FALSE(f.c.In().Direct().MultiOn);
+            const auto made = LiveRecords(f.sxd);
+            f.Add(5, 5, 6, 6);
+            f.Command(24);
+            EXPECT_EQ(LiveRecords(f.sxd), made) << "one Undo takes the line added last back";
         }
-        EXPECT_EQ(f.sxd.MultiOn, 0);
-        EXPECT_EQ(f.Records().size(), k.records);
-        EXPECT_TRUE(f.a.energbuf.empty());
     }
 }
 

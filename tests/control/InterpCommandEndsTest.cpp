@@ -177,6 +177,91 @@ TEST(InterpCommandEnds, PolylineBackStepAfterAnArcGoesOnFromWhereThePolylineEnds
     }
 }
 
+// A polyline that fills up goes on in a new one from the point it had
+// reached: the segment given last is the new one's first (after an arc too
+// big for the record it starts at the arc's end), no point is lost, a back
+// step takes that segment off again, and each polyline is one undo step.
+TEST(InterpCommandEnds, AFullPolylineGoesOnInANewOneFromThePointItReached)
+{
+    enum How { Segment, SegmentBack, Arc };
+    for (const How how : {Segment, SegmentBack, Arc}) {
+        SCOPED_TRACE(how == Arc ? "an arc too big" : how == Segment ? "401 segments" : "401 segments, back step");
+        InterpControl c;
+        cKeloNav& nav = c.Nav();
+        KeloActionState& a = c.State();
+        float x1 = 0, y1 = 0, x2 = 100, y2 = 75;
+        c.k.Shell().SetBoundsZoom(x1, y1, x2, y2);
+        c.In().Store1().ClearUndo();
+        const auto run = [&](int16_t command) {
+            nav.Command(command);
+            for (int i = 0; i < 20 && (!a.energbuf.empty() || nav.Command() != 0); ++i)
+                nav.Action();
+        };
+        const auto point = [&](float x, float y) {
+            cDirect& d = c.In().Direct();
+            d.Direct_X = x, d.Direct_Y = y, d.Direct_Z = 0;
+            d.SetCoordinate = true;
+            nav.Action();
+            for (int i = 0; i < 20 && !a.energbuf.empty(); ++i)
+                nav.Action();
+        };
+        const LibMath::Settings& s = c.In().Parts().Conversion();
+        const auto at = [&](size_t segment, size_t value) {
+            return LibMath::Bin4ToSingle(s, std::string_view(a.polyStr).substr(segment * 24 + value * 4, 4));
+        };
+        run(6);
+        float fromX = 0, fromY = 0; // where the next segment has to start
+        if (how != Arc) {
+            const auto px = [](int i) { return static_cast<float>(i) / 5; };
+            const auto py = [](int i) { return static_cast<float>(i % 2) * 2; };
+            for (int i = 0; i <= 400; ++i)
+                point(px(i), py(i));
+            ASSERT_EQ(a.polyStr.size(), 400u * 24);
+            point(px(401), py(401));
+            // The segment that did not fit is the new polyline's first.
+            ASSERT_EQ(a.polyStr.size(), 24u);
+            EXPECT_EQ(at(0, 0), px(400));
+            EXPECT_EQ(at(0, 1), py(400));
+            EXPECT_EQ(at(0, 3), px(401));
+            EXPECT_EQ(at(0, 4), py(401));
+            fromX = px(401), fromY = py(401);
+            // The full polyline is written; the segment carried over stands
+            // as the temporary record of the new one until it is finished.
+            EXPECT_EQ(LiveRecords(c.Store()).size(), 2u);
+            if (how == SegmentBack) {
+                run(522);
+                EXPECT_TRUE(a.polyStr.empty());
+                EXPECT_EQ(LiveRecords(c.Store()).size(), 1u);
+                fromX = px(400), fromY = py(400);
+            }
+        } else {
+            point(1, 1);
+            point(5, 1);
+            run(43);
+            a.ArcPoints = 4000; // far more pieces than a record holds
+            point(45, 1);
+            point(25, 21);
+            fromX = 45, fromY = 1;
+            EXPECT_EQ(LiveRecords(c.Store()).size(), 1u) << "the full polyline is written";
+        }
+        EXPECT_EQ(a.polyLnOn, 1);
+        EXPECT_EQ(c.Store().firstsec, 1) << "the next point goes on from the last one";
+        point(50, 60);
+        const size_t n = a.polyStr.size() / 24;
+        ASSERT_GE(n, 1u);
+        EXPECT_EQ(at(n - 1, 0), fromX);
+        EXPECT_EQ(at(n - 1, 1), fromY);
+        EXPECT_EQ(at(n - 1, 3), 50.f);
+        EXPECT_EQ(at(n - 1, 4), 60.f);
+        run(1);
+        EXPECT_EQ(LiveRecords(c.Store()).size(), 2u);
+        run(24);
+        EXPECT_EQ(LiveRecords(c.Store()).size(), 1u) << "the new polyline is taken back first";
+        run(24);
+        EXPECT_TRUE(LiveRecords(c.Store()).empty());
+    }
+}
+
 TEST(InterpCommandEnds, ZoomCancelsACommandWaitingForItsBasePoint)
 {
     InterpControl c;
