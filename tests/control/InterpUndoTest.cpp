@@ -29,6 +29,17 @@ namespace {
 
 using StepEnd = KeloActionSteps::StepEnd;
 
+// A saved drawing opened by a control of its own.
+struct Reopened {
+    InterpControl again{false};
+    explicit Reopened(const std::string& file)
+    {
+        QFile::remove(QString::fromStdString(again.drawing + ".KLO"));
+        EXPECT_TRUE(QFile::copy(QString::fromStdString(file), QString::fromStdString(again.drawing + ".KLO")));
+        EXPECT_TRUE(again.k.StartKelo(again.drawing));
+    }
+};
+
 struct UndoFixture {
     InterpControl c;
     KeloActionState& a = c.State();
@@ -1169,11 +1180,8 @@ TEST(InterpUndo, ThePublicEditsAreInTheSavedDrawing)
     ASSERT_TRUE(t.c.k.MoveNode(4, 2, 0, 6, 7, 0));
     ASSERT_TRUE(t.c.k.SaveAs("saved"));
 
-    InterpControl again(false);
-    QFile::remove(QString::fromStdString(again.drawing + ".KLO"));
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(t.c.Dim().sDataDir() + "saved.KLO"),
-                            QString::fromStdString(again.drawing + ".KLO")));
-    ASSERT_TRUE(again.k.StartKelo(again.drawing));
+    Reopened reopened(t.c.Dim().sDataDir() + "saved.KLO");
+    InterpControl& again = reopened.again;
     std::vector<int32_t> live;
     again.Store().GetAllHandles(live, 0, false);
     std::sort(live.begin(), live.end());
@@ -1229,11 +1237,8 @@ TEST(InterpUndo, ABlockSavedBeforeItWasDrawnIsInTheSavedDrawing)
         }
         ASSERT_TRUE(t.c.k.SaveAs("saved"));
 
-        InterpControl again(false);
-        QFile::remove(QString::fromStdString(again.drawing + ".KLO"));
-        ASSERT_TRUE(QFile::copy(QString::fromStdString(t.c.Dim().sDataDir() + "saved.KLO"),
-                                QString::fromStdString(again.drawing + ".KLO")));
-        ASSERT_TRUE(again.k.StartKelo(again.drawing));
+        Reopened reopened(t.c.Dim().sDataDir() + "saved.KLO");
+        InterpControl& again = reopened.again;
         int32_t len = 0;
         EXPECT_TRUE(again.In().BlocksMem().ExistData("[BLK][UNDOB]", len)) << frozen;
         EXPECT_GT(len, 0) << frozen;
@@ -1289,11 +1294,8 @@ TEST(InterpUndo, SavedKeyRowsGoByHandleNumber)
         ASSERT_TRUE(t.c.k.SetLayers(names, states));
         ASSERT_TRUE(t.c.k.SaveAs("gaps"));
 
-        InterpControl again(false);
-        QFile::remove(QString::fromStdString(again.drawing + ".KLO"));
-        ASSERT_TRUE(QFile::copy(QString::fromStdString(t.c.Dim().sDataDir() + "gaps.KLO"),
-                                QString::fromStdString(again.drawing + ".KLO")));
-        ASSERT_TRUE(again.k.StartKelo(again.drawing));
+        Reopened reopened(t.c.Dim().sDataDir() + "gaps.KLO");
+        InterpControl& again = reopened.again;
         for (const auto& [h, key] : std::vector<std::pair<int32_t, std::string>>{
                  {a, "A"}, {gone, ""}, {hidden, "HIDDEN"}, {last, "LAST"}})
             EXPECT_EQ(again.k.GetHandleKey(h), key) << h;
@@ -1354,16 +1356,6 @@ TEST(InterpUndo, AnInsertedDrawingNumbersItsKeysByRecord)
 
 namespace {
 
-// A saved drawing opened by a control of its own.
-struct Reopened {
-    InterpControl again{false};
-    explicit Reopened(const std::string& file)
-    {
-        QFile::remove(QString::fromStdString(again.drawing + ".KLO"));
-        EXPECT_TRUE(QFile::copy(QString::fromStdString(file), QString::fromStdString(again.drawing + ".KLO")));
-        EXPECT_TRUE(again.k.StartKelo(again.drawing));
-    }
-};
 
 std::string ReadWhole(const std::string& path)
 {
