@@ -76,32 +76,18 @@ std::string FileCmdDrawingBlockName(const std::string& path)
 bool FileCmdPasteStorable(cModSxd& sxd, const QByteArray& block, float dx, float dy)
 {
     const std::string_view items(block.constData(), static_cast<size_t>(block.size()));
-    auto length = [](std::string_view b, size_t at) {
-        return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
-    };
     std::string page;
-    for (size_t pos = 0; pos + 2 <= items.size();) {
-        const uint16_t chunk = length(items, pos);
-        if (chunk < 2 || pos + chunk > items.size())
-            break;
-        const std::string_view part = items.substr(pos + 2, chunk - 2u);
-        pos += chunk;
-        for (size_t r = 0; r + 2 <= part.size();) {
-            const uint16_t n = length(part, r);
-            if (n == 0 || r + 2 + n > part.size() || n + 4u > 0xFFFFu)
-                break;
-            std::string record = LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(n + 4)));
-            record += '[';
-            record += part.substr(r + 2, n);
-            record += ']';
-            r += 2u + n;
-            // Only a record whose frame and kind hold is measured (a damaged
-            // one is not written either).
-            bool whole = false;
-            if (prgSxd4::CheckRunRecords(record, whole) == record.size())
-                page += record;
-        }
-    }
+    prgSxd4::EachCopyRecord(items, [&page](std::string_view body) {
+        std::string record = LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(body.size() + 4)));
+        record += '[';
+        record += body;
+        record += ']';
+        // Only a record whose frame and kind hold is measured (a damaged
+        // one is not written either).
+        bool whole = false;
+        if (prgSxd4::CheckRunRecords(record, whole) == record.size())
+            page += record;
+    });
     if (page.empty())
         return true; // nothing is written
     std::vector<uint8_t> records((page.size() / 2 + 4) * 2, 0);

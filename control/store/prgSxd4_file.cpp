@@ -368,6 +368,27 @@ inline int32_t HandleOfRecord(const uint8_t* record)
 
 } // namespace
 
+void EachCopyRecord(std::string_view items, const std::function<void(std::string_view)>& take)
+{
+    const auto word = [](std::string_view b, size_t at) {
+        return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+    };
+    for (size_t pos = 0; pos + 2 <= items.size();) {
+        const uint16_t itemLen = word(items, pos);
+        if (itemLen < 2 || pos + itemLen > items.size())
+            return;
+        const std::string_view item = items.substr(pos + 2, itemLen - 2u);
+        pos += itemLen;
+        for (size_t r = 0; r + 2 <= item.size();) {
+            const uint16_t recLen = word(item, r);
+            if (recLen == 0 || r + 2 + recLen > item.size())
+                break;
+            take(item.substr(r + 2, recLen));
+            r += 2u + recLen;
+        }
+    }
+}
+
 size_t CheckRunRecords(std::string_view run, bool& whole)
 {
     size_t cut = 0;

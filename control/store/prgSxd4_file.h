@@ -13,6 +13,7 @@
 #include "platform/runtime/Variant.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,11 @@ int16_t ReadLayersPart(std::string_view parts, std::vector<std::string>& names);
 int16_t ReadLayersStatusPart(std::string_view parts, std::vector<int16_t>& states);
 
 // ---- Checks before a commit ----------------------------------------------------------------
+// Each record body of a copy's items in order (items of a 16-bit length
+// that counts itself, records each behind a 16-bit length): an item that
+// does not fit in what is left ends the walk, a record that does not fit in
+// its item ends that item.
+void EachCopyRecord(std::string_view items, const std::function<void(std::string_view)>& take);
 // Walks the records of a run: each 25..32,003 bytes, inside the run, "["
 // behind its length, "]" last, kind 1..10. Returns the bytes of the whole
 // records before the first fault; whole is True when the run has none.

@@ -70,30 +70,6 @@ public:
     }
 };
 
-// Each record body of a copy file's items in order (a 16-bit length that
-// counts itself, then records each behind a 16-bit length); an item or a
-// record that does not fit in what is left ends the reading.
-void SaveCopyEachRecord(std::string_view items, const std::function<void(std::string_view)>& take)
-{
-    const auto word = [](std::string_view b, size_t at) {
-        return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
-    };
-    for (size_t pos = 0; pos + 2 <= items.size();) {
-        const uint16_t itemLen = word(items, pos);
-        if (itemLen < 2 || pos + itemLen > items.size())
-            return;
-        const std::string_view item = items.substr(pos + 2, itemLen - 2u);
-        pos += itemLen;
-        for (size_t r = 0; r + 2 <= item.size();) {
-            const uint16_t recLen = word(item, r);
-            if (recLen == 0 || r + 2 + recLen > item.size())
-                break;
-            take(item.substr(r + 2, recLen));
-            r += 2u + recLen;
-        }
-    }
-}
-
 int32_t SaveCopyHandleOf(std::string_view body)
 {
     if (body.size() < SaveCopyHandleAt + 3)
@@ -249,7 +225,7 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange)
             // the caller's and is gone by now.
             std::vector<int32_t> handles(1, 0);
             std::vector<std::string> ids(1, std::string());
-            SaveCopyEachRecord(items, [&](std::string_view body) {
+            prgSxd4::EachCopyRecord(items, [&](std::string_view body) {
                 handles.push_back(SaveCopyHandleOf(body));
                 if (std::string id = SaveCopyXplKey(body); !id.empty())
                     ids.push_back(std::move(id));
@@ -276,7 +252,7 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange)
     const bool ownHandles = !dim.SetProperty;
     std::string first, last;
     int32_t refused = 0;
-    SaveCopyEachRecord(items, [&](std::string_view record) {
+    prgSxd4::EachCopyRecord(items, [&](std::string_view record) {
         std::string body(record);
         int32_t given = 0;
         const int32_t fromHandle = ownHandles ? SaveCopyTakeHandle(parts_.Handle, body, given) : 0;
