@@ -34,6 +34,9 @@ struct GeoPoint {
     GeoLayer Attr;
 };
 
+// Whether two points lie at the same place, whatever their attributes.
+inline bool SamePlace(const GeoPoint& a, const GeoPoint& b) { return a.X == b.X && a.Y == b.Y; }
+
 struct GeoLine {
     GeoPoint P1, P2;
     GeoLayer Attr;

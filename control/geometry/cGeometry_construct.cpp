@@ -42,14 +42,13 @@ void cGeometry::ArcFrom3Points(const std::vector<GeoPoint>& points, GeoArc& arc)
 
 float cGeometry::AngleAtVertex(const GeoPoint& P, const GeoPoint& Q, const GeoPoint& R) const
 {
-    auto same = [](const GeoPoint& a, const GeoPoint& b) { return a.X == b.X && a.Y == b.Y; };
     const GeoLine toR = MakeLine(Q.X, Q.Y, R.X, R.Y), toP = MakeLine(Q.X, Q.Y, P.X, P.Y);
     float angle = 0;
-    if (same(P, Q))
+    if (SamePlace(P, Q))
         angle = AngleOfLine(toR);
-    else if (same(Q, R))
+    else if (SamePlace(Q, R))
         angle = AngleOfLine(toP);
-    else if (same(R, P))
+    else if (SamePlace(R, P))
         angle = AngleOfLine(toR);
     else
         angle = AngleOfLine(toR) - AngleOfLine(toP);

@@ -32,8 +32,7 @@ std::vector<GeoLine> IntersectSegments(const cGeometry& g, const GeoPolyLine& P)
 // Whether segment i (1..m) has no length (a vertex given twice).
 bool IntersectWithoutLength(const GeoPolyLine& P, size_t i)
 {
-    const GeoPoint &a = P.Points[i - 1], &b = P.Points[i];
-    return a.X == b.X && a.Y == b.Y;
+    return SamePlace(P.Points[i - 1], P.Points[i]);
 }
 
 // Whether a crossing of segment i (1..m) of the polyline counts: a point

@@ -24,10 +24,9 @@ void cGeometry::MeasurePolyLine(const GeoPolyLine& P, const GeoPoint& start, flo
     const std::vector<GeoPoint>& V = P.Points;
     // A vertex given twice makes a segment without length, which has no
     // direction to walk by: the start segment is one with a length.
-    auto sameVertex = [](const GeoPoint& a, const GeoPoint& b) { return a.X == b.X && a.Y == b.Y; };
     size_t k = 0;
     for (size_t j = 1; j < V.size() && k == 0; ++j)
-        if (!sameVertex(V[j - 1], V[j]) && PointOnLine(MakeLineFromXY(V[j - 1].X, V[j - 1].Y, V[j].X, V[j].Y), start))
+        if (!SamePlace(V[j - 1], V[j]) && PointOnLine(MakeLineFromXY(V[j - 1].X, V[j - 1].Y, V[j].X, V[j].Y), start))
             k = j;
     if (k == 0) {
         // A start on no segment: nothing to walk along.
@@ -70,7 +69,7 @@ void cGeometry::MeasurePolyLine(const GeoPolyLine& P, const GeoPoint& start, flo
 
     auto segment = [&](const GeoPoint& A, const GeoPoint& B) {
         // Past a segment without length the walk keeps its direction.
-        if (!sameVertex(A, B))
+        if (!SamePlace(A, B))
             sigma = AngleOfPoints(A, B);
         const float length = Distance(A, B);
         if (rest >= length || !room()) {

@@ -227,7 +227,7 @@ void cGeometry::JoinToPolyLine(GeoBlock& set, const GeoEntityRef& A, const GeoEn
     // shared its X or its Y alone, a second line at a right angle or going
     // straight on vanished from the joined polyline.)
     for (const GeoPoint& p : SetsJoinPoints(*this, set, B))
-        if (joined.Points.empty() || p.X != joined.Points.back().X || p.Y != joined.Points.back().Y)
+        if (joined.Points.empty() || !SamePlace(p, joined.Points.back()))
             joined.Points.push_back(p);
     if (const GeoLayer* attr = SetsAttrOf(set, A))
         joined.Attr = *attr;

@@ -21,8 +21,6 @@ constexpr int32_t kOffBoth = 0xFF00;
 // a segment.
 constexpr double kOnLineHalf = 0.0005;
 
-bool SnapSamePoint(const GeoPoint& a, const GeoPoint& b) { return a.X == b.X && a.Y == b.Y; }
-
 GeoPoint SnapPointAt(double x, double y)
 {
     GeoPoint p;
@@ -65,7 +63,7 @@ cGeometry::Shape cGeometry::ShapeOf(const GeoEllipse& E) const
     s.b = base.b;
     s.centre = base.centre;
     s.focusAngle = base.rho;
-    s.theta = SnapSamePoint(E.Focus1, E.Focus2) ? 0.0f : s.focusAngle;
+    s.theta = SamePlace(E.Focus1, E.Focus2) ? 0.0f : s.focusAngle;
     if (s.theta != 0) {
         s.cosT = std::cos(s.theta * kDegToRad);
         s.sinT = std::sin(s.theta * kDegToRad);
@@ -275,7 +273,7 @@ int16_t cGeometry::LineShapeIntersection(const GeoLine& L, const Shape& e, float
         return std::isfinite(P.X) && std::isfinite(P.Y);
     };
     auto classify = [&](GeoPoint& P) {
-        if (onlyOnSegment && !SnapSamePoint(P, L.P1) && !SnapSamePoint(P, L.P2)) {
+        if (onlyOnSegment && !SamePlace(P, L.P1) && !SamePlace(P, L.P2)) {
             const double tol = cGeomLib::FarTolerance(std::max(
                 {std::fabs(P.X), std::fabs(P.Y), std::fabs(L.P1.X), std::fabs(L.P1.Y), std::fabs(L.P2.X),
                  std::fabs(L.P2.Y)}));
@@ -575,7 +573,7 @@ float cGeometry::EccentricAngleOfPoint(const GeoEllipse& E, const GeoPoint& P) c
 
 bool cGeometry::PointOnLine(const GeoLine& L, const GeoPoint& P) const
 {
-    if (SnapSamePoint(P, L.P1) || SnapSamePoint(P, L.P2))
+    if (SamePlace(P, L.P1) || SamePlace(P, L.P2))
         return true;
     const double tolerance = cGeomLib::FarTolerance(std::max({std::fabs(P.X), std::fabs(P.Y), std::fabs(L.P1.X),
                                                                std::fabs(L.P1.Y), std::fabs(L.P2.X),
