@@ -436,11 +436,9 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
             const int32_t w = Nearest(std::hypot(double(view[3].x) - view[0].x, double(view[3].y) - view[0].y));
             const double d = topLeft ? double(a3) + a4 : double(a3) - a4;
             const double cs = LibMath::CosDeg(static_cast<float>(d)) * LibMath::SinDeg(static_cast<float>(d));
-            const size_t origin = (topLeft ? cs < 0 : cs > 0) ? 2 : 1;
-            int32_t ox = 0, oy = 0;
-            if (sxd)
-                sxd->Links().SxdLngPoint(lpPointX[origin], lpPointY[origin], ox, oy);
-            float fx = static_cast<float>(ox), fy = static_cast<float>(oy);
+            // The origin, vertex 2 or 1, as the view point already mapped.
+            const gdi::Point& o = view[(topLeft ? cs < 0 : cs > 0) ? 1 : 0];
+            float fx = static_cast<float>(o.x), fy = static_cast<float>(o.y);
             const int32_t minText = prop ? prop->MinTextSize() : 0;
             if (prop)
                 prop->MinTextSize(0);

@@ -125,8 +125,9 @@ bool AcadIn::Expandable(const DXFEntity& ref) const
 // block is scaled and then turned about its base point, and its base point
 // lands on the reference point. A dimension's anonymous block is only
 // moved: its groups 41, 42 and 50 are no scales or turn of it. An INSERT of
-// an anonymous block (a dynamic block) is turned and scaled as any other. The reference point is point 0 of a reference of one or two points,
-// else the point of its group 12, as read. A dimension written without a
+// an anonymous block (a dynamic block) is turned and scaled as any other.
+// The reference point is point 0 of a reference of one or two points, else
+// the point of its group 12, as read. A dimension written without a
 // group 12 (its points in 10, 11, 13, 14, ...) has its block drawn where it
 // stands: it is not moved by the first point of its extension lines.
 void AcadIn::ReferenceMatrix(const DXFEntity& ref, const LibMath::Matrix& m, LibMath::Matrix& out)
