@@ -145,8 +145,12 @@ bool Recalculate(int box, Cost& c, float L)
     };
     switch (box) {
     case 0: {
+        // The amount follows the percentage as the box shows it and the row
+        // stores it: a finer one an amount or a cost left behind would give
+        // an amount that the stored percentage does not, and another one at
+        // the next recalculation.
+        c.percent = rt::Format(rt::CDbl(c.percent), QStringLiteral("###,##0.000"));
         const double percent = rt::CDbl(c.percent);
-        c.percent = rt::Format(percent, QStringLiteral("###,##0.000"));
         c.amount = rt::Format(percent * double(L) / 100.0, MoneyFormat);
         c.cost = rt::Format(float(double(L) - double(rt::SingleOrZero(c.amount))), MoneyFormat);
         break;

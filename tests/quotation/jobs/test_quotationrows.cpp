@@ -164,6 +164,10 @@ TEST_F(QuotationDbTest, ExtraDiscountProfitAndFinalCost)
         {1, {"0", "123,45", "0", "0", "0"}, 1000, {"12,345", "123,45", "876,55", "0,00", "876,55"}},
         {1, {"0", "50", "0", "0", "0"}, 0, {"0", "50,00", "-50,00", "0,00", "-50,00"}},
         {3, {"5", "50,00", "950,00", "10", "0"}, 1000, {"5", "50,00", "950,00", "10,00", "1.045,00"}},
+        // The percentage an amount left in the box is taken as the box then
+        // shows and stores it, so that the amount agrees with it at once.
+        {0, {"12,34568", "12.345,68", "87.654,32", "0", "0"}, 100000,
+         {"12,346", "12.346,00", "87.654,00", "0,00", "87.654,00"}},
     };
     for (const Case& c : cases) {
         Cost got = c.in;
