@@ -92,7 +92,8 @@ TableColumns WorksTableColumns(const dao::Recordset& printParams)
         {"Sepim_Ajia", "epim_ajia", "ep_label_ajia"},    {"Sepim_synolo", "epim_synolo", "ep_label_synolo"}};
     QStringList captions;
     const std::vector<long> w = WidthsOf(printParams, columns, 8, captions);
-    return {WorksTableFormat({w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]}), captions.join(QLatin1Char('|'))};
+    return {WorksTableFormat({w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]}), captions.join(QLatin1Char('|')),
+            captions};
 }
 
 TableColumns OfferTableColumns(const dao::Recordset& printParams)
@@ -104,7 +105,7 @@ TableColumns OfferTableColumns(const dao::Recordset& printParams)
                                            {"spros_ekptvsh", "pro_ekptvsh", "pro_label_ekpt"}};
     QStringList captions;
     const std::vector<long> w = WidthsOf(printParams, columns, 5, captions);
-    return {OfferTableFormat({w[0], w[1], w[2], w[3], w[4]}), captions.join(QLatin1Char('|'))};
+    return {OfferTableFormat({w[0], w[1], w[2], w[3], w[4]}), captions.join(QLatin1Char('|')), captions};
 }
 
 QStringList CostLines(int editorMode, double valueSum, double discountSum, bool showDiscount)

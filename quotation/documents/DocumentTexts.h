@@ -43,7 +43,8 @@ QString WorksTableFormat(const std::array<long, 8>& widths);
 // offer's five.
 struct TableColumns {
     QString format;
-    QString header;
+    QString header;                        // the captions joined by "|"
+    QStringList captions;                  // the same, one cell each: a "|" in a caption stays in it
 };
 TableColumns WorksTableColumns(const dao::Recordset& printParams);
 TableColumns OfferTableColumns(const dao::Recordset& printParams);

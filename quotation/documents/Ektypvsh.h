@@ -37,6 +37,9 @@ public:
     bool NoColour = false;
     QString TableFormat;
     QString TableHeader;
+    // The captions of TableHeader as the header table's cells: a caption
+    // renamed with a "|" in it stays one caption over its own column.
+    QStringList TableCaptions;
     QString RowText;
     bool RowShade = false;
     int32_t RowNo = 0;

@@ -27,6 +27,7 @@ void Ektypvsh::LayOutBudgetMeasurement()
 
     const DocumentTexts::TableColumns columns = DocumentTexts::WorksTableColumns(*PrintParams);
     TableHeader = columns.header;
+    TableCaptions = columns.captions;
     TableFormat = columns.format;
     DocTotalValue = 0;
     DocTotalDiscount = 0;

@@ -52,13 +52,15 @@ void Ektypvsh::LayOutOffer()
     const long subcategoryColour = NoColour ? 0 : SubcategoryColour;
 
     const auto headerTable = [&] {
-        Tg->AddTable(TableFormat, TableHeader, QStringLiteral("||||"), HeaderColour, 0, false);
+        Tg->AddTable(TableFormat, TableCaptions, QStringLiteral("||||").split(QLatin1Char('|')), HeaderColour, 0,
+                     false);
     };
     const auto columnHeader = [&] {
         if (!works) return;
         headerBuilt = true;
         const DocumentTexts::TableColumns columns = DocumentTexts::OfferTableColumns(*PrintParams);
         TableHeader = columns.header;
+        TableCaptions = columns.captions;
         TableFormat = columns.format;
         if (!noCategories && headerRow) headerTable();
     };

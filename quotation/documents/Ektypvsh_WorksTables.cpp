@@ -61,7 +61,8 @@ void Ektypvsh::PrintWorksTable()
     if (noCategories != 1) {
         RowShade = false;
         if (param("epi_perigrafh_sthlvn") == 1)
-            Tg->AddTable(TableFormat, TableHeader, QStringLiteral("||||||||"), HeaderColour, 0, false);
+            Tg->AddTable(TableFormat, TableCaptions, QStringLiteral("||||||||").split(QLatin1Char('|')), HeaderColour,
+                         0, false);
         RowNo = 1;
     }
     while (!WorksRs->IsEOF()) {
@@ -149,6 +150,7 @@ void Ektypvsh::PrintUnpricedWorks()
     ReopenDocDb();
     CategoriesRs = DocDb->OpenRecordset(QStringLiteral(" select * from kathgories ORDER BY aa"), dao::dbOpenSnapshot);
     TableHeader = QStringLiteral("A/A |Εργασία|Μον.  |Τεμ |Τιμή  |% εκπ|Α.έπκτ|Σύνολο  ");
+    TableCaptions = TableHeader.split(QLatin1Char('|'));
     TableFormat = QStringLiteral(">800|3800|800|>700|>1000|>1000|>1000|>1200");
     Tg->NewPage();
     Tg->SetFontBold(true);

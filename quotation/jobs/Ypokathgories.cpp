@@ -20,6 +20,10 @@ const forms::FormDef YpokathgoriesWindow = {.caption = "Ορισμός Υποκ�
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = false, .keyPreview = true,
     .startUpPosition = forms::StartUpPosition::CenterWorkArea};
 
+// The description column of the subcategories holds 100 characters: the box
+// takes no more, so that a name typed whole is a name the price list stores.
+constexpr int SubcategoryNameLength = 100;
+
 const forms::ControlDef YpokathgoriesControls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {45, 60, 11655, 8355}},
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .container = "SSPanel1", .rect = {180, 180, 9555, 4095},
@@ -28,7 +32,8 @@ const forms::ControlDef YpokathgoriesControls[] = {
     {.kind = Kind::DBList, .name = "DBList1", .index = 0, .container = "Frame1(0)", .rect = {120, 360, 9315, 3180},
      .font = {.name = "Courier New", .size = 9.75}, .rowSource = "Data1(0)", .listField = "Perigrafh"},
     {.kind = Kind::TextBox, .name = "Text1", .index = 0, .container = "Frame1(0)", .rect = {120, 3600, 9315, 375},
-     .font = {.name = "Courier New", .size = 9.75}, .maxLength = 120, .selectOnFocus = 120},
+     .font = {.name = "Courier New", .size = 9.75}, .maxLength = SubcategoryNameLength,
+     .selectOnFocus = SubcategoryNameLength},
     {.kind = Kind::Balloon, .name = "bal1", .index = 0},
     {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "SSPanel1", .rect = {180, 4440, 11295, 3735},
      .caption = "Εργασίες που περιλαμβάνει η υποκατηγορία που έχει επιλεγεί"},

@@ -136,6 +136,31 @@ TEST_F(BudgetMeasurementTest, ColumnsOfTheWorksTable)
     EXPECT_EQ(OfferTableColumns(*hidden.PrintParams).format, QStringLiteral(">12mm|75mm|12mm|>0mm|>18mm"));
 }
 
+// A caption renamed in the page setup may hold a "|": it stays one caption
+// over its own column, and the captions after it stay over theirs.
+TEST_F(BudgetMeasurementTest, ACaptionWithABarStaysOverItsColumn)
+{
+    Category(1, QStringLiteral("Ηλεκτρικά"));
+    Subcategory(11, 1, QStringLiteral("Γραμμές"));
+    AddWork({.aa = 1, .category = 1, .subcategory = 11, .description = QStringLiteral("Γραμμή"), .quantity = 2,
+             .total = 20});
+    Exec(QStringLiteral("update taytothta set Eisagvgh = null, epilogos = null"));
+    Params(QStringLiteral("epi_perigrafh_sthlvn = 1, pro_perigrafh_sthlvn = 1, ep_label_timh = 'Τιμή|ΦΠΑ', "
+                          "pro_label_timh = 'Τιμή|ΦΠΑ'"));
+    const struct {
+        int mode;
+        const char* header;
+    } cases[] = {
+        {0, "[ΑΑ|Περιγραφή|Μονάδα|Τιμή|ΦΠΑ|Εκπτωση]"},
+        {1, "[AA|Εργασία|Μονάδα|Τεμάχια|Τιμή|ΦΠΑ|Εκπτωση|Αξία εκπτ|Σύνολο]"},
+        {2, "[AA|Εργασία|Μονάδα|Τεμάχια|Τιμή|ΦΠΑ|Εκπτωση|Αξία εκπτ|Σύνολο]"},
+    };
+    for (const auto& c : cases) {
+        Load(c.mode);
+        EXPECT_TRUE(Lines().contains(QString::fromUtf8(c.header))) << c.mode << Lines().join("\n").toStdString();
+    }
+}
+
 TEST_F(BudgetMeasurementTest, HeadingsAndTablesOfTheDefaults)
 {
     SmallJob();

@@ -39,6 +39,7 @@ protected:
         window->Tg->StartDoc();
         window->TableFormat = WorksTableFormat({12, 90, 12, 15, 15, 15, 13, 18});
         window->TableHeader = QStringLiteral("AA|Εργασία|Μονάδα|Τεμάχια|Τιμή|Εκπτωση|Αξία εκπτ|Σύνολο");
+        window->TableCaptions = window->TableHeader.split(QLatin1Char('|'));
         return *window;
     }
     // Every table of the subcategories of category 1, as the budget lays them out.

@@ -320,6 +320,30 @@ TEST_F(SubcategoriesTest, ANameOnceInEachCategoryAndOnlyAnEmptySubcategoryGoes)
               "i1|\"Φωτιστικά\"\ni2|\"Ηλεκτρόδια\"\ni2|\"Λάμπες\"");
 }
 
+// Whatever the name box takes is a name the price list stores, added and
+// changed alike.
+TEST_F(SubcategoriesTest, TheLongestNameTheBoxTakesIsStored)
+{
+    const QString word = QStringLiteral("Γραμμές φωτισμού ");
+    WithSubcategories("ΓΕΙΩΣΗ", [&](Ypokathgories& s) {
+        s.Text1[0]->SetText(QString());
+        s.Text1[0]->TypeText(word.repeated(10));
+        const QString added = s.Text1[0]->Text();
+        ASSERT_GE(added.size(), 50);
+        Press(s, 0);
+        s.DBList1[0]->DblClickItem(1);
+        s.Text1[0]->SetText(QString());
+        s.Text1[0]->TypeText(QStringLiteral("Α") + word.repeated(10));
+        const QString changed = s.Text1[0]->Text();
+        Press(s, 1);
+        EXPECT_EQ(Listed(*s.DBList1[0]), QStringList({"Ηλεκτρόδια", rt::Trim(changed)}));
+        EXPECT_EQ(added.size(), changed.size());
+    });
+    EXPECT_TRUE(Prompts(forms::Prompt::Message).empty()) << Prompts(forms::Prompt::Message)[0].text.toStdString();
+    EXPECT_TRUE(Balloons().isEmpty());
+    EXPECT_EQ(Query("tavlora.mdb", "select count(*) from ypokathgoria where aa_kathgorias = 2"), "i2");
+}
+
 // --- the import ---------------------------------------------------------------------
 
 TEST_F(CategoriesTest, TheImportRefusesWhatIsNoPriceList)
