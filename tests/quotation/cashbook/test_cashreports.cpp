@@ -477,4 +477,27 @@ TEST_F(CashReportsTest, AReportThatCannotBeReadIsToldOverAnEmptyDocument)
     EXPECT_EQ(told, 1);
 }
 
+// Only the frames' captions are bold: the lists, labels, date, check and
+// colour boxes and the buttons inside them keep the window's regular font.
+TEST_F(CashReportsTest, OnlyTheFrameCaptionsAreBold)
+{
+    Open();
+    for (int i : {0, 1, 4, 5})
+        EXPECT_TRUE(f->Frame1[i]->font().bold()) << "Frame1 " << i;
+    std::vector<std::pair<QWidget*, const char*>> plain;
+    for (int i : {0, 1, 3})
+        plain.emplace_back(f->List1[i], "List1");
+    for (int i = 0; i < 4; ++i)
+        plain.emplace_back(f->Label1[i], "Label1");
+    for (int i : {1, 2})
+        plain.emplace_back(f->Check1[i], "Check1");
+    for (int i = 0; i < 2; ++i) {
+        plain.emplace_back(f->DEdit1[i], "DEdit1");
+        plain.emplace_back(f->Col1[i], "Col1");
+        plain.emplace_back(f->Command1[i], "Command1");
+    }
+    for (const auto& [control, name] : plain)
+        EXPECT_FALSE(control->font().bold()) << name;
+}
+
 } // namespace
