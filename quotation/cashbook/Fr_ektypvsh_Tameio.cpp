@@ -93,6 +93,9 @@ void Fr_ektypvsh_Tameio::ReportClicked(int report)
         Label1[0]->SetCaption(QStringLiteral("λήξη τη:"));
         Label1[1]->SetEnabled(false);
         DEdit1[1]->SetEnabled(false);
+        // The greyed box is the one due day from now on, not the end of a
+        // range given to report 3 that the user can no longer see to change.
+        DEdit1[1]->SetValue(DEdit1[0]->Value());
     }
 }
 

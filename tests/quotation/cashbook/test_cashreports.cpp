@@ -245,6 +245,15 @@ TEST_F(CashReportsTest, ChequeListsCoverEveryClientWithinTheDueDates)
     EXPECT_EQ(Joined(p.rows[3]), QStringLiteral("2|02/04/2026|ΒΗΤΑ|0,00|20,00||N|05/03/2026"));
     EXPECT_EQ(p.rows[3].shade, 14803422);
     EXPECT_EQ(Joined(p.rows[5]), QStringLiteral("|||38,00|20,00"));
+
+    // Report 2 again, the dates untouched: its greyed second date is its
+    // one due day, not the end of the range report 3 was given.
+    f->Check1[2]->SetValue(0);
+    p = Print(2);
+    EXPECT_EQ(f->DEdit1[1]->Value().toDate().date(), QDate(2026, 4, 1));
+    EXPECT_EQ(p.header, QStringLiteral("|Καρτέλα επιταγών από  01/04/2026 - 01/04/2026"));
+    ASSERT_EQ(p.rows.size(), 4u);
+    EXPECT_EQ(Joined(p.rows[3]), QStringLiteral("|||30,00|0,00"));
 }
 
 TEST_F(CashReportsTest, TotalsOfSinglesPrintAsTheirDigits)
