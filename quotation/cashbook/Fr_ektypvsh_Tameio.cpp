@@ -49,14 +49,18 @@ const forms::ControlDef Fr_ektypvsh_TameioControls[] = {
      .caption = "Μονόχρωμη εκτύπωση", .font = PLAIN},
     {.kind = Kind::Label, .name = "Label1", .index = 2, .container = "Frame1(5)", .rect = {270, 3285, 1950, 270},
      .caption = "Χρώμα κεφαλίδας", .font = PLAIN},
-    {.kind = Kind::ColourBox, .name = "Col1", .index = 0, .container = "Frame1(5)", .rect = {2295, 3195, 645, 375}},
+    {.kind = Kind::ColourBox, .name = "Col1", .index = 0, .container = "Frame1(5)", .rect = {2295, 3195, 645, 375},
+     .font = PLAIN},
     {.kind = Kind::Label, .name = "Label1", .index = 3, .container = "Frame1(5)", .rect = {270, 3735, 1950, 270},
      .caption = "Χρώμα εναλλαγής", .font = PLAIN},
-    {.kind = Kind::ColourBox, .name = "Col1", .index = 1, .container = "Frame1(5)", .rect = {2295, 3645, 645, 375}},
+    {.kind = Kind::ColourBox, .name = "Col1", .index = 1, .container = "Frame1(5)", .rect = {2295, 3645, 645, 375},
+     .font = PLAIN},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 1, .container = "Frame1(5)",
-     .rect = {135, 5175, 1605, 630}, .caption = "Εκτύπωση ", .picture = QStyle::SP_FileDialogContentsView},
+     .rect = {135, 5175, 1605, 630}, .caption = "Εκτύπωση ", .font = PLAIN,
+     .picture = QStyle::SP_FileDialogContentsView},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 0, .container = "Frame1(5)",
-     .rect = {1845, 5175, 1700, 630}, .caption = "&Επιστροφή ", .picture = QStyle::SP_DialogCloseButton},
+     .rect = {1845, 5175, 1700, 630}, .caption = "&Επιστροφή ", .font = PLAIN,
+     .picture = QStyle::SP_DialogCloseButton},
     {.kind = Kind::Balloon, .name = "bal1", .index = 0},
 };
 #undef FRAME
@@ -89,6 +93,9 @@ void Fr_ektypvsh_Tameio::ReportClicked(int report)
         Label1[0]->SetCaption(QStringLiteral("λήξη τη:"));
         Label1[1]->SetEnabled(false);
         DEdit1[1]->SetEnabled(false);
+        // The greyed box is the one due day from now on, not the end of a
+        // range given to report 3 that the user can no longer see to change.
+        DEdit1[1]->SetValue(DEdit1[0]->Value());
     }
 }
 

@@ -18,42 +18,46 @@ const forms::FormDef StoixeiaProsopikoyWindow = {.caption = "Στοιχεία π
     .startUpPosition = forms::StartUpPosition::CenterWorkArea,
     .font = {.name = "Arial", .size = 11.25}, .backColor = 0xAFE6FA};
 
+// Only the two frames' captions are bold: what lies inside them keeps the
+// window's regular font.
+#define PLAIN {.regular = true}
 #define RATE(i, top, label) \
     {.kind = Kind::Label, .name = "Label2", .index = i, .container = "SSFrame1", .rect = {180, (top) + 45, 1900, 300}, \
-     .caption = label}, \
+     .caption = label, .font = PLAIN}, \
     {.kind = Kind::TextBox, .name = "Text2", .index = i, .container = "SSFrame1", .rect = {2160, top, 1500, 375}, \
-     .maxLength = 8, .selectOnFocus = 8, .alignment = forms::Alignment::Right}
+     .font = PLAIN, .maxLength = 8, .selectOnFocus = 8, .alignment = forms::Alignment::Right}
 #define BUTTON(i, left, top, width, text, pic) \
     {.kind = Kind::CommandButton, .name = "Command1", .index = i, .container = "Frame1(1)", \
-     .rect = {left, top, width, 585}, .caption = text, .enabled = (i) == 0 || (i) == 3, .picture = pic}
+     .rect = {left, top, width, 585}, .caption = text, .font = PLAIN, .enabled = (i) == 0 || (i) == 3, .picture = pic}
 
 const forms::ControlDef StoixeiaProsopikoyControls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {0, 0, 9105, 6600}},
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .container = "SSPanel1", .rect = {180, 225, 3975, 6225},
      .caption = "Προσωπικό που έχει οριστεί", .font = {.bold = true}},
     {.kind = Kind::ListBox, .name = "List1", .container = "Frame1(0)", .rect = {135, 360, 3705, 5670},
-     .font = {.regular = true}},
+     .font = PLAIN},
     {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "SSPanel1", .rect = {4230, 225, 4650, 6225},
      .caption = "Στοιχεία υπαλλήλου", .font = {.bold = true}},
     {.kind = Kind::Label, .name = "Label1", .index = 0, .container = "Frame1(1)", .rect = {270, 420, 4020, 300},
-     .caption = "Επώνυμο"},
+     .caption = "Επώνυμο", .font = PLAIN},
     {.kind = Kind::TextBox, .name = "Text1", .index = 0, .container = "Frame1(1)", .rect = {270, 720, 4020, 375},
-     .maxLength = 25, .upperCase = true, .selectOnFocus = 25},
+     .font = PLAIN, .maxLength = 25, .upperCase = true, .selectOnFocus = 25},
     {.kind = Kind::Label, .name = "Label1", .index = 1, .container = "Frame1(1)", .rect = {315, 1185, 4020, 300},
-     .caption = "Ονομα"},
+     .caption = "Ονομα", .font = PLAIN},
     {.kind = Kind::TextBox, .name = "Text1", .index = 1, .container = "Frame1(1)", .rect = {315, 1485, 4020, 375},
-     .maxLength = 25, .upperCase = true, .selectOnFocus = 25},
+     .font = PLAIN, .maxLength = 25, .upperCase = true, .selectOnFocus = 25},
     {.kind = Kind::Frame, .name = "SSFrame1", .container = "Frame1(1)", .rect = {270, 2025, 4155, 2535},
-     .caption = "Τι πληρώνεται"},
+     .caption = "Τι πληρώνεται", .font = PLAIN},
     RATE(0, 405, "Υπερωρία "), RATE(1, 915, "Μεροκάματο"), RATE(2, 1425, "Βδομαδιάτικο"), RATE(3, 1935, "Μηνιάτικο"),
     BUTTON(0, 225, 4725, 1700, "&Εισαγωγή  ", QStyle::SP_FileDialogNewFolder),
     BUTTON(1, 225, 5535, 1530, "&Μεταβολή ", QStyle::SP_FileDialogDetailedView),
     BUTTON(2, 2880, 4725, 1530, "&Διαγραφή ", QStyle::SP_TrashIcon),
     {.kind = Kind::CommandButton, .name = "Command1", .index = 3, .container = "Frame1(1)",
-     .rect = {2880, 5535, 1700, 585}, .caption = "&Επιστροφή ", .toolTip = "Επιστροφή πίσω",
+     .rect = {2880, 5535, 1700, 585}, .caption = "&Επιστροφή ", .font = PLAIN, .toolTip = "Επιστροφή πίσω",
      .picture = QStyle::SP_DialogCloseButton},
     {.kind = Kind::Balloon, .name = "bal1", .index = 0},
 };
+#undef PLAIN
 #undef RATE
 #undef BUTTON
 

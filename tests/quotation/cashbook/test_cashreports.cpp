@@ -245,6 +245,15 @@ TEST_F(CashReportsTest, ChequeListsCoverEveryClientWithinTheDueDates)
     EXPECT_EQ(Joined(p.rows[3]), QStringLiteral("2|02/04/2026|ΒΗΤΑ|0,00|20,00||N|05/03/2026"));
     EXPECT_EQ(p.rows[3].shade, 14803422);
     EXPECT_EQ(Joined(p.rows[5]), QStringLiteral("|||38,00|20,00"));
+
+    // Report 2 again, the dates untouched: its greyed second date is its
+    // one due day, not the end of the range report 3 was given.
+    f->Check1[2]->SetValue(0);
+    p = Print(2);
+    EXPECT_EQ(f->DEdit1[1]->Value().toDate().date(), QDate(2026, 4, 1));
+    EXPECT_EQ(p.header, QStringLiteral("|Καρτέλα επιταγών από  01/04/2026 - 01/04/2026"));
+    ASSERT_EQ(p.rows.size(), 4u);
+    EXPECT_EQ(Joined(p.rows[3]), QStringLiteral("|||30,00|0,00"));
 }
 
 TEST_F(CashReportsTest, TotalsOfSinglesPrintAsTheirDigits)
@@ -475,6 +484,29 @@ TEST_F(CashReportsTest, AReportThatCannotBeReadIsToldOverAnEmptyDocument)
     for (const forms::Prompt& prompt : forms::Script::Log())
         told += prompt.kind == forms::Prompt::Message && prompt.text.startsWith(QStringLiteral("Λάθος με αριθμό "));
     EXPECT_EQ(told, 1);
+}
+
+// Only the frames' captions are bold: the lists, labels, date, check and
+// colour boxes and the buttons inside them keep the window's regular font.
+TEST_F(CashReportsTest, OnlyTheFrameCaptionsAreBold)
+{
+    Open();
+    for (int i : {0, 1, 4, 5})
+        EXPECT_TRUE(f->Frame1[i]->font().bold()) << "Frame1 " << i;
+    std::vector<std::pair<QWidget*, const char*>> plain;
+    for (int i : {0, 1, 3})
+        plain.emplace_back(f->List1[i], "List1");
+    for (int i = 0; i < 4; ++i)
+        plain.emplace_back(f->Label1[i], "Label1");
+    for (int i : {1, 2})
+        plain.emplace_back(f->Check1[i], "Check1");
+    for (int i = 0; i < 2; ++i) {
+        plain.emplace_back(f->DEdit1[i], "DEdit1");
+        plain.emplace_back(f->Col1[i], "Col1");
+        plain.emplace_back(f->Command1[i], "Command1");
+    }
+    for (const auto& [control, name] : plain)
+        EXPECT_FALSE(control->font().bold()) << name;
 }
 
 } // namespace

@@ -135,4 +135,26 @@ TEST_F(EmployeesTest, AFailedSaveOtherThanADuplicateIsToldAndKeepsTheBoxes)
     EXPECT_EQ(ended, 0);
 }
 
+// Only the two frames' captions are bold: the names, the rates, their
+// captions, the rates' frame and the buttons keep the window's regular font.
+TEST_F(EmployeesTest, OnlyTheFrameCaptionsAreBold)
+{
+    Open();
+    EXPECT_TRUE(f->Frame1[0]->font().bold());
+    EXPECT_TRUE(f->Frame1[1]->font().bold());
+    std::vector<std::pair<QWidget*, QString>> plain = {{f->List1, QStringLiteral("List1")},
+                                                       {f->SSFrame1, QStringLiteral("SSFrame1")}};
+    for (int i = 0; i <= 1; ++i) {
+        plain.emplace_back(f->Label1[i], QStringLiteral("Label1(%1)").arg(i));
+        plain.emplace_back(f->Text1[i], QStringLiteral("Text1(%1)").arg(i));
+    }
+    for (int i = 0; i <= 3; ++i) {
+        plain.emplace_back(f->Label2[i], QStringLiteral("Label2(%1)").arg(i));
+        plain.emplace_back(f->Text2[i], QStringLiteral("Text2(%1)").arg(i));
+        plain.emplace_back(f->Command1[i], QStringLiteral("Command1(%1)").arg(i));
+    }
+    for (const auto& [w, name] : plain)
+        EXPECT_FALSE(w->font().bold()) << name.toStdString();
+}
+
 } // namespace

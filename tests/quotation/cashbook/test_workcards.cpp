@@ -263,8 +263,8 @@ TEST_F(WorkCardsTest, ClientWithoutChargesAndAnUnknownReportGiveNoTable)
 
 namespace {
 
-// Only the frames' captions are bold: the lists, labels, date and check
-// boxes inside them keep the window's regular font.
+// Only the frames' captions are bold: the lists, labels, date, check and
+// colour boxes and the buttons inside them keep the window's regular font.
 TEST_F(WorkCardsTest, OnlyTheFrameCaptionsAreBold)
 {
     Open();
@@ -277,8 +277,11 @@ TEST_F(WorkCardsTest, OnlyTheFrameCaptionsAreBold)
         plain.emplace_back(f->Label1[i], "Label1");
     for (int i = 0; i < 3; ++i)
         plain.emplace_back(f->Check1[i], "Check1");
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         plain.emplace_back(f->DEdit1[i], "DEdit1");
+        plain.emplace_back(f->Col1[i], "Col1");
+        plain.emplace_back(f->Command1[i], "Command1");
+    }
     for (const auto& [control, name] : plain)
         EXPECT_FALSE(control->font().bold()) << name;
 }
