@@ -13,6 +13,31 @@ namespace {
 constexpr int32_t FillPolyline = 3, FillEllipse = 5, FillShape = 7;
 constexpr int32_t FillEllipsePoints = 72;
 
+// An ellipse's data: its box as drawn (0..5), its own centre and radii
+// before any transform (6..11), its start and end points (12..17) and the
+// transform, column by column (18..26).
+constexpr size_t FillCentre = 6, FillRadii = 9, FillMatrix = 18, FillEllipseData = 27;
+
+bool FillTransformed(const std::vector<float>& d)
+{
+    if (d.size() < FillEllipseData) return false;
+    static const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (size_t i = 0; i < 9; ++i)
+        if (d[FillMatrix + i] != identity[i]) return true;
+    return false;
+}
+
+// The outline's points (from element 1) carried by the ellipse's transform.
+void FillTransform(const std::vector<float>& d, cGeomLib::Array& x, cGeomLib::Array& y)
+{
+    const float* m = &d[FillMatrix];
+    for (size_t i = 1; i < x.size() && i < y.size(); ++i) {
+        const float px = x[i], py = y[i];
+        x[i] = m[0] * px + m[3] * py + m[6];
+        y[i] = m[1] * px + m[4] * py + m[7];
+    }
+}
+
 // Whatever way the rebuild ends, later edits make undo steps of their own.
 struct FillUndoClose {
     KeloCalls::Target& k;
@@ -60,8 +85,19 @@ bool SX_kentrikh::ChangeSelectionFill()
         } else if (type == FillEllipse) {
             // The ellipse's box: its lower-left and upper-right corners.
             if (data.size() < 5) continue;
-            const float aR = (data[3] - data[0]) / 2, bR = (data[4] - data[1]) / 2;
-            if (geom->EllipsePoints(data[0] + aR, data[1] + bR, aR, bR, FillEllipsePoints, x, y, z) != -1) continue;
+            // A turned ellipse's box is that of its turned outline, which
+            // would give a wrong ellipse: its own centre and radii and its
+            // transform give the outline.
+            if (FillTransformed(data)) {
+                if (geom->EllipsePoints(data[FillCentre], data[FillCentre + 1], data[FillRadii], data[FillRadii + 1],
+                                        FillEllipsePoints, x, y, z) != -1)
+                    continue;
+                FillTransform(data, x, y);
+            } else {
+                const float aR = (data[3] - data[0]) / 2, bR = (data[4] - data[1]) / 2;
+                if (geom->EllipsePoints(data[0] + aR, data[1] + bR, aR, bR, FillEllipsePoints, x, y, z) != -1)
+                    continue;
+            }
         } else {
             continue;
         }

@@ -8,6 +8,7 @@
 #include "platform/gdi/Gdi.h"
 #include "tests/editor/RuzaduFixture.h"
 #include <QImage>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace ruzadutest {
@@ -230,6 +231,48 @@ TEST_F(RuzaduFillTest, PolylinesBecomeFilledShapesOnTheRealControl)
     rt::Variant continued;
     ASSERT_TRUE(Control().Dispatch().InvokeByName("ContinueUndo", com::MemberKind::Get, none, continued).Ok());
     EXPECT_FALSE(continued.toBool());
+}
+
+// An ellipse turned or moved after it was drawn keeps its outline when it
+// is filled: its box alone, the box of the turned outline, made a turned
+// ellipse a circle.
+TEST_F(RuzaduFillTest, ATurnedEllipseIsFilledWithItsOwnOutline)
+{
+    auto& w = Real();
+    KeloCalls::Target& k = *w.Kelo;
+    struct Case {
+        float angle, px, py;               // the turn and its pivot
+    };
+    for (const Case& c : {Case{45, 50, 30}, Case{30, 0, 0}, Case{90, 10, -20}, Case{0, 0, 0}}) {
+        SCOPED_TRACE(c.angle);
+        const int32_t e = Ellipse(50, 30, 10, 5, 3, 2, 1, 0);
+        ASSERT_GT(e, 0);
+        std::vector<int32_t> turned{0, e};
+        if (c.angle != 0) {
+            ASSERT_TRUE(KeloCalls::RotateItems(k, turned, c.px, c.py, c.angle, false));
+        }
+        Select({e});
+        Choose(QStringLiteral("Solid"));
+        ASSERT_TRUE(w.ChangeSelectionFill());
+        const std::vector<int32_t> after = AllHandles();
+        ASSERT_EQ(after.size(), 1u);
+        int32_t type = 0;
+        std::vector<float> data;
+        ASSERT_TRUE(KeloCalls::GetProperties(k, after[0], type, data));
+        EXPECT_EQ(type, 7);
+        ASSERT_GE(data.size(), 72u * 3);
+        // Every vertex lies on the ellipse turned as the item was.
+        const double r = c.angle * 3.14159265358979 / 180, cs = std::cos(r), sn = std::sin(r);
+        const double cx = c.px + (50 - c.px) * cs - (30 - c.py) * sn;
+        const double cy = c.py + (50 - c.px) * sn + (30 - c.py) * cs;
+        for (size_t v = 0; v + 2 < data.size(); v += 3) {
+            const double dx = data[v] - cx, dy = data[v + 1] - cy;
+            const double u = (dx * cs + dy * sn) / 10, t = (-dx * sn + dy * cs) / 5;
+            EXPECT_NEAR(u * u + t * t, 1.0, 1e-3) << data[v] << " " << data[v + 1];
+        }
+        std::vector<int32_t> all{0, after[0]};
+        KeloCalls::DeleteItems(k, all);
+    }
 }
 
 TEST_F(RuzaduFillTest, ContinueUndoEndsOnEveryWayOutAndNothingSelectedOpensNothing)
