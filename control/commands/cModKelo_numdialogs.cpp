@@ -117,7 +117,14 @@ void cModKelo::ChangeDialogBox(int16_t /*BakRnd*/, int16_t viewcl, int16_t& boxa
     boxans = 1;
     rt::Variant direct;
     if (parts_.Direct && parts_.Direct->Get_DirectChange(direct)) {
-        ChangeW = static_cast<float>(direct.toDouble());
+        const double value = direct.toDouble();
+        // A value no Single holds is refused as the box refuses it.
+        if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
+            LibGen::Beep();
+            boxans = 0;
+            return;
+        }
+        ChangeW = static_cast<float>(value);
     } else {
         int32_t width = 0;
         NeedPart(parts_.ModSxd1).InputSxdBox(bded, boxans, viewcl, width);

@@ -299,3 +299,35 @@ TEST_F(NumberDialogs, ByteValuesFallBackOutsideTheirRange)
 }
 
 } // namespace
+
+TEST_F(NumberDialogs, ANumberPastASinglesRangeIsRefusedAndChangesNothing)
+{
+    const std::string past = "1" + std::string(39, '0');
+    float maxx = 100, minx = -5, maxy = 50, miny = 1, maxz = 7, minz = -7;
+    float dx = 2, dy = 3, arr = 4, dist = 0.5f, angle = 30, w = 9;
+    int16_t in = 1, brd = 2, changen = 0, pstyle = 0;
+    std::string mask = "M";
+    int16_t ans[5] = {9, 9, 9, 9, 9};
+    box.Ok({"0", "0", "0", "-" + past, "3", "0"});
+    kelo.LimitsDialogBox(0, ans[0], maxx, minx, maxy, miny, maxz, minz);
+    box.Ok({"1", past});
+    kelo.GridDialogBox(0, 0, ans[1], dx, dy);
+    box.Ok({past});
+    kelo.DimDialogBox(0, ans[2], arr);
+    box.Ok({past, "0", "1", "0", ""});
+    kelo.HatchDialogBox(0, ans[3], dist, angle, in, brd, mask);
+    box.Ok({"-" + past});
+    kelo.ChangeDialogBox(0, 0, ans[4], 100, changen, w, pstyle);
+    EXPECT_EQ(std::vector<int16_t>(std::begin(ans), std::end(ans)), std::vector<int16_t>(5, 0));
+    EXPECT_EQ((std::vector<float>{maxx, minx, maxy, miny, dx, dy, arr, dist, angle}),
+              (std::vector<float>{100, -5, 50, 1, 2, 3, 4, 0.5f, 30}));
+    EXPECT_EQ(mask, "M");
+    EXPECT_EQ(in, 1);
+
+    // A direct change value past the range is refused as the box refuses it.
+    c.In().Parts().Direct->Set_DirectChange(rt::Variant(1e39));
+    ans[4] = 9;
+    kelo.ChangeDialogBox(0, 0, ans[4], 101, changen, w, pstyle);
+    c.In().Parts().Direct->Erase_DirectChange();
+    EXPECT_EQ(ans[4], 0);
+}
