@@ -331,3 +331,31 @@ TEST_F(NumberDialogs, ANumberPastASinglesRangeIsRefusedAndChangesNothing)
     c.In().Parts().Direct->Erase_DirectChange();
     EXPECT_EQ(ans[4], 0);
 }
+
+// A start value is one the field takes back: a number whose compact form
+// has an exponent is written out in digits, so that OK on the values shown
+// keeps them.
+TEST_F(NumberDialogs, StartValuesWithoutAnExponentAreTakenBackAsShown)
+{
+    const struct {
+        float v;
+        const char* text;
+    } cases[] = {{2e7f, "20000000"}, {12345678.f, "12345680"}, {1e-5f, "0.00001 "}, {-1.5e-5f, "-0.000015"},
+                 {3e38f, "300000000000000000000000000000000000000"}, {1234567.f, "1234567 "}, {0.0001f, "0.0001  "}};
+    for (const auto& k : cases) {
+        std::string m;
+        cModKelo::MakeOneNumber(8, k.v, m);
+        EXPECT_EQ(m, k.text) << k.v;
+    }
+    float maxx = 2e7f, minx = -1e-5f, maxy = 50, miny = 1, maxz = 0, minz = 0;
+    int16_t ans = 9;
+    box.Esc();
+    kelo.LimitsDialogBox(0, ans, maxx, minx, maxy, miny, maxz, minz);
+    std::vector<std::string> shown = box.Starts();
+    for (std::string& t : shown)
+        t = InputBoxItems::RTrim(t);
+    box.Ok(shown);
+    kelo.LimitsDialogBox(0, ans, maxx, minx, maxy, miny, maxz, minz);
+    EXPECT_EQ(ans, 1);
+    EXPECT_EQ((std::vector<float>{maxx, minx, maxy, miny}), (std::vector<float>{2e7f, -1e-5f, 50, 1}));
+}
