@@ -1,9 +1,11 @@
 #include "control/commands/InputBoxItems.h"
 
 #include "control/common/PrgRest.h"
+#include "platform/runtime/Runtime.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace InputBoxItems {
 
@@ -77,7 +79,13 @@ bool NumberFieldOk(std::string_view text)
 {
     int16_t ok = 0;
     PrgRest::CheckNumberChars(text, ok, "+-");
-    return ok == 1;
+    if (ok != 1)
+        return false;
+    // Every dialog keeps its numbers in Singles or smaller: a run of digits
+    // past the largest Single would become an endless limit, distance or
+    // elevation, so it is refused as a text that is no number is.
+    const double v = rt::Val(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    return std::fabs(v) <= std::numeric_limits<float>::max();
 }
 
 void Finish(rt::OneBased<std::string>& bded, int16_t& ans, const std::vector<Row>& rows,

@@ -52,7 +52,8 @@ std::string RTrim(std::string_view text);
 // Message n of the instance's message file, "" when there is none.
 std::string Message(const KeloParts& parts, int16_t n);
 
-// A number field holds only digits, ".", "+" and "-"; an empty one passes.
+// A number field holds only digits, ".", "+" and "-", and its number fits a
+// Single; an empty one passes.
 bool NumberFieldOk(std::string_view text);
 
 // The caller's items after the box closed. accepted: the user pressed OK

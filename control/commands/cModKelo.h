@@ -304,8 +304,12 @@ public:
     // Another drawing's or block's section part: the entries of "\BMP",
     // "\WMF", "\COORDINATES" and "\BLOCKS" whose ids the stores lack, and its
     // "\KEYS" for the handles after lLastHandle (a block: one key block for
-    // lLastHandle + 1). -1 when "\ENDHEADER" was reached, else 0.
-    int16_t GetExternalData(const std::string& sFile, int32_t lLastHandle, int16_t fIsBlock);
+    // lLastHandle + 1). -1 when "\ENDHEADER" was reached, else 0. places,
+    // when given (not for a block), tells for each row of the keys (from 1)
+    // the place among the items made of its record, 0 for a record that
+    // made none: its key goes to no handle.
+    int16_t GetExternalData(const std::string& sFile, int32_t lLastHandle, int16_t fIsBlock,
+                            const std::vector<int32_t>& places = {});
     // The control's clipboard written into the store: its records as new
     // records without a handle, selected as a range with one undo entry
     // creating them (a chunk or record that does not fit in the bytes left

@@ -43,7 +43,7 @@ bool MergeEntries(cMemStream& target, std::string_view bytes, size_t& used)
 // records that carry them; one of another count has its rows in record
 // order, as files were written before.
 bool MergeKeys(cStrStream& keys, std::string_view bytes, size_t& used, int32_t lLastHandle, bool block,
-               std::string_view file)
+               std::string_view file, const std::vector<int32_t>& places)
 {
     cStrStream read;
     read.Enabled(true);
@@ -68,10 +68,17 @@ bool MergeKeys(cStrStream& keys, std::string_view bytes, size_t& used, int32_t l
         for (const std::string& t : texts) {
             if (t.empty() || at == 0)
                 continue;
-            if (block)
+            if (block) {
                 joined += '\x01' + std::to_string(at) + "=" + t;
-            else
-                keys.PushData(lLastHandle + row, t);
+                continue;
+            }
+            // A row whose record the paste left out, or past its records,
+            // would give its key to a later item.
+            const int32_t place = places.empty() ? row
+                                  : static_cast<size_t>(row) < places.size() ? places[static_cast<size_t>(row)]
+                                                                              : 0;
+            if (place > 0)
+                keys.PushData(lLastHandle + place, t);
         }
     }
     if (block && !joined.empty())
@@ -81,7 +88,8 @@ bool MergeKeys(cStrStream& keys, std::string_view bytes, size_t& used, int32_t l
 
 } // namespace
 
-int16_t cModKelo::GetExternalData(const std::string& sFile, int32_t lLastHandle, int16_t fIsBlock)
+int16_t cModKelo::GetExternalData(const std::string& sFile, int32_t lLastHandle, int16_t fIsBlock,
+                                  const std::vector<int32_t>& places)
 {
     cMemStream& blocks = NeedPart(parts_.BlocksMem);
     if (!LibFileIO::FileExists(sFile)) {
@@ -131,7 +139,7 @@ int16_t cModKelo::GetExternalData(const std::string& sFile, int32_t lLastHandle,
                 read = MergeEntries(NeedPart(parts_.*s.store), bytes.substr(from), used);
             else
                 read = MergeKeys(NeedPart(parts_.Handle).oKeys, bytes.substr(from), used,
-                                 lLastHandle, fIsBlock != 0, bytes);
+                                 lLastHandle, fIsBlock != 0, bytes, places);
             if (read)
                 i = from + used; // the scan goes on behind the section
             break;

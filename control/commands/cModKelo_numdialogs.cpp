@@ -16,6 +16,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -33,6 +34,40 @@ bool NumDialogInt16(const std::string& text, int16_t& out)
     return true;
 }
 
+// The compact form of a number written out in digits when it has an
+// exponent: a number field takes digits, a point and a sign only, so a
+// start value of "2E+07" would make OK on the values shown refused.
+std::string NumDialogDigits(const std::string& compact)
+{
+    const size_t e = compact.find('E');
+    if (e == std::string::npos)
+        return compact;
+    std::string mantissa = compact.substr(0, e);
+    const bool negative = !mantissa.empty() && mantissa[0] == '-';
+    if (negative)
+        mantissa.erase(0, 1);
+    const size_t dot = mantissa.find('.');
+    std::string digits = mantissa;
+    if (dot != std::string::npos)
+        digits.erase(dot, 1);
+    const long point = static_cast<long>(dot == std::string::npos ? mantissa.size() : dot) +
+                       std::strtol(compact.c_str() + e + 1, nullptr, 10);
+    std::string out;
+    if (point <= 0)
+        out = "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+    else if (static_cast<size_t>(point) >= digits.size())
+        out = digits + std::string(static_cast<size_t>(point) - digits.size(), '0');
+    else
+        out = digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
+    // A zero the compact form put in front of its digits goes again.
+    const size_t lead = out.find_first_not_of('0');
+    if (lead != std::string::npos && lead > 0 && out[lead] != '.')
+        out.erase(0, lead);
+    else if (lead != std::string::npos && lead > 1)
+        out.erase(0, lead - 1);
+    return (negative ? "-" : "") + out;
+}
+
 std::string NumberItem(const std::string& prompt, int16_t maxle, float value)
 {
     std::string start;
@@ -44,7 +79,7 @@ std::string NumberItem(const std::string& prompt, int16_t maxle, float value)
 
 void cModKelo::MakeOneNumber(int16_t maxle, float m1, std::string& m)
 {
-    m = LibMath::NumTextZero(m1);
+    m = NumDialogDigits(LibMath::NumTextZero(m1));
     if (static_cast<int32_t>(m.size()) < maxle)
         m.resize(static_cast<size_t>(maxle), ' ');
 }
@@ -117,7 +152,14 @@ void cModKelo::ChangeDialogBox(int16_t /*BakRnd*/, int16_t viewcl, int16_t& boxa
     boxans = 1;
     rt::Variant direct;
     if (parts_.Direct && parts_.Direct->Get_DirectChange(direct)) {
-        ChangeW = static_cast<float>(direct.toDouble());
+        const double value = direct.toDouble();
+        // A value no Single holds is refused as the box refuses it.
+        if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
+            LibGen::Beep();
+            boxans = 0;
+            return;
+        }
+        ChangeW = static_cast<float>(value);
     } else {
         int32_t width = 0;
         NeedPart(parts_.ModSxd1).InputSxdBox(bded, boxans, viewcl, width);

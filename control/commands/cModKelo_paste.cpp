@@ -83,6 +83,9 @@ int16_t cModKelo::PasteKELOClip(cModSxd& s)
     cMemStream carried;
     PasteCarriedArrays(std::string_view(extra.constData(), static_cast<size_t>(extra.size())), carried);
     cMemStream* coords = parts_.CoordinatesMem;
+    // Each record's place among the items written (0: left out), for its
+    // keys.
+    std::vector<int32_t> places{0};
     for (size_t pos = 0; whole && pos + 2 <= items.size();) {
         const uint16_t chunk = PasteLength(items, pos);
         if (chunk < 2 || pos + chunk > items.size())
@@ -107,8 +110,10 @@ int16_t cModKelo::PasteKELOClip(cModSxd& s)
             s.Builder.BeginAdd();
             if (!written) {
                 ++refused;
+                places.push_back(0);
                 continue;
             }
+            places.push_back(static_cast<int32_t>(places.size()) - refused);
             if (first.empty())
                 first = s.LastRec;
             last = s.LastRec;
@@ -132,7 +137,7 @@ int16_t cModKelo::PasteKELOClip(cModSxd& s)
             }
             // The keys of the i-th pasted record go to the handle it is
             // given next: the last one given out plus i.
-            GetExternalData(file, NeedPart(parts_.Handle).Handle(), 0);
+            GetExternalData(file, NeedPart(parts_.Handle).Handle(), 0, places);
             LibFileIO::KillFile(file);
         }
     }

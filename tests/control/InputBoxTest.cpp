@@ -54,6 +54,12 @@ TEST(InputBoxItems, NumberFields)
         EXPECT_TRUE(InputBoxItems::NumberFieldOk(good)) << good;
     for (const char* bad : {"1,5", "1e3", " 1", "x"})
         EXPECT_FALSE(InputBoxItems::NumberFieldOk(bad)) << bad;
+    // Digits past the largest Single make no number the dialogs can keep.
+    const std::string past = "1" + std::string(39, '0');
+    for (const std::string& big : {"3" + std::string(38, '0'), "-3" + std::string(38, '0') + ".5"})
+        EXPECT_TRUE(InputBoxItems::NumberFieldOk(big)) << big;
+    for (const std::string& big : {past, "-" + past, "+" + past + ".", std::string(400, '9')})
+        EXPECT_FALSE(InputBoxItems::NumberFieldOk(big)) << big;
     int16_t ok = 7;
     PrgRest::CheckNumberChars("1,5", ok, ",");
     EXPECT_EQ(ok, 1);

@@ -172,6 +172,47 @@ TEST(InterpClipboard, ARecordTooBigForTheBuilderIsLeftOutAndCounted)
     EXPECT_NE(to.a.OldComH.find("Δεν χωρούν: 1"), std::string::npos) << to.a.OldComH;
 }
 
+// The keys of a clipboard's records go to the items the paste made, in
+// their order: a record left out (too big, or cut off at the block's end)
+// gives its key to no item, neither to the next pasted one nor to an item
+// drawn later.
+TEST(InterpClipboard, KeysOfRecordsThePasteLeftOutGoToNoItem)
+{
+    FilesControl from;
+    cKelo::LongArr handles{0};
+    for (int i = 0; i < 3; ++i) {
+        handles.push_back(from.Line(0, static_cast<float>(i), 1, static_cast<float>(i), false));
+        ASSERT_TRUE(from.c.k.SetHandleKey(handles.back(), "k" + std::to_string(i + 1)));
+    }
+    float bx = 0, by = 0;
+    const std::string body = ClipFirstBody(ClipRecords(from.c.k.Copy_Kelo(handles, bx, by)));
+    const QByteArray extra = from.c.Dim().CopyKELOClipboardExtra.toBytes();
+    ASSERT_NE(extra.indexOf("\\KEYS"), -1);
+    const std::string big = body + std::string(40000, 'x');
+    struct Case {
+        const char* what;
+        std::string records;
+        std::vector<std::string> keys; // of the handles given next, in order
+    };
+    const std::vector<Case> cases{
+        {"all three", ClipItem(body) + ClipItem(body) + ClipItem(body), {"k1", "k2", "k3"}},
+        {"the middle one too big", ClipItem(body) + ClipItem(big) + ClipItem(body), {"k1", "k3", ""}},
+        {"cut after the first", ClipItem(body) + ClipItem(body).substr(0, 6), {"k1", "", ""}},
+    };
+    for (const Case& k : cases) {
+        FilesControl to;
+        to.c.Dim().CopyKELOClipboard = rt::Variant(QByteArray(k.records.data(), static_cast<qsizetype>(k.records.size())));
+        to.c.Dim().CopyKELOClipboardExtra = rt::Variant(extra);
+        cHandle& h = NeedPart(to.c.In().Parts().Handle);
+        const int32_t last = h.Handle();
+        ASSERT_EQ(to.kelo.PasteKELOClip(to.sxd), -1) << k.what;
+        std::vector<std::string> keys;
+        for (int32_t i = 1; i <= 3; ++i)
+            keys.push_back(h.oKeys.GetHandleKey(last + i));
+        EXPECT_EQ(keys, k.keys) << k.what;
+    }
+}
+
 TEST(InterpClipboard, TheCopyModesEndingsThatWriteNothing)
 {
     FilesControl f;

@@ -299,3 +299,63 @@ TEST_F(NumberDialogs, ByteValuesFallBackOutsideTheirRange)
 }
 
 } // namespace
+
+TEST_F(NumberDialogs, ANumberPastASinglesRangeIsRefusedAndChangesNothing)
+{
+    const std::string past = "1" + std::string(39, '0');
+    float maxx = 100, minx = -5, maxy = 50, miny = 1, maxz = 7, minz = -7;
+    float dx = 2, dy = 3, arr = 4, dist = 0.5f, angle = 30, w = 9;
+    int16_t in = 1, brd = 2, changen = 0, pstyle = 0;
+    std::string mask = "M";
+    int16_t ans[5] = {9, 9, 9, 9, 9};
+    box.Ok({"0", "0", "0", "-" + past, "3", "0"});
+    kelo.LimitsDialogBox(0, ans[0], maxx, minx, maxy, miny, maxz, minz);
+    box.Ok({"1", past});
+    kelo.GridDialogBox(0, 0, ans[1], dx, dy);
+    box.Ok({past});
+    kelo.DimDialogBox(0, ans[2], arr);
+    box.Ok({past, "0", "1", "0", ""});
+    kelo.HatchDialogBox(0, ans[3], dist, angle, in, brd, mask);
+    box.Ok({"-" + past});
+    kelo.ChangeDialogBox(0, 0, ans[4], 100, changen, w, pstyle);
+    EXPECT_EQ(std::vector<int16_t>(std::begin(ans), std::end(ans)), std::vector<int16_t>(5, 0));
+    EXPECT_EQ((std::vector<float>{maxx, minx, maxy, miny, dx, dy, arr, dist, angle}),
+              (std::vector<float>{100, -5, 50, 1, 2, 3, 4, 0.5f, 30}));
+    EXPECT_EQ(mask, "M");
+    EXPECT_EQ(in, 1);
+
+    // A direct change value past the range is refused as the box refuses it.
+    c.In().Parts().Direct->Set_DirectChange(rt::Variant(1e39));
+    ans[4] = 9;
+    kelo.ChangeDialogBox(0, 0, ans[4], 101, changen, w, pstyle);
+    c.In().Parts().Direct->Erase_DirectChange();
+    EXPECT_EQ(ans[4], 0);
+}
+
+// A start value is one the field takes back: a number whose compact form
+// has an exponent is written out in digits, so that OK on the values shown
+// keeps them.
+TEST_F(NumberDialogs, StartValuesWithoutAnExponentAreTakenBackAsShown)
+{
+    const struct {
+        float v;
+        const char* text;
+    } cases[] = {{2e7f, "20000000"}, {12345678.f, "12345680"}, {1e-5f, "0.00001 "}, {-1.5e-5f, "-0.000015"},
+                 {3e38f, "300000000000000000000000000000000000000"}, {1234567.f, "1234567 "}, {0.0001f, "0.0001  "}};
+    for (const auto& k : cases) {
+        std::string m;
+        cModKelo::MakeOneNumber(8, k.v, m);
+        EXPECT_EQ(m, k.text) << k.v;
+    }
+    float maxx = 2e7f, minx = -1e-5f, maxy = 50, miny = 1, maxz = 0, minz = 0;
+    int16_t ans = 9;
+    box.Esc();
+    kelo.LimitsDialogBox(0, ans, maxx, minx, maxy, miny, maxz, minz);
+    std::vector<std::string> shown = box.Starts();
+    for (std::string& t : shown)
+        t = InputBoxItems::RTrim(t);
+    box.Ok(shown);
+    kelo.LimitsDialogBox(0, ans, maxx, minx, maxy, miny, maxz, minz);
+    EXPECT_EQ(ans, 1);
+    EXPECT_EQ((std::vector<float>{maxx, minx, maxy, miny}), (std::vector<float>{2e7f, -1e-5f, 50, 1}));
+}
