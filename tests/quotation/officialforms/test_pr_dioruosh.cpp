@@ -137,6 +137,33 @@ TEST_F(CorrectionTest, TypedValuesLeftBoxesAndTheCopyingDown)
     EXPECT_EQ(e.dEdit1[2]->Value(), 1);
 }
 
+// A stored value shows with its decimal and can be wider than the four
+// characters a box takes (the front page's 150,0 of every new job): entering
+// the box selects all of it, so what is typed replaces it.
+TEST_F(CorrectionTest, EnteringABoxWiderThanItsLengthSelectsAllOfIt)
+{
+    Pr_dioruosh_ektypvshs& d = Open();
+    struct Case {
+        int box;
+        QString shown, typed, left;
+    } cases[] = {
+        {19, QStringLiteral("150,0"), QStringLiteral("149"), QStringLiteral("149")},
+        {2, QStringLiteral("-327,7"), QStringLiteral("12"), QStringLiteral("12")},
+        {21, QStringLiteral("88,0"), QStringLiteral("90"), QStringLiteral("90")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        d.Text1[c.box]->SetText(c.shown);
+        forms::Script::ClearLog();
+        TypeAndLeave(d.Text1[c.box], c.typed);
+        EXPECT_EQ(d.Text1[c.box]->Text(), c.left);
+        EXPECT_TRUE(forms::Script::Log().empty());
+    }
+    d.Command1[0]->click();
+    EXPECT_EQ(Stored(QStringLiteral("t1_19")).toInt(), 14900);
+    EXPECT_EQ(Stored(QStringLiteral("t1_2")).toInt(), 1200);
+}
+
 TEST_F(CorrectionTest, AStoredLimitComesBackWithoutAWarningAndStaysAsItWas)
 {
     JobDb->Execute(QStringLiteral("update Uesh_ektypvshs set t1_18 = 32767, t1_1 = -32768"));
