@@ -8,6 +8,7 @@
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
 #include <cstdlib>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -162,6 +163,34 @@ TEST_F(CorrectionTest, EnteringABoxWiderThanItsLengthSelectsAllOfIt)
     d.Command1[0]->click();
     EXPECT_EQ(Stored(QStringLiteral("t1_19")).toInt(), 14900);
     EXPECT_EQ(Stored(QStringLiteral("t1_2")).toInt(), 1200);
+}
+
+// A row another program wrote (a damaged or foreign job file) can hold
+// values that are no numbers: the dialog opens with them as 0 and the rest
+// of the row as stored.
+TEST_F(CorrectionTest, ValuesThatAreNoNumbersOpenAsZero)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.filePath(CurrentFile).toUtf8().constData(), &raw), SQLITE_OK);
+    sqlite3_create_function(raw, "jet_value", 4, SQLITE_UTF8, nullptr,
+                            [](sqlite3_context* c, int, sqlite3_value** v) { sqlite3_result_value(c, v[0]); },
+                            nullptr, nullptr);
+    PrintCorrection::EnsureRow(*JobDb);
+    EXPECT_EQ(sqlite3_exec(raw,
+                           "update uesh_ektypvshs set t1_0 = 'abc', t1_3 = x'00ff', t2_0 = 'πλάτος', L2_1 = 'x', "
+                           "t3_8 = 'μισό', t1_2 = 250",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+    Pr_dioruosh_ektypvshs& d = Open();
+    EXPECT_EQ(d.Text1[0]->Text(), QStringLiteral("0,0"));
+    EXPECT_EQ(d.Text1[3]->Text(), QStringLiteral("0,0"));
+    EXPECT_EQ(d.Text1[2]->Text(), QStringLiteral("2,5"));
+    EXPECT_EQ(d.Text2[0]->Text(), QStringLiteral("0"));
+    EXPECT_EQ(d.Label2[1]->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(d.Text3[8]->Text(), QStringLiteral("0"));
+    EXPECT_EQ(d.Text1[19]->Text(), QStringLiteral("150,0"));
 }
 
 TEST_F(CorrectionTest, AStoredLimitComesBackWithoutAWarningAndStaysAsItWas)
