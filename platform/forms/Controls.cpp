@@ -322,7 +322,13 @@ void TextBox::focusInEvent(QFocusEvent* e)
     QLineEdit::focusInEvent(e);
     keepFocusSelection_ = false;
     if (e->reason() == Qt::PopupFocusReason) return;   // back from the context menu
-    if (selectOnFocus_ >= 0) setSelection(0, std::min(selectOnFocus_, int(text().size())));
+    // The length given is the box's whole content as the user types it; a
+    // text the program put in wider than that (a stored value shown with
+    // its decimals) is selected whole, or what is typed would leave its tail.
+    if (selectOnFocus_ >= 0) {
+        const int all = int(text().size());
+        setSelection(0, maxLength_ > 0 && all > maxLength_ ? all : std::min(selectOnFocus_, all));
+    }
     Raise(this, "GotFocus", GotFocus);
     keepFocusSelection_ = e->reason() == Qt::MouseFocusReason && hasFocus() && hasSelectedText();
 }

@@ -32,11 +32,24 @@ public:
     {
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* le = qobject_cast<QLineEdit*>(w)) {
+            le->setProperty("flexLimit", grid_->editMaxLength_);
             le->setMaxLength(grid_->editMaxLength_ > 0 ? grid_->editMaxLength_ : 32767);
             le->setProperty("flexRow", index.row());
             le->setProperty("flexCol", index.column());
         }
         return w;
+    }
+
+    // The limit holds what is typed, not what the cell holds: a text
+    // already longer (a value formatted after its edit, one the program put
+    // in) opens whole, so that closing the editor untouched keeps it.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* le = qobject_cast<QLineEdit*>(editor)) {
+            const int limit = le->property("flexLimit").toInt();
+            if (limit > 0) le->setMaxLength(std::max(limit, int(index.data(Qt::EditRole).toString().size())));
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
@@ -70,6 +83,10 @@ protected:
                 const int typed = key == 8 ? 8 : KeyAsciiOf(QChar(char16_t(key)));
                 const int got = grid_->TypedKey(le->property("flexRow").toInt(), le->property("flexCol").toInt(), typed);
                 if (got == 0) return true;
+                // At or past the limit a character is refused, as in an
+                // editor opened on a longer text.
+                const int limit = le->property("flexLimit").toInt();
+                if (got != 8 && limit > 0 && le->text().size() - le->selectedText().size() >= limit) return true;
                 if (got != typed) {
                     if (got == 8) le->backspace();
                     else if (got >= 32) le->insert(QString(CharOfKeyAscii(got)));

@@ -11,6 +11,7 @@
 #include "quotation/officialforms/analysh_mhxanhmatvn.h"
 #include <QRegularExpression>
 #include <QTimer>
+#include <optional>
 
 namespace ca = ConnectionApplication;
 
@@ -134,6 +135,25 @@ QString Text(const rt::Variant& v) { return v.isNull() ? QString() : v.toText();
 QString TextAt(dao::Recordset& rs, int position) { return Text(rs.Fields(position).Value()); }
 QString TextOf(dao::Recordset& rs, const char* column) { return Text(rs.Fields(QString::fromLatin1(column)).Value()); }
 
+// A row another program wrote (a damaged or foreign job file) can hold a
+// date that is no date or a code that is no number: such a value reads as
+// none, and the rest of the row still shows.
+rt::Variant AithshDateOrNone(const rt::Variant& v)
+{
+    if (v.type() == rt::Variant::Type::Date) return v;
+    if (v.type() == rt::Variant::Type::String && rt::IsDate(v.toString())) return v;
+    return rt::Variant();
+}
+std::optional<double> AithshCodeOf(const rt::Variant& v)
+{
+    if (v.isNull()) return std::nullopt;
+    try {
+        return v.toDouble();
+    } catch (const rt::Error&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 Aithsh::Aithsh(NeoErgo* sheet, QWidget* parent) : forms::Form(parent), sheet_(sheet)
@@ -256,23 +276,23 @@ void Aithsh::LoadApplication()
     Text1[1]->SetText(TextOf(rs, "Idiokthths"));
     Text1[2]->SetText(TextOf(rs, "Aitoyntos"));
     Text1[3]->SetText(TextOf(rs, "Dieyuhnsh"));
-    DEdit1[0]->SetValue(rs.Fields(QStringLiteral("Hmeromhnia")).Value());
+    DEdit1[0]->SetValue(AithshDateOrNone(rs.Fields(QStringLiteral("Hmeromhnia")).Value()));
     Text1[5]->SetText(TextOf(rs, "Thlefvno"));
     Text1[4]->SetText(TextOf(rs, "Plhrofories"));
     Text1[6]->SetText(TextOf(rs, "Dhmos"));
     Text1[7]->SetText(TextOf(rs, "Synikoia"));
     Text1[9]->SetText(TextOf(rs, "Thlefvno2"));
     Text1[8]->SetText(TextOf(rs, "DieyuhnshSeOdoys"));
-    const rt::Variant inhabited = rs.Fields(QStringLiteral("Katoikeitai")).Value();
-    cEdit1[0]->SetValue(!inhabited.isNull() && inhabited.toDouble() == 0);
-    cEdit1[1]->SetValue(!inhabited.isNull() && inhabited.toDouble() == 1);
-    const rt::Variant residence = rs.Fields(QStringLiteral("Diamonh")).Value();
-    cEdit1[2]->SetValue(!residence.isNull() && residence.toDouble() == ca::Permanent);
-    cEdit1[3]->SetValue(!residence.isNull() && residence.toDouble() == ca::Seasonal);
+    const std::optional<double> inhabited = AithshCodeOf(rs.Fields(QStringLiteral("Katoikeitai")).Value());
+    cEdit1[0]->SetValue(inhabited == 0);
+    cEdit1[1]->SetValue(inhabited == 1);
+    const std::optional<double> residence = AithshCodeOf(rs.Fields(QStringLiteral("Diamonh")).Value());
+    cEdit1[2]->SetValue(residence == ca::Permanent);
+    cEdit1[3]->SetValue(residence == ca::Seasonal);
     Text1[10]->SetText(TextOf(rs, "Apostash"));
     const auto truth = [&](const char* column) {
-        const rt::Variant v = rs.Fields(QString::fromLatin1(column)).Value();
-        return !v.isNull() && v.toDouble() != 0;
+        const std::optional<double> v = AithshCodeOf(rs.Fields(QString::fromLatin1(column)).Value());
+        return v && *v != 0;
     };
     cEdit1[4]->SetValue(truth("YparxoynMetrhtes"));
     cEdit1[5]->SetValue(truth("ApaitoyntaiMetrhtes"));
@@ -283,7 +303,7 @@ void Aithsh::LoadApplication()
     g.SetTextMatrix(9, 1, TextAt(rs, ca::AgreedPowerPosition));
     g.SetTextMatrix(10, 1, TextAt(rs, ca::LargestMotorPosition));
     Text1[23]->SetText(TextAt(rs, ca::MaxCurrentPosition));
-    if (Tag != QStringLiteral("a")) DEdit1[1]->SetValue(rs.Fields(ca::DeclarationDatePosition).Value());
+    if (Tag != QStringLiteral("a")) DEdit1[1]->SetValue(AithshDateOrNone(rs.Fields(ca::DeclarationDatePosition).Value()));
 }
 
 void Aithsh::SaveApplication()

@@ -38,9 +38,16 @@ void Ektypvsh_dhlvsh_Katanalvth::Form_Load()
     if (!application->IsEOF()) {
         Place((*application)[QStringLiteral("MaxCurrent")].toText(), "4.7cm", "10.2cm");
         if (!declaration->IsEOF()) {
-            const rt::Variant date = (*application)[QStringLiteral("hmeromhniaDhlvshs")];
-            const QString shortDate = date.isNull() ? QString() : rt::Format(date.toDate(), QStringLiteral("Short Date"));
-            Place((*declaration)[QStringLiteral("Polh")].toText() + QLatin1Char(' ') + shortDate, "11cm", "17.2cm");
+            // A date the file holds as no date (a damaged or foreign file)
+            // leaves this line out; the rest of the page still prints.
+            try {
+                const rt::Variant date = (*application)[QStringLiteral("hmeromhniaDhlvshs")];
+                const QString shortDate =
+                    date.isNull() ? QString() : rt::Format(date.toDate(), QStringLiteral("Short Date"));
+                Place((*declaration)[QStringLiteral("Polh")].toText() + QLatin1Char(' ') + shortDate, "11cm",
+                      "17.2cm");
+            } catch (const rt::Error&) {
+            }
         }
     }
     application->Close();

@@ -275,10 +275,17 @@ void PR_Dhlvsh::LoadInstallerDeclaration()
         const QString text = Field(r, b.column);
         DEdit1[b.index]->SetValue(rt::IsDate(text) ? rt::Variant(text) : rt::Variant());
     }
-    // A code outside the boxes ticks none.
+    // A code outside the boxes ticks none; so does one that is no number (a
+    // row another program wrote), and the rest of the row still loads, or a
+    // save would write the licence and the grids over with blanks.
     auto tick = [](forms::ControlArray<forms::CheckBox>& boxes, const rt::Variant& v) {
         if (v.isNull() || v.isEmpty()) return;
-        const int i = v.toInt();
+        int i = -1;
+        try {
+            i = v.toInt();
+        } catch (const rt::Error&) {
+            return;
+        }
         if (boxes.Exists(i)) boxes[i]->SetValue(1);
     };
     tick(SSCheck1, r[QStringLiteral("EidosProstasias")]);

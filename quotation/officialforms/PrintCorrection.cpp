@@ -35,13 +35,30 @@ void EnsureRow(dao::Database& jobDb)
     rs->Close();
 }
 
+namespace {
+// A stored value as a number; one that is none (a row another program
+// wrote, a damaged file) counts as 0, as a box that holds no number does.
+double PrintCorrectionStored(const rt::Variant& stored)
+{
+    try {
+        return stored.toDouble();
+    } catch (const rt::Error&) {
+        return 0;
+    }
+}
+} // namespace
+
 QString ShownOffset(const rt::Variant& stored)
 {
     if (stored.isNull() || stored.isEmpty()) return QString();
-    return rt::Format(stored.toDouble() / 100, QStringLiteral("####0.0"));
+    return rt::Format(PrintCorrectionStored(stored) / 100, QStringLiteral("####0.0"));
 }
 
-QString ShownWhole(const rt::Variant& stored) { return rt::Format(stored, QStringLiteral("####0")); }
+QString ShownWhole(const rt::Variant& stored)
+{
+    if (stored.isNull() || stored.isEmpty()) return rt::Format(stored, QStringLiteral("####0"));
+    return rt::Format(PrintCorrectionStored(stored), QStringLiteral("####0"));
+}
 
 namespace {
 double NumberOr0(const QString& s) { return rt::IsNumeric(s) ? rt::CDbl(s) : 0.0; }

@@ -274,6 +274,12 @@ TEST_F(FormsTest, SelectOnFocusSelectsFromTheFirstCharacter)
     EXPECT_EQ(got, 1);
     f.Text1[1]->TypeText(QStringLiteral("\r"));
     EXPECT_EQ(f.Text1[2]->SelLength(), 2);
+    // A text the program put in wider than the box takes is selected whole.
+    f.Text1[0]->SetMaxLength(4);
+    f.Text1[0]->SetSelectOnFocus(4);
+    f.Text1[0]->SetText(QStringLiteral("150,0"));
+    f.Text1[0]->setFocus();
+    EXPECT_EQ(f.Text1[0]->SelLength(), 5);
 }
 
 // A box entered with the mouse keeps what its focus selected, by the style

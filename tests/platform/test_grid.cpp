@@ -322,6 +322,50 @@ TEST_F(GridTest, TypedEditsPassTheirEventsOnce)
     EXPECT_EQ(before, (std::vector<std::pair<int, int>>{{1, 2}}));
 }
 
+// The length limit holds what is typed: a cell's text already longer (a
+// value formatted after its edit, or put in by the program) opens whole, is
+// kept whole when the editor closes untouched, and takes no more characters.
+TEST_F(GridTest, ACellLongerThanTheLimitOpensWholeAndTakesNoMore)
+{
+    forms::FlexGrid g;
+    g.SetRows(3);
+    g.SetCols(3);
+    g.SetEditable(forms::flexEDKbdMouse);
+    g.SetEditMaxLength(5);
+    g.SetTextMatrix(1, 1, QStringLiteral("12.345,00"));
+    g.SetTextMatrix(2, 1, QStringLiteral("123"));
+    Show(g);
+    struct Case {
+        int row;
+        QString keys, expected;
+    } cases[] = {
+        {1, QString(), QStringLiteral("12.345,00")},
+        {1, QStringLiteral("9"), QStringLiteral("12.345,00")},
+        {1, QStringLiteral("\b\b\b9"), QStringLiteral("12.345")},
+        {1, QStringLiteral("\b\b\b\b\b9"), QStringLiteral("12.39")},
+        {2, QStringLiteral("4567"), QStringLiteral("12345")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.toStdString());
+        const QString before = g.TextMatrix(c.row, 1);
+        g.SetRow(c.row);
+        g.SetCol(1);
+        QTest::keyClick(&g, Qt::Key_F2);
+        QLineEdit* e = Editor(g);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->text(), before);
+        e->end(false);
+        for (QChar k : c.keys) {
+            if (k == QLatin1Char('\b')) QTest::keyClick(e, Qt::Key_Backspace);
+            else QTest::keyClicks(e, QString(k));
+        }
+        QTest::keyClick(e, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(g.TextMatrix(c.row, 1), c.expected);
+        g.SetTextMatrix(c.row, 1, before);
+    }
+}
+
 // A key that opens no editor (a refused edit, a grid the user may not edit)
 // does nothing: the current cell does not jump to a cell whose text starts
 // with the key, where the next key would overwrite it.

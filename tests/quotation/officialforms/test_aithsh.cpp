@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <functional>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -136,6 +137,31 @@ TEST_F(AithshTest, TwoSavesOneRowAndEverythingComesBack)
     g.cEdit1[1]->SetValue(1);
     g.Command1_Click(2);
     EXPECT_TRUE(Stored("typosB", "Diamonh").isNull());
+}
+
+// A row written by another program (a damaged or foreign job file) can hold
+// a date that is no date and codes that are no numbers: the form opens with
+// every value it can read, those left empty or unticked.
+TEST_F(AithshTest, ARowWithValuesOfTheWrongKindOpensWithTheRest)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.filePath(CurrentFile).toUtf8().constData(), &raw), SQLITE_OK);
+    sqlite3_create_function(raw, "jet_value", 4, SQLITE_UTF8, nullptr,
+                            [](sqlite3_context* c, int, sqlite3_value** v) { sqlite3_result_value(c, v[0]); },
+                            nullptr, nullptr);
+    EXPECT_EQ(sqlite3_exec(raw,
+                           "insert into typosB (Katanalvths, Hmeromhnia, Katoikeitai, Diamonh, YparxoynMetrhtes, "
+                           "Monof, hmeromhniaDhlvshs) values ('ΚΩΣΤΑΣ', 'χθες', 'ναι', x'00ff', 'όχι', '3', 1e300)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+    Aithsh& b = Open("b");
+    EXPECT_EQ(b.Text1[0]->Text(), QStringLiteral("ΚΩΣΤΑΣ"));
+    EXPECT_EQ(b.Text1[11]->Text(), QStringLiteral("3"));
+    EXPECT_NE(b.DEdit1[0]->Value().type(), rt::Variant::Type::Date);
+    EXPECT_NE(b.DEdit1[1]->Value().type(), rt::Variant::Type::Date);
+    for (int i = 0; i <= 5; ++i) EXPECT_EQ(b.cEdit1[i]->Value(), 0) << i;
 }
 
 TEST_F(AithshTest, LeavingTheConsumerFillsOwnerAndApplicant)

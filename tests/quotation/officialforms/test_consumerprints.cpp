@@ -8,6 +8,7 @@
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
 #include <algorithm>
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -104,6 +105,26 @@ TEST_F(ConsumerPrintTest, ConsumerDeclarationLeavesOutWhatItCannotRead)
                                    {QStringLiteral("ΚΟΡΙΝΘΟΥ 5"), Cm(8), Cm(9.3)},
                                    {QStringLiteral("40"), Cm(4.7), Cm(10.2)},
                                    {QStringLiteral(" 5/3/2024"), Cm(11), Cm(17.2)}}));
+
+    // A declaration date the file holds as no date (a damaged or foreign
+    // file) leaves out its place-and-date line only.
+    for (const char* stored : {"'χθες'", "1e300", "x'00ff'"}) {
+        SCOPED_TRACE(stored);
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.filePath(CurrentFile).toUtf8().constData(), &raw), SQLITE_OK);
+        // Written as another program writes it: the typed fields unchecked.
+        sqlite3_create_function(raw, "jet_value", 4, SQLITE_UTF8, nullptr,
+                                [](sqlite3_context* c, int, sqlite3_value** v) { sqlite3_result_value(c, v[0]); },
+                                nullptr, nullptr);
+        const QByteArray sql = QByteArray("update typosB set hmeromhniaDhlvshs = ") + stored;
+        EXPECT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+        EXPECT_EQ(Texts(Lay<Ektypvsh_dhlvsh_Katanalvth>()),
+                  (std::vector<Placed>{{QStringLiteral("ΑΘΗΝΑ"), Cm(4.5), Cm(2.4)},
+                                       {QStringLiteral("ΚΩΣΤΑΣ ΓΕΩΡΓΙΟΥ"), Cm(3), Cm(6.4)},
+                                       {QStringLiteral("ΚΟΡΙΝΘΟΥ 5"), Cm(8), Cm(9.3)},
+                                       {QStringLiteral("40"), Cm(4.7), Cm(10.2)}}));
+    }
 }
 
 TEST_F(ConsumerPrintTest, AuthorisationPlacesItsFourteenValues)

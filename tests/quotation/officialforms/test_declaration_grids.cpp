@@ -109,6 +109,22 @@ TEST_F(DeclarationGridTest, TypedCellsFollowTheirRulesAndAreStored)
     EXPECT_EQ(g.Label8[0]->Caption(), QStringLiteral("2,50"));
 }
 
+// A power of five digits shows nine characters once formatted; opening its
+// cell again and leaving it untouched keeps the value and the sums.
+TEST_F(DeclarationGridTest, AFormattedPowerOpenedAgainKeepsItsValue)
+{
+    PR_Dhlvsh& f = Open();
+    TypeInCell(f.G1[0], 3, 7, QStringLiteral("12345"));
+    ASSERT_EQ(f.G1[0]->TextMatrix(3, 7), QStringLiteral("12.345,00"));
+    f.G1[0]->ClickCell(3, 7);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f.G1[0]->TextMatrix(3, 7), QStringLiteral("12.345,00"));
+    EXPECT_EQ(f.Label8[0]->Caption(), QStringLiteral("12.345,00"));
+    EXPECT_EQ(f.Text3[0]->Text(), QStringLiteral("12.345,00"));
+}
+
 TEST_F(DeclarationGridTest, SectionBAndTheTotals)
 {
     PR_Dhlvsh& f = Open();

@@ -5,6 +5,7 @@
 #include "quotation/officialforms/InstallerDeclaration.h"
 #include "quotation/officialforms/Pr_dioruosh_ektypvshs.h"
 #include "tests/quotation/officialforms/DeclarationFixture.h"
+#include <sqlite3.h>
 
 namespace {
 
@@ -109,6 +110,34 @@ TEST_F(InstallerDeclarationTest, SavesKeepOneRowAndTheNextOpeningShowsIt)
     Press(g.Command1[0]);
     EXPECT_FALSE(g.isVisible());
     EXPECT_TRUE(Prompts(Prompt::Balloon).empty());
+}
+
+// A row another program wrote (a damaged or foreign job file) can hold codes
+// that are no numbers: they tick no box, and the licence and the equipment
+// grids still load, so that a save does not write them over with blanks.
+TEST_F(InstallerDeclarationTest, CodesThatAreNoNumbersTickNothingAndTheRestLoads)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.filePath(CurrentFile).toUtf8().constData(), &raw), SQLITE_OK);
+    sqlite3_create_function(raw, "jet_value", 4, SQLITE_UTF8, nullptr,
+                            [](sqlite3_context* c, int, sqlite3_value** v) { sqlite3_result_value(c, v[0]); },
+                            nullptr, nullptr);
+    EXPECT_EQ(sqlite3_exec(raw,
+                           "insert into Ypeyuhnh_dhlvsh (Perioxh, EidosProstasias, Geivsh, Eidos_ergasias, Eidikothta) "
+                           "values ('ΠΑΤΡΑ', 'ουδετέρωση', x'00ff', 'νέα', 'ΗΛΕΚΤΡΟΛΟΓΟΣ'); "
+                           "update Syskeyes set Kataskeyasths = 'ΚΑΤΑΣΚΕΥΑΣΤΗΣ' where rowid = (select min(rowid) from Syskeyes)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+    forms::Script::ClearLog();
+    PR_Dhlvsh& f = Open();
+    EXPECT_TRUE(forms::Script::Log().empty());
+    EXPECT_EQ(f.Text1[0]->Text(), QStringLiteral("ΠΑΤΡΑ"));
+    EXPECT_EQ(f.Label1[20]->Caption(), QStringLiteral("ΗΛΕΚΤΡΟΛΟΓΟΣ"));
+    EXPECT_EQ(f.G1[0]->TextMatrix(1, 3), QStringLiteral("ΚΑΤΑΣΚΕΥΑΣΤΗΣ"));
+    for (int i = 0; i <= 3; ++i) EXPECT_EQ(f.SSCheck1[i]->Value(), 0) << i;
+    for (int i = 0; i <= 2; ++i) EXPECT_EQ(f.SSCheck2[i]->Value(), 0) << i;
 }
 
 TEST_F(InstallerDeclarationTest, EnteringABoxMakesClosingAsk)

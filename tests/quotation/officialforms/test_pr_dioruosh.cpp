@@ -8,6 +8,7 @@
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
 #include <cstdlib>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -135,6 +136,61 @@ TEST_F(CorrectionTest, TypedValuesLeftBoxesAndTheCopyingDown)
     EXPECT_EQ(e.Text1[0]->Text(), QStringLiteral("1,5"));
     EXPECT_TRUE(e.Option1[1]->Value());
     EXPECT_EQ(e.dEdit1[2]->Value(), 1);
+}
+
+// A stored value shows with its decimal and can be wider than the four
+// characters a box takes (the front page's 150,0 of every new job): entering
+// the box selects all of it, so what is typed replaces it.
+TEST_F(CorrectionTest, EnteringABoxWiderThanItsLengthSelectsAllOfIt)
+{
+    Pr_dioruosh_ektypvshs& d = Open();
+    struct Case {
+        int box;
+        QString shown, typed, left;
+    } cases[] = {
+        {19, QStringLiteral("150,0"), QStringLiteral("149"), QStringLiteral("149")},
+        {2, QStringLiteral("-327,7"), QStringLiteral("12"), QStringLiteral("12")},
+        {21, QStringLiteral("88,0"), QStringLiteral("90"), QStringLiteral("90")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        d.Text1[c.box]->SetText(c.shown);
+        forms::Script::ClearLog();
+        TypeAndLeave(d.Text1[c.box], c.typed);
+        EXPECT_EQ(d.Text1[c.box]->Text(), c.left);
+        EXPECT_TRUE(forms::Script::Log().empty());
+    }
+    d.Command1[0]->click();
+    EXPECT_EQ(Stored(QStringLiteral("t1_19")).toInt(), 14900);
+    EXPECT_EQ(Stored(QStringLiteral("t1_2")).toInt(), 1200);
+}
+
+// A row another program wrote (a damaged or foreign job file) can hold
+// values that are no numbers: the dialog opens with them as 0 and the rest
+// of the row as stored.
+TEST_F(CorrectionTest, ValuesThatAreNoNumbersOpenAsZero)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.filePath(CurrentFile).toUtf8().constData(), &raw), SQLITE_OK);
+    sqlite3_create_function(raw, "jet_value", 4, SQLITE_UTF8, nullptr,
+                            [](sqlite3_context* c, int, sqlite3_value** v) { sqlite3_result_value(c, v[0]); },
+                            nullptr, nullptr);
+    PrintCorrection::EnsureRow(*JobDb);
+    EXPECT_EQ(sqlite3_exec(raw,
+                           "update uesh_ektypvshs set t1_0 = 'abc', t1_3 = x'00ff', t2_0 = 'πλάτος', L2_1 = 'x', "
+                           "t3_8 = 'μισό', t1_2 = 250",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+    Pr_dioruosh_ektypvshs& d = Open();
+    EXPECT_EQ(d.Text1[0]->Text(), QStringLiteral("0,0"));
+    EXPECT_EQ(d.Text1[3]->Text(), QStringLiteral("0,0"));
+    EXPECT_EQ(d.Text1[2]->Text(), QStringLiteral("2,5"));
+    EXPECT_EQ(d.Text2[0]->Text(), QStringLiteral("0"));
+    EXPECT_EQ(d.Label2[1]->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(d.Text3[8]->Text(), QStringLiteral("0"));
+    EXPECT_EQ(d.Text1[19]->Text(), QStringLiteral("150,0"));
 }
 
 TEST_F(CorrectionTest, AStoredLimitComesBackWithoutAWarningAndStaysAsItWas)
