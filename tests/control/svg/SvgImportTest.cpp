@@ -588,6 +588,13 @@ TEST(SvgImport, StyleSheetsAndInheritedColours)
         {"lines", "",
          "<defs><style>\n.c {\n\tfill: red;\n\tstroke: blue\n}\n</style></defs><polygon class=\"c\"" + tri,
          {{0x0000FF, 0xFF0000}}},
+        // The line breaks of a style sheet are no part of it: a rule whose
+        // brace stands on the next line is found, by class or element name,
+        // however the file breaks its lines.
+        {"brace on the next line", "",
+         "<defs><style>\r\n.c\r\n{\r\nfill: red;\r\n}\r\npolygon\n{stroke: blue}\n</style></defs>"
+         "<polygon class=\"c\"" + tri + "<polygon" + tri,
+         {{0x0000FF, 0}, {0, 0xFF0000}}},
     };
     for (const Case& c : cases) {
         ImportControl t;
