@@ -263,6 +263,9 @@ int32_t SvgFile::ImportText(const std::string& text, float x, float y, float fon
         scale = 1;
     std::string t = text;
     prgNew1::ReplaceAll(t, "\r\n", "\r");
+    // The XML reading hands a line break of the file (CR LF, LF or CR) over
+    // as a line feed; the drawing's texts separate their lines by CR alone.
+    prgNew1::ReplaceAll(t, "\n", "\r");
     const int16_t width = ImportPenWidth(strokeWidth);
     const int16_t colour = prop.NearestPaletteIndexColor(fill == -1 ? 0 : fill);
     LibMath::Matrix m(3, 3);

@@ -470,6 +470,9 @@ void SvgFile::ImportSVGElements(const xml::Node& parent, int32_t fill, int32_t s
                 prgNew1::ReplaceAll(css, "\r\n", "");
                 prgNew1::ReplaceAll(css, "\t", "");
                 prgNew1::ReplaceAll(css, "\r", "");
+                // The XML reading hands the file's line breaks over as line
+                // feeds: they go as well.
+                prgNew1::ReplaceAll(css, "\n", "");
                 StyleText = css;
                 break;
             }

@@ -210,6 +210,32 @@ TEST(SvgImport, TheLayoutAroundATextIsNotPartOfIt)
     EXPECT_FALSE(holds("cd \n"));
 }
 
+// A text of several lines as a file written by hand or by another program
+// holds them: the line breaks themselves in the element, which the XML
+// reading hands over as line feeds whatever the file had (CR LF, LF or CR).
+// Each separates two lines of the one text item, as a CR does in the
+// drawing's texts.
+TEST(SvgImport, LineBreaksInsideATextSeparateItsLines)
+{
+    for (const char* inside : {"ab\r\ncd\r\nef", "ab\ncd\nef", "ab\rcd\ref", "ab&#10;cd&#13;ef"}) {
+        SCOPED_TRACE(inside);
+        ImportControl t;
+        SvgFile f(t.k.klIndex());
+        const int32_t before = t.Counter();
+        ASSERT_TRUE(t.Import(f, ImportDoc("width=\"30cm\" height=\"20cm\" viewBox=\"0 0 30 20\"",
+                                          std::string("<text x=\"1\" y=\"2\">") + inside + "</text>"),
+                             true));
+        ASSERT_EQ(t.ItemsSince(before).size(), 1u);
+        const auto& store = t.q.Store().sxdarr;
+        const auto holds = [&store](const std::string& text) {
+            return std::search(store.begin(), store.end(), text.begin(), text.end()) != store.end();
+        };
+        EXPECT_TRUE(holds("ab\rcd\ref"));
+        EXPECT_FALSE(holds("\ncd"));
+        EXPECT_FALSE(holds("\nef"));
+    }
+}
+
 TEST(SvgImport, RootSizesAndViewBox)
 {
     struct Case {
@@ -562,6 +588,13 @@ TEST(SvgImport, StyleSheetsAndInheritedColours)
         {"lines", "",
          "<defs><style>\n.c {\n\tfill: red;\n\tstroke: blue\n}\n</style></defs><polygon class=\"c\"" + tri,
          {{0x0000FF, 0xFF0000}}},
+        // The line breaks of a style sheet are no part of it: a rule whose
+        // brace stands on the next line is found, by class or element name,
+        // however the file breaks its lines.
+        {"brace on the next line", "",
+         "<defs><style>\r\n.c\r\n{\r\nfill: red;\r\n}\r\npolygon\n{stroke: blue}\n</style></defs>"
+         "<polygon class=\"c\"" + tri + "<polygon" + tri,
+         {{0x0000FF, 0}, {0, 0xFF0000}}},
     };
     for (const Case& c : cases) {
         ImportControl t;
