@@ -288,6 +288,54 @@ TEST_F(RuzaduPaletteTest, ASymbolFileWithACapitalExtensionIsDeletedAndRenamedLik
     }
 }
 
+// A rename the folder cannot carry out is told, and the symbol files stay
+// as they were: a name longer than a file name may be, or a symbol whose
+// file went away since the list was filled (another symbol of the same
+// stamp already bearing the new name keeps its file).
+TEST_F(RuzaduPaletteTest, ARenameTheFolderCannotCarryOutIsToldAndKeepsTheFiles)
+{
+    auto& w = Start();
+    const QDir folder(EditorFile(QStringLiteral("block")));
+    struct Case {
+        const char* name;
+        QString typed;
+        bool lampGone;                     // the listed symbol's file removed behind the list
+        const char* told;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"too long", QString(200, QChar(0x03a6)), false, "Το όνομα περιέχει μη επιτρεπτούς χαρακτήρες",
+         {QStringLiteral("00012345_fan.blk"), QStringLiteral("00012345_lamp.blk")}},
+        {"file gone", QStringLiteral("fan"), true, "Δεν μπορώ να βρώ το σύμβολο στη λίστα",
+         {QStringLiteral("00012345_fan.blk")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : folder.entryList(QDir::Files)) QFile::remove(folder.filePath(f));
+        WriteFile(Block("00012345_lamp.blk"), "lamp");
+        WriteFile(Block("00012345_fan.blk"), "fan");
+        w.FillSymbolList();
+        ASSERT_EQ(Listed(w).size(), 2u);
+        w.List1->SetListIndex(Listed(w)[0] == QStringLiteral("lamp") ? 0 : 1);
+        if (c.lampGone) QFile::remove(Block("00012345_lamp.blk"));
+        forms::Script::Begin();
+        forms::Script::OnModal([&c](QWidget* f) {
+            auto* box = dynamic_cast<FR_Metenomasia*>(f);
+            ASSERT_NE(box, nullptr);
+            box->Text1->SetText(c.typed);
+            box->Command1[1]->click();
+        });
+        w.List1_MouseDown(2);
+        QStringList files = folder.entryList(QDir::Files);
+        files.removeIf([](const QString& f) { return f.endsWith(QStringLiteral(".OPT")); });
+        EXPECT_EQ(files, c.after);
+        EXPECT_EQ(QFile(Block("00012345_fan.blk")).size(), 3);
+        ASSERT_FALSE(BalloonTexts().empty());
+        EXPECT_EQ(BalloonTexts().back(), QString::fromUtf8(c.told));
+        EXPECT_EQ(forms::Script::Pending(), 0);
+    }
+}
+
 TEST_F(RuzaduPaletteTest, TheSideKeysStandTwoToARowInFourRows)
 {
     auto& w = Start();
