@@ -83,6 +83,14 @@ void Sx_DiasyndeshPlhktroy::List1_Click()
         return;
     }
     const QString name = list->List(i);
+    // The binding is kept in the settings file's code page: a name with a
+    // letter it has not would come back as another name, and the key
+    // unbound at the next start.
+    if (!EditorSettings::ProgramFileHolds(name)) {
+        kentriko::ShowBalloon(this, list, list->parentWidget(), *Bal1[0], 500, 600,
+                              QString::fromUtf8("Το όνομα περιέχει μη επιτρεπτούς χαρακτήρες"));
+        return;
+    }
     Text1[0]->SetText(name);
     State().ParamText = stamp;
     Text1Tag = stamp + u'_' + name + QStringLiteral(".blk");

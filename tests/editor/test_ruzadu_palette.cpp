@@ -511,5 +511,61 @@ TEST_F(RuzaduPaletteTest, TheBindingDialogStoresClearsOrRefusesAndSurvivesAResta
     EXPECT_EQ(forms::Script::Pending(), 0);
 }
 
+// The settings file holds the symbol's file name in the Greek code page: a
+// name with a letter it has not (a Latin é, a Cyrillic one) would come back
+// another name, and the key unbound at the next start; so would a name with
+// a line break (a file put in by hand), cut at it. Such a symbol is
+// refused when chosen, as a name no file can hold is; a Greek one is bound.
+TEST_F(RuzaduPaletteTest, ASymbolTheSettingsFileCannotNameIsNotBound)
+{
+    Start();
+    struct Case {
+        const char* file;
+        const char* listed;
+        bool bound;
+    };
+    const Case cases[] = {{"00012346_Φωτιστικό «Α».blk", "Φωτιστικό «Α»", true},
+                          {"00012347_café.blk", "café", false},
+                          {"00012348_Лампа.blk", "Лампа", false},
+                          {"00012349_a\nb.blk", "a\nb", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ruzadu::SX_kentrikh& w = *window;
+        const QDir folder(EditorFile(QStringLiteral("block")));
+        for (const QString& f : folder.entryList({QStringLiteral("*.blk")}, QDir::Files)) QFile::remove(folder.filePath(f));
+        WriteFile(Block(c.file), "symbol");
+        w.FillSymbolList();
+        ASSERT_EQ(Listed(w), std::vector<QString>{QString::fromUtf8(c.listed)});
+        forms::Script::Begin();
+        forms::Script::OnModal([this, c](QWidget* f) {
+            auto* d = dynamic_cast<ruzadu::Sx_DiasyndeshPlhktroy*>(f);
+            ASSERT_NE(d, nullptr);
+            d->List1[0]->ClickItem(0);
+            EXPECT_EQ(d->Text1[0]->Text().isEmpty(), !c.bound);
+            EXPECT_EQ(BalloonTexts(), c.bound ? std::vector<QString>{}
+                                              : std::vector<QString>{QString::fromUtf8(
+                                                    "Το όνομα περιέχει μη επιτρεπτούς χαρακτήρες")});
+            d->Text1[1]->SetText(QStringLiteral("Key"));
+            d->Command1[1]->click();
+            if (!c.bound) d->Command1[0]->click();
+        });
+        ES::WriteProgram(QStringLiteral("EidikaPlhktra"), QStringLiteral("Plhktro6"), QString());
+        w.SSPanel2[6]->SetTag(QString());
+        w.SSPanel2[6]->SetCaption(QString::fromUtf8("Κενό"));
+        w.SSPanel2_MouseDown(6, 2);
+        EXPECT_EQ(forms::Script::Pending(), 0);
+        EXPECT_EQ(w.SSPanel2[6]->Tag(), c.bound ? QString::fromUtf8(c.file) : QString());
+
+        // What the next start shows.
+        window.reset();
+        ruzadu::State().Reset();
+        win32::ReleaseInstance(QStringLiteral("ruzadu"));
+        auto& again = StartRecorded();
+        EXPECT_EQ(again.SSPanel2[6]->Tag(), c.bound ? QString::fromUtf8(c.file) : QString());
+        EXPECT_EQ(again.SSPanel2[6]->Caption(), c.bound ? QStringLiteral("Key") : QString::fromUtf8("Κενό"));
+        rec.Clear();
+    }
+}
+
 } // namespace
 } // namespace ruzadutest
