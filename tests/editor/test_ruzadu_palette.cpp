@@ -207,7 +207,7 @@ TEST_F(RuzaduPaletteTest, RenamingAUserSymbolMovesItsFileOnlyOnceTheNewOneIsTher
         const char* typed;
         const char* file;                  // the symbol's file afterwards
     };
-    for (const Case& c : {Case{"", "00012345_lamp.blk"}, Case{"a/b", "00012345_lamp.blk"},
+    for (const Case& c : {Case{"", "00012345_lamp.blk"}, Case{"a/b", "00012345_lamp.blk"}, Case{"a\\b", "00012345_lamp.blk"},
                           Case{"v1.2", "00012345_lamp.blk"}, Case{"Φωτιστικό", "00012345_Φωτιστικό.blk"}}) {
         SCOPED_TRACE(c.typed);
         forms::Script::OnModal([c](QWidget* f) {
@@ -514,7 +514,8 @@ TEST_F(RuzaduPaletteTest, TheBindingDialogStoresClearsOrRefusesAndSurvivesAResta
 // The settings file holds the symbol's file name in the Greek code page: a
 // name with a letter it has not (a Latin é, a Cyrillic one) would come back
 // another name, and the key unbound at the next start; so would a name with
-// a line break (a file put in by hand), cut at it. Such a symbol is
+// a line break (a file put in by hand), cut at it. A backslash, which
+// separates folders there, is no name a key takes. Such a symbol is
 // refused when chosen, as a name no file can hold is; a Greek one is bound.
 TEST_F(RuzaduPaletteTest, ASymbolTheSettingsFileCannotNameIsNotBound)
 {
@@ -527,7 +528,8 @@ TEST_F(RuzaduPaletteTest, ASymbolTheSettingsFileCannotNameIsNotBound)
     const Case cases[] = {{"00012346_Φωτιστικό «Α».blk", "Φωτιστικό «Α»", true},
                           {"00012347_café.blk", "café", false},
                           {"00012348_Лампа.blk", "Лампа", false},
-                          {"00012349_a\nb.blk", "a\nb", false}};
+                          {"00012349_a\nb.blk", "a\nb", false},
+                          {"00012350_a\\b.blk", "a\\b", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         ruzadu::SX_kentrikh& w = *window;

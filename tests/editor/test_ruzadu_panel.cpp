@@ -587,6 +587,7 @@ TEST(RuzaduPanelRules, KeysStampsAndAlignment)
     EXPECT_FALSE(PR::StampOfItemData(123456789, out));
     EXPECT_FALSE(PR::StampOfItemData(-1, out));
     EXPECT_TRUE(PR::SymbolNameRefused(QStringLiteral("a/b")));
+    EXPECT_TRUE(PR::SymbolNameRefused(QStringLiteral("a\\b")));
     // The list shows a symbol's name up to its first dot.
     EXPECT_TRUE(PR::SymbolNameRefused(QStringLiteral("v1.2")));
     EXPECT_FALSE(PR::SymbolNameRefused(QString::fromUtf8("Φωτιστικό")));
