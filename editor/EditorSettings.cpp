@@ -64,6 +64,12 @@ void WriteProgram(const QString& section, const QString& key, const QString& val
     win32::WritePrivateProfileString(section, key, value, ProgramFile());
 }
 
+bool ProgramFileHolds(const QString& text)
+{
+    // A value is one line of the file: a line break would end it early.
+    return !text.contains(u'\r') && !text.contains(u'\n') && rt::FromAnsi(rt::ToAnsi(text, 1253), 1253) == text;
+}
+
 bool WholeNumber(const QString& text, long& value)
 {
     const QString t = text.trimmed();

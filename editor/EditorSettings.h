@@ -45,6 +45,9 @@ QString ProgramFile();
 QString ReadProgram(const ProgramKey& key);
 QString ReadProgram(const QString& section, const QString& key, const QString& def);
 void WriteProgram(const QString& section, const QString& key, const QString& value);
+// Whether the text reads back from the file as written: one line, every
+// character of it in the file's Greek code page.
+bool ProgramFileHolds(const QString& text);
 // The value as a whole number (blanks around it allowed); the key's default
 // when it is none.
 int ReadProgramNumber(const ProgramKey& key);

@@ -76,7 +76,9 @@ bool SymbolNameRefused(const QString& name)
 {
     // The list takes a symbol's name up to the first dot of its file name:
     // a name with a dot would be listed short and name no file any more.
-    return name.contains(u'/') || name.contains(QChar(0)) || name.contains(u'.');
+    // A backslash separates folders in the names the settings file keeps,
+    // so a side key takes no symbol file whose name holds one.
+    return name.contains(u'/') || name.contains(u'\\') || name.contains(QChar(0)) || name.contains(u'.');
 }
 
 } // namespace ruzadu::PanelRules

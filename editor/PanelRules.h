@@ -50,8 +50,8 @@ bool StampOfItemData(long data, QString& stamp);
 // The stamp a list entry's item data stands for, whatever its length: the
 // number with the leading zeros it lost, to eight digits.
 QString ItemDataStamp(long data);
-// A symbol name no file name can hold ("/" or NUL), or one the list would
-// show cut at its first dot.
+// A symbol name no file name can hold ("/" or NUL), one a side key cannot
+// name (a backslash), or one the list would show cut at its first dot.
 bool SymbolNameRefused(const QString& name);
 
 } // namespace ruzadu::PanelRules

@@ -129,9 +129,22 @@ void SX_kentrikh::List1_MouseDown(int Button)
     const QString from = win32::FindNoCase(folder, stamp + u'_' + List1->List(entry) + QStringLiteral(".blk"));
     const QString to = win32::PathJoin(folder, stamp + u'_' + t + QStringLiteral(".blk"));
     if (from == to) return;
+    // A symbol whose file went away since the list was filled has nothing
+    // to copy: a file already bearing the new name is kept then.
+    if (!QFile::exists(from)) {
+        kentriko::ShowBalloon(this, List1, Tab1[1], *Bal1[0], 1000, List1->Top(),
+                              QString::fromUtf8("Δεν μπορώ να βρώ το σύμβολο στη λίστα"));
+        FillSymbolList();
+        return;
+    }
     if (QFile::exists(to)) QFile::remove(to);
-    // The old file goes only once the new one is there.
-    if (QFile::copy(from, to)) QFile::remove(from);
+    // The old file goes only once the new one is there; a name the folder
+    // cannot hold (too long a one) is told, as when a symbol is named.
+    if (QFile::copy(from, to))
+        QFile::remove(from);
+    else
+        kentriko::ShowBalloon(this, List1, Tab1[1], *Bal1[0], 1000, List1->Top(),
+                              QString::fromUtf8("Το όνομα περιέχει μη επιτρεπτούς χαρακτήρες"));
     FillSymbolList();
 }
 

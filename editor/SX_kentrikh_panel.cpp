@@ -284,7 +284,10 @@ void SX_kentrikh::Option1_Click(int Index)
         KeloCalls::Command(k, Cancel_c);
         Option1[14]->SetValue(1);
         KeloCalls::Command(k, Ortho_On_c);
-        if (s.ClickAction >= 0 && Option1.Exists(s.ClickAction)) Option1[s.ClickAction]->SetValue(1);
+        // The line kind pending keeps its tick, taken just above. Another
+        // action's number names another box (a door's direction, black
+        // text, the grid's boxes), which the cut must leave as it was.
+        if (s.ClickAction >= 3 && s.ClickAction <= 11) Option1[s.ClickAction]->SetValue(1);
         KeloCalls::SetKeloProperty(k, SelectCursorMousePointer_p, 2);
         s.ClickAction = 15;
     }

@@ -83,6 +83,15 @@ void Sx_DiasyndeshPlhktroy::List1_Click()
         return;
     }
     const QString name = list->List(i);
+    // The binding is kept in the settings file's code page: a name with a
+    // letter it has not would come back as another name, and the key
+    // unbound at the next start. A name the editor itself refuses (a file
+    // put in by hand) would name no file the key could place.
+    if (!EditorSettings::ProgramFileHolds(name) || PanelRules::SymbolNameRefused(name)) {
+        kentriko::ShowBalloon(this, list, list->parentWidget(), *Bal1[0], 500, 600,
+                              QString::fromUtf8("Το όνομα περιέχει μη επιτρεπτούς χαρακτήρες"));
+        return;
+    }
     Text1[0]->SetText(name);
     State().ParamText = stamp;
     Text1Tag = stamp + u'_' + name + QStringLiteral(".blk");

@@ -207,7 +207,7 @@ TEST_F(RuzaduPaletteTest, RenamingAUserSymbolMovesItsFileOnlyOnceTheNewOneIsTher
         const char* typed;
         const char* file;                  // the symbol's file afterwards
     };
-    for (const Case& c : {Case{"", "00012345_lamp.blk"}, Case{"a/b", "00012345_lamp.blk"},
+    for (const Case& c : {Case{"", "00012345_lamp.blk"}, Case{"a/b", "00012345_lamp.blk"}, Case{"a\\b", "00012345_lamp.blk"},
                           Case{"v1.2", "00012345_lamp.blk"}, Case{"Φωτιστικό", "00012345_Φωτιστικό.blk"}}) {
         SCOPED_TRACE(c.typed);
         forms::Script::OnModal([c](QWidget* f) {
@@ -285,6 +285,54 @@ TEST_F(RuzaduPaletteTest, ASymbolFileWithACapitalExtensionIsDeletedAndRenamedLik
         }
         EXPECT_EQ(folder.entryList(QDir::Files).join(u',').toStdString(), c.after);
         EXPECT_EQ(Listed(w).size(), *c.after ? 1u : 0u);
+    }
+}
+
+// A rename the folder cannot carry out is told, and the symbol files stay
+// as they were: a name longer than a file name may be, or a symbol whose
+// file went away since the list was filled (another symbol of the same
+// stamp already bearing the new name keeps its file).
+TEST_F(RuzaduPaletteTest, ARenameTheFolderCannotCarryOutIsToldAndKeepsTheFiles)
+{
+    auto& w = Start();
+    const QDir folder(EditorFile(QStringLiteral("block")));
+    struct Case {
+        const char* name;
+        QString typed;
+        bool lampGone;                     // the listed symbol's file removed behind the list
+        const char* told;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"too long", QString(200, QChar(0x03a6)), false, "Το όνομα περιέχει μη επιτρεπτούς χαρακτήρες",
+         {QStringLiteral("00012345_fan.blk"), QStringLiteral("00012345_lamp.blk")}},
+        {"file gone", QStringLiteral("fan"), true, "Δεν μπορώ να βρώ το σύμβολο στη λίστα",
+         {QStringLiteral("00012345_fan.blk")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : folder.entryList(QDir::Files)) QFile::remove(folder.filePath(f));
+        WriteFile(Block("00012345_lamp.blk"), "lamp");
+        WriteFile(Block("00012345_fan.blk"), "fan");
+        w.FillSymbolList();
+        ASSERT_EQ(Listed(w).size(), 2u);
+        w.List1->SetListIndex(Listed(w)[0] == QStringLiteral("lamp") ? 0 : 1);
+        if (c.lampGone) QFile::remove(Block("00012345_lamp.blk"));
+        forms::Script::Begin();
+        forms::Script::OnModal([&c](QWidget* f) {
+            auto* box = dynamic_cast<FR_Metenomasia*>(f);
+            ASSERT_NE(box, nullptr);
+            box->Text1->SetText(c.typed);
+            box->Command1[1]->click();
+        });
+        w.List1_MouseDown(2);
+        QStringList files = folder.entryList(QDir::Files);
+        files.removeIf([](const QString& f) { return f.endsWith(QStringLiteral(".OPT")); });
+        EXPECT_EQ(files, c.after);
+        EXPECT_EQ(QFile(Block("00012345_fan.blk")).size(), 3);
+        ASSERT_FALSE(BalloonTexts().empty());
+        EXPECT_EQ(BalloonTexts().back(), QString::fromUtf8(c.told));
+        EXPECT_EQ(forms::Script::Pending(), 0);
     }
 }
 
@@ -461,6 +509,64 @@ TEST_F(RuzaduPaletteTest, TheBindingDialogStoresClearsOrRefusesAndSurvivesAResta
     EXPECT_EQ(Keys(QStringLiteral("Plhktro5_caption")), QString::fromUtf8("Κενό"));
     again.SSPanel2_MouseDown(5, 1);        // the left button opens nothing
     EXPECT_EQ(forms::Script::Pending(), 0);
+}
+
+// The settings file holds the symbol's file name in the Greek code page: a
+// name with a letter it has not (a Latin é, a Cyrillic one) would come back
+// another name, and the key unbound at the next start; so would a name with
+// a line break (a file put in by hand), cut at it. A backslash, which
+// separates folders there, is no name a key takes. Such a symbol is
+// refused when chosen, as a name no file can hold is; a Greek one is bound.
+TEST_F(RuzaduPaletteTest, ASymbolTheSettingsFileCannotNameIsNotBound)
+{
+    Start();
+    struct Case {
+        const char* file;
+        const char* listed;
+        bool bound;
+    };
+    const Case cases[] = {{"00012346_Φωτιστικό «Α».blk", "Φωτιστικό «Α»", true},
+                          {"00012347_café.blk", "café", false},
+                          {"00012348_Лампа.blk", "Лампа", false},
+                          {"00012349_a\nb.blk", "a\nb", false},
+                          {"00012350_a\\b.blk", "a\\b", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ruzadu::SX_kentrikh& w = *window;
+        const QDir folder(EditorFile(QStringLiteral("block")));
+        for (const QString& f : folder.entryList({QStringLiteral("*.blk")}, QDir::Files)) QFile::remove(folder.filePath(f));
+        WriteFile(Block(c.file), "symbol");
+        w.FillSymbolList();
+        ASSERT_EQ(Listed(w), std::vector<QString>{QString::fromUtf8(c.listed)});
+        forms::Script::Begin();
+        forms::Script::OnModal([this, c](QWidget* f) {
+            auto* d = dynamic_cast<ruzadu::Sx_DiasyndeshPlhktroy*>(f);
+            ASSERT_NE(d, nullptr);
+            d->List1[0]->ClickItem(0);
+            EXPECT_EQ(d->Text1[0]->Text().isEmpty(), !c.bound);
+            EXPECT_EQ(BalloonTexts(), c.bound ? std::vector<QString>{}
+                                              : std::vector<QString>{QString::fromUtf8(
+                                                    "Το όνομα περιέχει μη επιτρεπτούς χαρακτήρες")});
+            d->Text1[1]->SetText(QStringLiteral("Key"));
+            d->Command1[1]->click();
+            if (!c.bound) d->Command1[0]->click();
+        });
+        ES::WriteProgram(QStringLiteral("EidikaPlhktra"), QStringLiteral("Plhktro6"), QString());
+        w.SSPanel2[6]->SetTag(QString());
+        w.SSPanel2[6]->SetCaption(QString::fromUtf8("Κενό"));
+        w.SSPanel2_MouseDown(6, 2);
+        EXPECT_EQ(forms::Script::Pending(), 0);
+        EXPECT_EQ(w.SSPanel2[6]->Tag(), c.bound ? QString::fromUtf8(c.file) : QString());
+
+        // What the next start shows.
+        window.reset();
+        ruzadu::State().Reset();
+        win32::ReleaseInstance(QStringLiteral("ruzadu"));
+        auto& again = StartRecorded();
+        EXPECT_EQ(again.SSPanel2[6]->Tag(), c.bound ? QString::fromUtf8(c.file) : QString());
+        EXPECT_EQ(again.SSPanel2[6]->Caption(), c.bound ? QStringLiteral("Key") : QString::fromUtf8("Κενό"));
+        rec.Clear();
+    }
 }
 
 } // namespace

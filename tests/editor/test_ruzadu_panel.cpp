@@ -481,6 +481,42 @@ TEST_F(RuzaduPanelTest, TheChosenKeyShowsTheChosenColour)
     EXPECT_EQ(ChosenColourPixels(w.SSPanel1[7]), 0);
 }
 
+// Arming the line cut ticks again the box of the line kind pending, which
+// it has just unticked; an action of another kind leaves every other box
+// of the panel as the user set it (the door's direction, black text, the
+// grid and snap boxes).
+TEST_F(RuzaduPanelTest, TheLineCutTicksAgainOnlyTheLineKindPending)
+{
+    auto& w = Start();
+    ruzadu::RuzaduState& s = ruzadu::State();
+    struct Case {
+        int16_t pending;
+        std::vector<int> ticked, unticked;
+    };
+    const Case cases[] = {
+        {5, {5, 15, 16}, {3, 4, 6, 17}},
+        {0, {15, 16}, {0}},
+        {1, {15, 16}, {1}},
+        {12, {15, 16}, {12}},
+        {14, {14, 15, 16}, {}},
+        {17, {15, 16}, {17, 18, 19}},
+        {-1, {15, 16}, {0, 1, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pending);
+        {
+            ruzadu::WindowBusy busy;
+            for (int i : {0, 1, 12, 15}) w.Option1[i]->SetValue(0);
+            w.Option1[16]->SetValue(1);
+        }
+        s.ClickAction = c.pending;
+        w.Option1[15]->SetValue(1);
+        EXPECT_EQ(s.ClickAction, 15);
+        for (int i : c.ticked) EXPECT_EQ(w.Option1[i]->Value(), 1) << i;
+        for (int i : c.unticked) EXPECT_EQ(w.Option1[i]->Value(), 0) << i;
+    }
+}
+
 TEST_F(RuzaduPanelTest, TheDisplayBoxesAndTheMetafileEntry)
 {
     auto& w = Start();
@@ -551,6 +587,7 @@ TEST(RuzaduPanelRules, KeysStampsAndAlignment)
     EXPECT_FALSE(PR::StampOfItemData(123456789, out));
     EXPECT_FALSE(PR::StampOfItemData(-1, out));
     EXPECT_TRUE(PR::SymbolNameRefused(QStringLiteral("a/b")));
+    EXPECT_TRUE(PR::SymbolNameRefused(QStringLiteral("a\\b")));
     // The list shows a symbol's name up to its first dot.
     EXPECT_TRUE(PR::SymbolNameRefused(QStringLiteral("v1.2")));
     EXPECT_FALSE(PR::SymbolNameRefused(QString::fromUtf8("Φωτιστικό")));
