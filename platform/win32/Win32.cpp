@@ -424,6 +424,19 @@ bool PrevInstance(const QString& programName)
     return false;
 }
 
+bool InstanceRunning(const QString& programName, const QString& folder)
+{
+    const QString path = InstanceLockFile(programName, folder);
+    // Opened for reading, never made: no lock file, no instance.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A shared lock is refused while an instance holds its exclusive one.
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);   // gives up the shared lock, if taken
+    return held;
+}
+
 void ReleaseInstance(const QString& programName)
 {
     const QString name = programName.isEmpty() ? ProgramName() : programName;

@@ -107,6 +107,9 @@ bool StartCommandShell(const QString& folder);
 bool PrevInstance(const QString& programName);
 // The file that lock lives in.
 QString InstanceLockFile(const QString& programName, const QString& folder);
+// True when a process holds the instance lock of the program for `folder`
+// (the program runs there); the lock is only looked at, never taken.
+bool InstanceRunning(const QString& programName, const QString& folder);
 // Gives up this process's lock of the program in the current program folder.
 void ReleaseInstance(const QString& programName);
 

@@ -638,7 +638,15 @@ int32_t Restore::AddRows()
 void Restore::CopyFiles()
 {
     const QString drawings = win32::FindNoCase(programFolder_, DrawingFolder);
+    // The drawing editor, while it runs on this folder, keeps a job's
+    // database and drawing open: a file renamed over them would take its
+    // later writes into a file no longer there, and its save would go over
+    // the restored drawing. Such a file is refused, as a file another
+    // program holds open (error 70); the restore changes nothing.
+    const bool editorRunning = win32::InstanceRunning(QStringLiteral("ruzadu"), drawings);
     auto copy = [&](const QString& source, const QString& target, bool job) {
+        if (editorRunning && QFileInfo::exists(target))
+            throw rt::Error(70, QStringLiteral("Το πρόγραμμα σχεδίασης είναι ανοιχτό: ") + QFileInfo(target).fileName());
         // Staged beside the target; nothing replaces a file before the rows are saved.
         win32::ReplacingFile file(QFile::encodeName(target).toStdString());
         if (file.Error() != 0)

@@ -7,7 +7,10 @@
 
 #include <QTest>
 #include <memory>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,7 +21,24 @@ public:
         f.reset();
         if (reader)
             sqlite3_close(reader);
+        ReleaseEditorLock();
         BackupTest::TearDown();
+    }
+    // Holds the lock the drawing editor holds while it runs on the folder.
+    void HoldEditorLock()
+    {
+        editorLockFile = win32::InstanceLockFile(QStringLiteral("ruzadu"), App(QStringLiteral("sxediastiko")));
+        editorLock = ::open(QFile::encodeName(editorLockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(editorLock, 0);
+        ASSERT_EQ(::flock(editorLock, LOCK_EX | LOCK_NB), 0);
+    }
+    void ReleaseEditorLock()
+    {
+        if (editorLock < 0)
+            return;
+        ::close(editorLock);
+        editorLock = -1;
+        QFile::remove(editorLockFile);
     }
     FR_Restore& Open()
     {
@@ -82,6 +102,8 @@ public:
 
     std::unique_ptr<FR_Restore> f;
     sqlite3* reader = nullptr;   // a second connection that keeps the book read-locked
+    int editorLock = -1;         // the drawing editor's instance lock, held
+    QString editorLockFile;
 };
 
 TEST_F(RestoreFormTest, LabelShowsTheFolderClient)
@@ -319,6 +341,12 @@ TEST_F(RestoreFormTest, RefusalsAndFailuresChangeNothing)
                      throw win32::FileError(ENOSPC, to);
              });
          }, error + QStringLiteral("-2147024784\rΠεριγραφή Δεν υπάρχει αρκετός χώρος στον δίσκο.")},
+        {"the drawing editor running on the folder", [](RestoreFormTest& t, const QString&) {
+             // The editor keeps the job's database and drawing open: replacing
+             // them under it would leave its writes in a file no longer there,
+             // and its next save over the restored drawing.
+             t.HoldEditorLock();
+         }, error + QStringLiteral("70\rΠεριγραφή Το πρόγραμμα σχεδίασης είναι ανοιχτό")},
         {"a failing commit", [](RestoreFormTest& t, const QString&) {
              // A reader keeps the book: the commit cannot take it.
              ASSERT_EQ(sqlite3_open(t.App(QStringLiteral("pr_pelath.mdb")).toUtf8().constData(), &t.reader), SQLITE_OK);
@@ -346,6 +374,7 @@ TEST_F(RestoreFormTest, RefusalsAndFailuresChangeNothing)
             sqlite3_close(reader);
             reader = nullptr;
         }
+        ReleaseEditorLock();
         ClientBackup::SetCopyHookForTests({});
         f.reset();
         for (const char* t : {"Pelatologio", "Tavlores", "Oikonomika", "XrevshYpallhloy", "ypallhlos"})
