@@ -249,3 +249,35 @@ TEST(InterpChains, TheCopiesOfAnArrayOrAnOffsetAreUndoneAndRedoneWhole)
         EXPECT_EQ(LiveRecords(f.sxd), before);
     }
 }
+
+// An Array ended before its last copy (Cancel, or another command given
+// while its copies are placed) leaves the copies it made as one undo step:
+// one Undo takes them back and leaves the source and what was drawn
+// before it.
+TEST(InterpChains, TheCopiesOfAnArrayEndedPartWayAreUndoneWhole)
+{
+    for (const int16_t ending : {int16_t(1), int16_t(5)}) {
+        SCOPED_TRACE(ending);
+        ChainControl f;
+        f.c.Steps().runLines = true;
+        ScriptedInputBox& box = AttachScriptedBox(f.c.In().Store1());
+        f.Add(50, 50, 60, 50);
+        f.Line(0, 0, 1, 0);
+        const auto before = LiveRecords(f.sxd);
+        box.Ok({"3", "3"});
+        f.Run({60});
+        f.Point(0, 0);
+        f.Point(2, 3);
+        for (int i = 0; i < 6 && !f.a.energbuf.empty(); ++i)
+            f.c.Step();
+        ASSERT_EQ(f.sxd.MultiOn, 33) << "the array is still placing its copies";
+        const size_t placed = f.Records().size() - before.size();
+        ASSERT_GT(placed, 0u);
+        f.Run({ending});
+        EXPECT_EQ(f.sxd.MultiOn, 0);
+        EXPECT_EQ(f.Records().size(), before.size() + placed) << "the copies made stay";
+        f.Command(1);
+        f.Command(24);
+        EXPECT_EQ(LiveRecords(f.sxd), before);
+    }
+}
