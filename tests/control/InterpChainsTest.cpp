@@ -281,3 +281,22 @@ TEST(InterpChains, TheCopiesOfAnArrayEndedPartWayAreUndoneWhole)
         EXPECT_EQ(LiveRecords(f.sxd), before);
     }
 }
+
+// What an Undo takes back need not be in view: a line drawn and then
+// left outside the window by a zoom goes with its Undo, and each Undo
+// after it takes back the step before, as without the zoom.
+TEST(InterpChains, AnUndoTakesBackALineTheViewNoLongerShows)
+{
+    ChainControl f;
+    f.Add(0, 0, 10, 0);
+    const auto first = LiveRecords(f.sxd);
+    f.Add(50, 50, 60, 60);
+    float x1 = 0, y1 = 0, x2 = 20, y2 = 15;
+    f.c.k.Shell().SetBoundsZoom(x1, y1, x2, y2);
+    f.Command(31);
+    f.Command(24);
+    EXPECT_EQ(LiveRecords(f.sxd), first);
+    EXPECT_TRUE(f.sxd.SelectStr.empty());
+    f.Command(24);
+    EXPECT_TRUE(LiveRecords(f.sxd).empty());
+}
