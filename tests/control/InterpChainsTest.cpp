@@ -300,3 +300,31 @@ TEST(InterpChains, AnUndoTakesBackALineTheViewNoLongerShows)
     f.Command(24);
     EXPECT_TRUE(LiveRecords(f.sxd).empty());
 }
+
+// A dimension given to one selected line is placed by the Offset's side
+// point; one Undo takes all its records back, the line stays, and Redo
+// draws them again.
+TEST(InterpChains, ADimensionPlacedAtTheOffsetsSidePointIsUndoneWhole)
+{
+    ChainControl f;
+    f.c.Steps().runVertex = true;
+    ScriptedInputBox& box = AttachScriptedBox(f.c.In().Store1());
+    f.Line(0, 0, 10, 0);
+    f.c.In().Store1().ClearUndo();
+    const auto before = LiveRecords(f.sxd);
+    box.Ok({"0.5"});
+    f.Run({79});
+    for (int i = 0; i < 10 && !f.a.energbuf.empty(); ++i)
+        f.c.Step();
+    ASSERT_EQ(f.sxd.OffsetOn, 1) << "the side point is asked";
+    f.Point(5, 3);
+    for (int i = 0; i < 10 && !f.a.energbuf.empty(); ++i)
+        f.c.Step();
+    f.Command(1);
+    const auto drawn = LiveRecords(f.sxd);
+    ASSERT_GT(drawn.size(), before.size()) << "the dimension is drawn";
+    f.Command(24);
+    EXPECT_EQ(LiveRecords(f.sxd), before);
+    f.Command(25);
+    EXPECT_EQ(LiveRecords(f.sxd), drawn);
+}
