@@ -63,6 +63,10 @@ PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState& a)
         // markers no window pass puts back.
         if (!sxd.ExplodeStr.empty()) {
             a.sLastObjs = a.AllSp + sxd.ExplodeStr;
+            // The walk writes the dimensions where its copies would go,
+            // with no undo entry of theirs: one Undo takes them back, as
+            // it does a dimension between two vertices.
+            ExplodeRangeUndoPush(a.energty);
             sxd.ExplodeStr.clear();
         }
         sxd.refreshz = 1;

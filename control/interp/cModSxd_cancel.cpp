@@ -31,6 +31,9 @@ bool CancelByViewChange(int16_t oldenergty, int16_t energty)
            energty == 210;
 }
 
+// The undo kind of a range of created records.
+constexpr int16_t CancelCreatedRange_c = 18;
+
 } // namespace
 
 void KeloActionInterpreter::RunningCommandCancel()
@@ -86,6 +89,13 @@ void KeloActionInterpreter::RunningCommandCancel()
         sxd.drawchange = 2;
         sxd.flcnt = 0;
         sxd.refreshz = 1;
+    }
+    if (!a.ArrayStr.empty()) {
+        // An Array ended before its last copy: the copies it placed are
+        // one undo step, as those of a finished one, or the next Undo
+        // would take back what was drawn before them and leave them.
+        a.ukind = CancelCreatedRange_c;
+        sxd1.PutUndoString(a.ukind, a.ArrayStr, sxd.ContRedo);
     }
     cModSxd1::CancelMulti(sxd.MultiOn, a.CopySelStr, a.ArrayStr, a.MultiCx, a.MultiCy, a.MultiMx, a.MultiMy,
                           a.MultiBx, a.MultiBy, a.MultiDx, a.MultiDy);

@@ -42,7 +42,11 @@ WalkPattern ChooseWalkPattern(const cKeloDim& dim, const cModSxd& s, int16_t whi
         return p;
     }
     p.bytes = PatternBytes({91, s.eraseon == 2 ? 0 : 1});
-    if (dim.AutoAction && s.eraseon == 1)
+    // An erase takes the records of its selection wherever they lie: an
+    // Undo names records the view may no longer show (a line drawn, then
+    // zoomed away from), and the pattern of the records in view would pass
+    // them by, leaving them and their addresses as the selection.
+    if (s.eraseon == 1 && (dim.AutoAction || !s.SelectStr.empty()))
         return p;
     if (s.mselect == -1 || s.RefrTxtArc[0] == 1)
         return p;

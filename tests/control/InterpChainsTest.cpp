@@ -249,3 +249,82 @@ TEST(InterpChains, TheCopiesOfAnArrayOrAnOffsetAreUndoneAndRedoneWhole)
         EXPECT_EQ(LiveRecords(f.sxd), before);
     }
 }
+
+// An Array ended before its last copy (Cancel, or another command given
+// while its copies are placed) leaves the copies it made as one undo step:
+// one Undo takes them back and leaves the source and what was drawn
+// before it.
+TEST(InterpChains, TheCopiesOfAnArrayEndedPartWayAreUndoneWhole)
+{
+    for (const int16_t ending : {int16_t(1), int16_t(5)}) {
+        SCOPED_TRACE(ending);
+        ChainControl f;
+        f.c.Steps().runLines = true;
+        ScriptedInputBox& box = AttachScriptedBox(f.c.In().Store1());
+        f.Add(50, 50, 60, 50);
+        f.Line(0, 0, 1, 0);
+        const auto before = LiveRecords(f.sxd);
+        box.Ok({"3", "3"});
+        f.Run({60});
+        f.Point(0, 0);
+        f.Point(2, 3);
+        for (int i = 0; i < 6 && !f.a.energbuf.empty(); ++i)
+            f.c.Step();
+        ASSERT_EQ(f.sxd.MultiOn, 33) << "the array is still placing its copies";
+        const size_t placed = f.Records().size() - before.size();
+        ASSERT_GT(placed, 0u);
+        f.Run({ending});
+        EXPECT_EQ(f.sxd.MultiOn, 0);
+        EXPECT_EQ(f.Records().size(), before.size() + placed) << "the copies made stay";
+        f.Command(1);
+        f.Command(24);
+        EXPECT_EQ(LiveRecords(f.sxd), before);
+    }
+}
+
+// What an Undo takes back need not be in view: a line drawn and then
+// left outside the window by a zoom goes with its Undo, and each Undo
+// after it takes back the step before, as without the zoom.
+TEST(InterpChains, AnUndoTakesBackALineTheViewNoLongerShows)
+{
+    ChainControl f;
+    f.Add(0, 0, 10, 0);
+    const auto first = LiveRecords(f.sxd);
+    f.Add(50, 50, 60, 60);
+    float x1 = 0, y1 = 0, x2 = 20, y2 = 15;
+    f.c.k.Shell().SetBoundsZoom(x1, y1, x2, y2);
+    f.Command(31);
+    f.Command(24);
+    EXPECT_EQ(LiveRecords(f.sxd), first);
+    EXPECT_TRUE(f.sxd.SelectStr.empty());
+    f.Command(24);
+    EXPECT_TRUE(LiveRecords(f.sxd).empty());
+}
+
+// A dimension given to one selected line is placed by the Offset's side
+// point; one Undo takes all its records back, the line stays, and Redo
+// draws them again.
+TEST(InterpChains, ADimensionPlacedAtTheOffsetsSidePointIsUndoneWhole)
+{
+    ChainControl f;
+    f.c.Steps().runVertex = true;
+    ScriptedInputBox& box = AttachScriptedBox(f.c.In().Store1());
+    f.Line(0, 0, 10, 0);
+    f.c.In().Store1().ClearUndo();
+    const auto before = LiveRecords(f.sxd);
+    box.Ok({"0.5"});
+    f.Run({79});
+    for (int i = 0; i < 10 && !f.a.energbuf.empty(); ++i)
+        f.c.Step();
+    ASSERT_EQ(f.sxd.OffsetOn, 1) << "the side point is asked";
+    f.Point(5, 3);
+    for (int i = 0; i < 10 && !f.a.energbuf.empty(); ++i)
+        f.c.Step();
+    f.Command(1);
+    const auto drawn = LiveRecords(f.sxd);
+    ASSERT_GT(drawn.size(), before.size()) << "the dimension is drawn";
+    f.Command(24);
+    EXPECT_EQ(LiveRecords(f.sxd), before);
+    f.Command(25);
+    EXPECT_EQ(LiveRecords(f.sxd), drawn);
+}
