@@ -311,6 +311,11 @@ std::string SingleText(float x)
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(x));
     std::string s = buf;
+    // The C library writes the host's decimal comma when its numeric locale
+    // says so; these texts end up in file names and stored labels.
+    for (char& c : s)
+        if (c == ',')
+            c = '.';
     const size_t z = s.find("0.");
     if (z != std::string::npos && (z == 0 || (z == 1 && s[0] == '-')))
         s.erase(z, 1);

@@ -115,12 +115,14 @@ std::string VarToText(const rt::Variant& v)
     char buf[40];
     std::snprintf(buf, sizeof buf, v.type() == rt::Variant::Type::Single ? "%.7G" : "%.15G", d);
     std::string s = buf;
+    // The point first, so that the zero before it is found under a host
+    // numeric locale that makes the C library write a comma.
+    LibGen::ReplaceChar(s, ",", ".");
     const size_t z = s.find("0.");
     if (z != std::string::npos && (z == 0 || (z == 1 && s[0] == '-')))
         s.erase(z, 1);
     if (d >= 0)
         s.insert(s.begin(), ' ');
-    LibGen::ReplaceChar(s, ",", ".");
     return s;
 }
 

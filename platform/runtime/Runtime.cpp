@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -17,6 +18,7 @@
 #include <limits>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -442,6 +444,35 @@ QDateTime CDate(const QString& s)
     throw Error(13);
 }
 
+namespace {
+// Whether the unsigned digits "ddd.ddd[e[+-]ddd]", which a Double cannot hold,
+// name a number above 1 (too large: endless) rather than below it (too small:
+// nothing). The power of ten of the first non-zero digit decides.
+bool valDigitsPastOne(std::string_view digits)
+{
+    const size_t e = digits.find('e');
+    const std::string_view mantissa = digits.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        size_t j = e + 1;
+        const bool minus = j < digits.size() && digits[j] == '-';
+        if (j < digits.size() && (digits[j] == '-' || digits[j] == '+'))
+            ++j;
+        for (; j < digits.size(); ++j)
+            exponent = std::min(exponent * 10 + (digits[j] - '0'), 1000000000LL);
+        if (minus)
+            exponent = -exponent;
+    }
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_not_of("0.");
+    if (first == std::string_view::npos)
+        return false;
+    const long long lead = first < point ? static_cast<long long>(point - first) - 1
+                                         : -static_cast<long long>(first - point);
+    return lead + exponent >= 0;
+}
+} // namespace
+
 double Val(const QString& s)
 {
     // Blanks, tabs and line feeds are skipped anywhere, as the runtime's Val did.
@@ -514,7 +545,9 @@ double Val(const QString& s)
         ++b;
     auto r = std::from_chars(b, num.data() + num.size(), v);
     if (r.ec == std::errc::result_out_of_range)
-        v = std::numeric_limits<double>::infinity();
+        v = valDigitsPastOne(std::string_view(b, num.data() + num.size() - b))
+                ? std::numeric_limits<double>::infinity()
+                : 0.0;
     return neg ? -v : v;
 }
 

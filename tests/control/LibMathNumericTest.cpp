@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace LibMath;
@@ -138,11 +140,21 @@ TEST(LibMathNumeric, NumberTexts)
         {0.5f, "0.5", "0.5"}, {-0.5f, "-.5", "-.5"}, {0.0f, " ", "0"}, {12.25f, "12.25", "12.25"},
         {-3.0f, "-3", "-3"}, {1234567.0f, "1234567", "1234567"}, {12345678.0f, "1.234568E+07", "1.234568E+07"},
         {0.1f, "0.1", "0.1"}, {1.0f / 3, "0.3333333", "0.3333333"},
+        {-0.0f, " ", "0"}, {0.1f + 0.2f, "0.3", "0.3"}, {999999.95f, "999999.9", "999999.9"},
+        {0.0001f, "0.0001", "0.0001"}, {-1e-5f, "-1E-05", "-1E-05"}, {-0.025f, "-.025", "-.025"},
+        {1e7f, "1E+07", "1E+07"}, {std::numeric_limits<float>::max(), "3.402823E+38", "3.402823E+38"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(NumText(c.v), c.text) << c.v;
-        EXPECT_EQ(NumTextZero(c.v), c.zero) << c.v;
+    // The point whatever numeric locale the host process runs under.
+    const std::string kept = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* locale : {"C", "el_GR.UTF-8"}) {
+        if (!std::setlocale(LC_NUMERIC, locale))
+            continue;
+        for (const auto& c : cases) {
+            EXPECT_EQ(NumText(c.v), c.text) << locale << ' ' << c.v;
+            EXPECT_EQ(NumTextZero(c.v), c.zero) << locale << ' ' << c.v;
+        }
     }
+    std::setlocale(LC_NUMERIC, kept.c_str());
     EXPECT_EQ(IntText(0), "0");
     EXPECT_EQ(IntText(-12), "-12");
     EXPECT_EQ(NumText(std::numeric_limits<float>::quiet_NaN()), " ");

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <clocale>
 #include <filesystem>
 #include <functional>
 #include <stdlib.h>
+#include <string>
 
 namespace {
 
@@ -26,6 +28,16 @@ TEST(VertexFiles, NumbersAreWrittenAsSinglesAndReadBack)
                  {0.1f, " .1"},    {0, " 0"},       {-3, "-3"},       {0.00001f, " 1E-05"},
                  {9999999, " 9999999"}, {1.1f, " 1.1"},
                  {-0.0f, " 0"}}; // a zero with its sign bit set is no negative number
+    // The same text whatever numeric locale the host process runs under.
+    const std::string kept = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* locale : {"el_GR.UTF-8", "C"}) {
+        if (!std::setlocale(LC_NUMERIC, locale))
+            continue;
+        for (const auto& c : cases)
+            EXPECT_EQ(prgNew1::VarToText(rt::Variant(c.value)), c.text) << locale;
+        EXPECT_EQ(prgNew1::VarToText(rt::Variant(-0.5)), "-.5") << locale;
+    }
+    std::setlocale(LC_NUMERIC, kept.c_str());
     for (const auto& c : cases) {
         EXPECT_EQ(prgNew1::VarToText(rt::Variant(c.value)), c.text);
         double back = 0;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,20 @@ TEST(RuntimeParse, ValCases)
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.s)), c.expected) << c.s;
+}
+
+TEST(RuntimeParse, ValPastTheDoubleRange)
+{
+    // A number too small for a Double is nothing; one too large is endless,
+    // whichever way its digits and exponent put it.
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string hundreds(400, '0');
+    const struct { std::string s; double expected; } cases[] = {
+        {"1e-400", 0}, {"-1E-400", 0}, {"0.0001e-320", 0}, {"." + hundreds + "1", 0}, {"5D-999999999999", 0},
+        {"1e400", inf}, {"-1E+400", -inf}, {"1" + hundreds, inf}, {"0.001e312", inf}, {"1e-310", 1e-310},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Val(QString::fromStdString(c.s)), c.expected) << c.s;
 }
 
 TEST(RuntimeParse, DatesTable)
