@@ -60,6 +60,7 @@ enum ErrorNumber {
     errNumericOverflow = 3349,     // value out of range for Byte/Integer/Long
     errDatabaseExists = 3204,      // "Database already exists."
     errCannotOpen = 3051,          // no access to the file, or locked exclusively
+    errCorrupt = 3049,             // the file is damaged: "Cannot open database '...'. ... may be corrupt."
     errNullInKey = 3058,           // "Index or primary key cannot contain a Null value."
     errInvalidBookmark = 3159,     // "Not a valid bookmark."
     errRecordDeleted = 3167,       // "Record is deleted."

@@ -807,11 +807,24 @@ static void endTrans(Conn& c, bool commit)
 {
     if (c.txDepth == 0)
         fail(3034);
-    if (c.txDepth == 1)
-        exec(c, commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
-    else
-        exec(c, (commit ? QStringLiteral("RELEASE dao_tx%1") : QStringLiteral("ROLLBACK TO dao_tx%1; RELEASE dao_tx%1"))
-                    .arg(c.txDepth - 1));
+    try {
+        if (c.txDepth == 1)
+            exec(c, commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        else
+            exec(c, (commit ? QStringLiteral("RELEASE dao_tx%1") : QStringLiteral("ROLLBACK TO dao_tx%1; RELEASE dao_tx%1"))
+                        .arg(c.txDepth - 1));
+    } catch (const Error&) {
+        // On a full disk or an I/O error the engine undoes the whole
+        // transaction itself: nothing of it is left to end, and the next
+        // BeginTrans must start a transaction of its own again. A rollback
+        // has then been done; a commit has not, and says so.
+        if (!sqlite3_get_autocommit(c.db))
+            throw;
+        c.txDepth = 0;
+        if (commit)
+            throw;
+        return;
+    }
     --c.txDepth;
 }
 

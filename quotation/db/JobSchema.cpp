@@ -601,7 +601,9 @@ void UpgradeFile(const QString& path, float* vatBorder, float* vatOther)
     try {
         db = dao::OpenDatabase(path);
     } catch (const dao::Error& e) {
-        if (e.Number() != dao::errCannotOpen && e.Number() != dao::errUnrecognizedFormat)
+        // A file cut short or otherwise damaged is told like a foreign one.
+        if (e.Number() != dao::errCannotOpen && e.Number() != dao::errUnrecognizedFormat
+            && e.Number() != dao::errCorrupt)
             throw;
         throw dao::Error(e.Number(), QStringLiteral("Η βάση «%1» δεν ανοίγει: δεν είναι βάση του προγράμματος, είναι "
                                                     "κατεστραμμένη ή δεν επιτρέπεται η πρόσβαση σε αυτήν. Δεν έγινε "

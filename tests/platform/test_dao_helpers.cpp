@@ -3,7 +3,10 @@
 #include "platform/dao/Dao.h"
 #include "tests/platform/DaoErrorOf.h"
 #include <gtest/gtest.h>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 #include <stdexcept>
 #include <type_traits>
 
@@ -65,6 +68,44 @@ TEST_F(DaoHelpers, TransactionGuardCommitsOnlyWhenTold)
     tx2.reset();
     db = dao::OpenDatabase(dir.filePath("job.mdb"));
     EXPECT_EQ(count(), 2);
+}
+
+TEST_F(DaoHelpers, TransactionTheEngineUndidOnAFullDiskIsOver)
+{
+    db->Execute("INSERT INTO t (onoma) VALUES ('kept')");
+    // The file may grow by a few pages only: a long write then meets a full
+    // disk, on which the engine undoes the whole transaction itself.
+    struct sigaction ignore{}, old{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old);
+    rlimit limit{}, was{};
+    getrlimit(RLIMIT_FSIZE, &was);
+    limit = was;
+    limit.rlim_cur = rlim_t(QFileInfo(dir.filePath("job.mdb")).size() + 8192);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int error = 0;
+    try {
+        dao::Transaction tx(*db);
+        db->Execute("INSERT INTO t (onoma) VALUES ('lost')");
+        for (int i = 0; i < 200; ++i)
+            db->Execute("INSERT INTO t (onoma, poso) VALUES (?, ?)", 0, {Variant(QString(20, QChar(u'Ω'))), Variant(i)});
+        tx.Commit();
+    } catch (const rt::Error& e) {
+        error = e.Number();
+    }
+    setrlimit(RLIMIT_FSIZE, &was);
+    sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_EQ(error, 3043);
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(count(), 1);
+    // The next transaction is one of its own again, undone whole.
+    {
+        dao::Transaction tx(*db);
+        EXPECT_TRUE(db->InTransaction());
+        db->Execute("INSERT INTO t (onoma) VALUES ('undone')");
+    }
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(count(), 1);
 }
 
 TEST_F(DaoHelpers, CloseNeverThrows)

@@ -361,10 +361,14 @@ TEST_F(JobDatabaseTest, ForeignOrDamagedFileIsRefusedUnchanged)
         sqlite3_close(h);
     }
     WriteFile(Path("damaged.mdb"), QByteArray(4096, '\x5a'));
+    // A job database cut short, as a copy broken off or a full disk leaves it.
+    MakeJobVersion1(Path("whole.mdb"));
+    WriteFile(Path("truncated.mdb"), FileBytes(Path("whole.mdb")).left(8192));
     WriteFile(Path("notes.mdb"), "Κατοικία Κηφισιάς: 12 φωτιστικά\n");
     WriteFile(Path("empty.mdb"), {});
     VatRateBorder = 1;
-    for (const char* name : {"pr_pelath.mdb", "other.mdb", "places.mdb", "damaged.mdb", "notes.mdb", "empty.mdb"}) {
+    for (const char* name : {"pr_pelath.mdb", "other.mdb", "places.mdb", "damaged.mdb", "truncated.mdb", "notes.mdb",
+                             "empty.mdb"}) {
         SCOPED_TRACE(name);
         const QByteArray before = FileBytes(Path(name));
         CurrentFile = name;
