@@ -1665,6 +1665,24 @@ TEST(InterpUndo, AContinuedStepOfManyEntriesIsRedoneWhole)
         }
         t.nav.DeleteItems(h);
     };
+    const auto moves = [](RoundTrip& t, cKeloNav::Handles_t& h) {
+        for (int32_t i = 1; i <= h.UBound(); ++i) {
+            cKeloNav::Handles_t one{h[i]};
+            KeloMove_t m;
+            m.xDist = float(i), m.yDist = -2;
+            t.nav.MoveItems(one, m);
+            if (i == 1)
+                t.nav.ContinueUndo(-1);
+        }
+    };
+    const auto colours = [](RoundTrip& t, cKeloNav::Handles_t& h) {
+        for (int32_t i = 1; i <= h.UBound(); ++i) {
+            cKeloNav::Handles_t one{h[i]};
+            t.nav.SetAttributes(one, 1, rt::Variant(int16_t(4 + i)));
+            if (i == 1)
+                t.nav.ContinueUndo(-1);
+        }
+    };
     struct Case {
         const char* what;
         Edit edit;
@@ -1674,6 +1692,12 @@ TEST(InterpUndo, AContinuedStepOfManyEntriesIsRedoneWhole)
         {"replace two", replace, 2},
         {"replace three", replace, 3},
         {"replace four", replace, 4},
+        // Entries the walk records without the selection routine: the
+        // redone step must again be one step.
+        {"move two", moves, 2},
+        {"move three", moves, 3},
+        {"colour two", colours, 2},
+        {"colour three", colours, 3},
     };
     for (const Case& k : cases) {
         RoundTrip t;
