@@ -139,11 +139,16 @@ StepEnd KeloActionInterpreter::UndoRedoCommand(KeloActionState& a)
     a.selectm.clear();
     sxd.noselected = 0;
     a.delcmnd = 1;
+    // The walk of the step before has recorded its entry; a further entry
+    // of the same step comes now or never.
+    const bool groupNext = sxd.RedoGroupNext && a.FromBuffer == 1;
+    sxd.RedoGroupNext = false;
     if (undo) {
         int16_t energ = 2;
         sxd1.UndoBuffer(energ, undostr);
         if (!undostr.empty() && a.FromBuffer == 0) {
             sxd.CurRedoStr.clear();
+            sxd.RedoRest.clear();
             sxd.ContUndo = 0;
             sxd.ContRedo = 0;
         }
@@ -152,10 +157,16 @@ StepEnd KeloActionInterpreter::UndoRedoCommand(KeloActionState& a)
         sxd.ContRedo = 0;
         a.energty = 0;
         return StepEnd::DispatchAgain;
-    } else if (sxd.ContRedo == 1) {
+    } else if (sxd.ContRedo == 1 || (groupNext && !sxd.CurRedoStr.empty())) {
+        // An entry that continues the step: the walk records it as such
+        // (ContRedo 2), and the step's next entry waits behind it.
         undostr = sxd.CurRedoStr;
         sxd.ContRedo = 2;
         sxd.CurRedoStr.clear();
+        if (!sxd.RedoRest.empty()) {
+            sxd.CurRedoStr = std::move(sxd.RedoRest.back());
+            sxd.RedoRest.pop_back();
+        }
     } else {
         if (sxd.redostr.empty() && sxd.RedoPush != 0)
             kelo.PopRedoStr(sxd.redostr, sxd.RedoPush);
@@ -202,15 +213,26 @@ StepEnd KeloActionInterpreter::UndoRedoCommand(KeloActionState& a)
     if (sxd.ContUndo == 1) {
         const bool swap = sxd.CurRedoStr.size() >= 2 &&
                           std::abs(LibMath::Bin2ToInt(std::string_view(sxd.CurRedoStr).substr(0, 2))) == 30;
-        if (swap)
+        if (swap) {
             sxd.ContRedo = 1;
-        else
+        } else {
+            // Entries are undone newest first and redone oldest first: the
+            // redo strings of the entries undone before this one wait
+            // behind it. An entry that leaves nothing to redo ends the
+            // redo of the step before it.
+            if (sxd.redostr.empty())
+                sxd.RedoRest.clear();
+            else if (!sxd.CurRedoStr.empty())
+                sxd.RedoRest.push_back(std::move(sxd.CurRedoStr));
             sxd.CurRedoStr = sxd.redostr;
+        }
         ++sxd.ContUndo;
     }
-    if (!sxd.CurRedoStr.empty() && !undo && sxd.ContRedo == 0) {
+    if (!sxd.CurRedoStr.empty() && !undo && (sxd.ContRedo == 0 || sxd.ContRedo == 2)) {
         QueueFollowUp(a, UndoRedo_c);
-        sxd.ContRedo = 1;
+        if (sxd.ContRedo == 0)
+            sxd.ContRedo = 1;
+        sxd.RedoGroupNext = true;
         queued = true;
     }
     if (queued)
@@ -316,10 +338,12 @@ bool KeloActionInterpreter::ApplyUndoEntry(KeloActionState& a, bool undo, int16_
                 sxd.EraseRedoStr();
                 sxd.ContRedo = -1;
                 sxd.CurRedoStr.clear();
+                sxd.RedoRest.clear();
                 sxd.redostr.clear();
             } else {
                 sxd.redoon = 1;
                 sxd.CurRedoStr.clear();
+                sxd.RedoRest.clear();
             }
             sxd.ContUndo = 0;
         }

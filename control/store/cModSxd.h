@@ -318,7 +318,8 @@ public:
     void ClearUndo() override;
     // Clears the redo stack through the links (the view's ViewLinks): with
     // ContUndo set only ContUndo is cleared, else the engine's own redo
-    // string CurRedoStr too.
+    // strings CurRedoStr and RedoRest too, but for the entries a queued
+    // Redo of the same step still has to apply.
     void EraseRedoStr() override
     {
         if (!closingAlone_)
@@ -676,6 +677,11 @@ public:
     // own redo string (taken while ContRedo is 1).
     std::string redostr, CurRedoStr;
     int16_t RedoPush = 0;
+    // A step of more than two entries: the redo strings of its entries
+    // after CurRedoStr, the next at the back. RedoGroupNext: a Redo of the
+    // step is queued, so the entries its walk records keep the rest.
+    std::vector<std::string> RedoRest;
+    bool RedoGroupNext = false;
     // The first point of the line being entered (lineon and firstsec set).
     float LineStartX = 0, LineStartY = 0, LineStartZ = 0;
     // Toggle flags of the engine, 1 = on.

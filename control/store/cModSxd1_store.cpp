@@ -254,7 +254,15 @@ void cModSxd1::UndoBuffer(int16_t& operation, std::string& entry)
 
     switch (operation) {
     case 1: {
-        if (links.ContinueUndo() && entry.size() >= 2) {
+        // ContRedo 2: the interpreter redoes an entry that continued its
+        // step, and the first entry recorded for it continues the step
+        // again, whichever routine records it (PutUndoString takes the
+        // flag itself).
+        cModSxd* sxd = parts_.ModSxd;
+        const bool redoGoesOn = sxd && sxd->ContRedo == 2;
+        if (redoGoesOn)
+            sxd->ContRedo = 0;
+        if ((links.ContinueUndo() || redoGoesOn) && entry.size() >= 2) {
             const int16_t kind = KindOf(entry);
             if (kind > 0)
                 entry.replace(0, 2, LibMath::IntToBin2(static_cast<int16_t>(-kind)));

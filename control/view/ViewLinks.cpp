@@ -201,10 +201,12 @@ void ViewLinks::EraseRedoStr()
 {
     cModSxd& s = in_.Store();
     in_.Commands().KillRedoStr(s.redostr, s.RedoPush);
-    if (s.ContUndo != 0)
+    if (s.ContUndo != 0) {
         s.ContUndo = 0;
-    else
+    } else if (!s.RedoGroupNext) {
         s.CurRedoStr.clear();
+        s.RedoRest.clear();
+    }
 }
 
 void ViewLinks::EraseClipHandlesArr() { in_.Store().EraseClipHandlesArr(); }

@@ -1649,3 +1649,75 @@ TEST(InterpUndo, AChangeWithAnItemOnAFrozenLayerIsUndoneWhole)
         }
     }
 }
+
+// Edits a host joins into one step (ContinueUndo) go back and come again
+// whole, however many entries the step holds, and cycle after cycle.
+TEST(InterpUndo, AContinuedStepOfManyEntriesIsRedoneWhole)
+{
+    using Edit = std::function<void(RoundTrip&, cKeloNav::Handles_t&)>;
+    // Each item added in place of the old ones, the old ones deleted, all
+    // in the step of the first addition.
+    const auto replace = [](RoundTrip& t, cKeloNav::Handles_t& h) {
+        for (int32_t i = 1; i <= h.UBound(); ++i) {
+            t.Line(float(i), 20, float(i) + 5, 30);
+            if (i == 1)
+                t.nav.ContinueUndo(-1);
+        }
+        t.nav.DeleteItems(h);
+    };
+    const auto moves = [](RoundTrip& t, cKeloNav::Handles_t& h) {
+        for (int32_t i = 1; i <= h.UBound(); ++i) {
+            cKeloNav::Handles_t one{h[i]};
+            KeloMove_t m;
+            m.xDist = float(i), m.yDist = -2;
+            t.nav.MoveItems(one, m);
+            if (i == 1)
+                t.nav.ContinueUndo(-1);
+        }
+    };
+    const auto colours = [](RoundTrip& t, cKeloNav::Handles_t& h) {
+        for (int32_t i = 1; i <= h.UBound(); ++i) {
+            cKeloNav::Handles_t one{h[i]};
+            t.nav.SetAttributes(one, 1, rt::Variant(int16_t(4 + i)));
+            if (i == 1)
+                t.nav.ContinueUndo(-1);
+        }
+    };
+    struct Case {
+        const char* what;
+        Edit edit;
+        size_t items;
+    };
+    const std::vector<Case> cases{
+        {"replace two", replace, 2},
+        {"replace three", replace, 3},
+        {"replace four", replace, 4},
+        // Entries the walk records without the selection routine: the
+        // redone step must again be one step.
+        {"move two", moves, 2},
+        {"move three", moves, 3},
+        {"colour two", colours, 2},
+        {"colour three", colours, 3},
+    };
+    for (const Case& k : cases) {
+        RoundTrip t;
+        cKeloNav::Handles_t items;
+        for (size_t i = 0; i < k.items; ++i)
+            items.Add(t.Line(float(i), 0, float(i) + 4, 8));
+        const auto before = LiveRecords(t.sxd);
+        k.edit(t, items);
+        t.nav.ContinueUndo(0);
+        const auto after = LiveRecords(t.sxd);
+        ASSERT_NE(after, before) << k.what;
+        for (int cycle = 1; cycle <= 2; ++cycle) {
+            t.Run(24);
+            EXPECT_EQ(LiveRecords(t.sxd), before) << k.what << ": undo " << cycle;
+            t.Run(25);
+            EXPECT_EQ(LiveRecords(t.sxd), after) << k.what << ": redo " << cycle;
+            t.Run(25);
+            EXPECT_EQ(LiveRecords(t.sxd), after) << k.what << ": nothing more to redo " << cycle;
+        }
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << k.what << ": undo at the end";
+    }
+}

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace ruzadutest {
 namespace {
@@ -231,6 +232,52 @@ TEST_F(RuzaduFillTest, PolylinesBecomeFilledShapesOnTheRealControl)
     rt::Variant continued;
     ASSERT_TRUE(Control().Dispatch().InvokeByName("ContinueUndo", com::MemberKind::Get, none, continued).Ok());
     EXPECT_FALSE(continued.toBool());
+}
+
+// The fill is one step both ways: Undo gives back the old items, Redo the
+// filled shapes without them, as often as the user goes back and forth.
+TEST_F(RuzaduFillTest, UndoAndRedoOfAFillTakeTheWholeStep)
+{
+    auto& w = Real();
+    KeloCalls::Target& k = *w.Kelo;
+    // Each item by handle with its kind and its data.
+    const auto drawing = [&] {
+        std::vector<std::tuple<int32_t, int32_t, std::vector<float>>> items;
+        for (int32_t h : AllHandles()) {
+            int32_t type = 0;
+            std::vector<float> data;
+            KeloCalls::GetProperties(k, h, type, data);
+            items.emplace_back(h, type, data);
+        }
+        return items;
+    };
+    struct Case {
+        const char* what;
+        bool ellipse;
+    };
+    for (const Case& c : {Case{"two polylines", false}, Case{"two polylines and an ellipse", true}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<int32_t> old{Polyline({0, 10, 10, 0}, {0, 0, 10, 10}), Polyline({20, 30, 25}, {0, 0, 8})};
+        if (c.ellipse) old.push_back(Ellipse(50, 30, 10, 5, 3, 2, 1, 0));
+        const auto before = drawing();
+        Select(old);
+        Choose(QStringLiteral("Solid"));
+        ASSERT_TRUE(w.ChangeSelectionFill());
+        const auto filled = drawing();
+        ASSERT_EQ(filled.size(), old.size());
+        for (int cycle = 1; cycle <= 2; ++cycle) {
+            SCOPED_TRACE(cycle);
+            w.Entry("Menu_Undo")->trigger();
+            EXPECT_EQ(drawing(), before);
+            w.Entry("Menu_Redo")->trigger();
+            EXPECT_EQ(drawing(), filled);
+            w.Entry("Menu_Redo")->trigger();
+            EXPECT_EQ(drawing(), filled);
+        }
+        std::vector<int32_t> all{0};
+        for (int32_t h : AllHandles()) all.push_back(h);
+        KeloCalls::DeleteItems(k, all);
+    }
 }
 
 // An ellipse turned or moved after it was drawn keeps its outline when it
