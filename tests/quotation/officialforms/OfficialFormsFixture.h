@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <cmath>
+#include <sqlite3.h>
 #include <ostream>
 
 namespace testsupport {
@@ -26,6 +27,18 @@ protected:
         print::SetPrintHookForTests([this](const std::vector<print::Page>& pages, const QString& printer) {
             printed.push_back({int(pages.size()), printer});
         });
+    }
+    // SQL run on the job's database as another program writes it: the typed
+    // fields' checks left out, so a field can hold a value of any kind.
+    void WriteAsAnotherProgram(const QByteArray& sql)
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.filePath(CurrentFile).toUtf8().constData(), &raw), SQLITE_OK);
+        sqlite3_create_function(raw, "jet_value", 4, SQLITE_UTF8, nullptr,
+                                [](sqlite3_context* c, int, sqlite3_value** v) { sqlite3_result_value(c, v[0]); },
+                                nullptr, nullptr);
+        EXPECT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
     }
     // The printers and the hook go with TestEnvironment::Reset.
     // A small picture under the name in the program folder.

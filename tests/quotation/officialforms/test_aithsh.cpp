@@ -12,7 +12,6 @@
 #include <QFontMetricsF>
 #include <functional>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 
@@ -144,18 +143,9 @@ TEST_F(AithshTest, TwoSavesOneRowAndEverythingComesBack)
 // every value it can read, those left empty or unticked.
 TEST_F(AithshTest, ARowWithValuesOfTheWrongKindOpensWithTheRest)
 {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(dir.filePath(CurrentFile).toUtf8().constData(), &raw), SQLITE_OK);
-    sqlite3_create_function(raw, "jet_value", 4, SQLITE_UTF8, nullptr,
-                            [](sqlite3_context* c, int, sqlite3_value** v) { sqlite3_result_value(c, v[0]); },
-                            nullptr, nullptr);
-    EXPECT_EQ(sqlite3_exec(raw,
-                           "insert into typosB (Katanalvths, Hmeromhnia, Katoikeitai, Diamonh, YparxoynMetrhtes, "
-                           "Monof, hmeromhniaDhlvshs) values ('ΚΩΣΤΑΣ', 'χθες', 'ναι', x'00ff', 'όχι', '3', 1e300)",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(raw);
-    sqlite3_close(raw);
+    WriteAsAnotherProgram(
+        "insert into typosB (Katanalvths, Hmeromhnia, Katoikeitai, Diamonh, YparxoynMetrhtes, "
+        "Monof, hmeromhniaDhlvshs) values ('ΚΩΣΤΑΣ', 'χθες', 'ναι', x'00ff', 'όχι', '3', 1e300)");
     Aithsh& b = Open("b");
     EXPECT_EQ(b.Text1[0]->Text(), QStringLiteral("ΚΩΣΤΑΣ"));
     EXPECT_EQ(b.Text1[11]->Text(), QStringLiteral("3"));

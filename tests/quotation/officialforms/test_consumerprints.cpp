@@ -8,7 +8,6 @@
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
 #include <algorithm>
 #include <functional>
-#include <sqlite3.h>
 
 namespace {
 
@@ -110,15 +109,7 @@ TEST_F(ConsumerPrintTest, ConsumerDeclarationLeavesOutWhatItCannotRead)
     // file) leaves out its place-and-date line only.
     for (const char* stored : {"'χθες'", "1e300", "x'00ff'"}) {
         SCOPED_TRACE(stored);
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(dir.filePath(CurrentFile).toUtf8().constData(), &raw), SQLITE_OK);
-        // Written as another program writes it: the typed fields unchecked.
-        sqlite3_create_function(raw, "jet_value", 4, SQLITE_UTF8, nullptr,
-                                [](sqlite3_context* c, int, sqlite3_value** v) { sqlite3_result_value(c, v[0]); },
-                                nullptr, nullptr);
-        const QByteArray sql = QByteArray("update typosB set hmeromhniaDhlvshs = ") + stored;
-        EXPECT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
-        sqlite3_close(raw);
+        WriteAsAnotherProgram(QByteArray("update typosB set hmeromhniaDhlvshs = ") + stored);
         EXPECT_EQ(Texts(Lay<Ektypvsh_dhlvsh_Katanalvth>()),
                   (std::vector<Placed>{{QStringLiteral("ΑΘΗΝΑ"), Cm(4.5), Cm(2.4)},
                                        {QStringLiteral("ΚΩΣΤΑΣ ΓΕΩΡΓΙΟΥ"), Cm(3), Cm(6.4)},

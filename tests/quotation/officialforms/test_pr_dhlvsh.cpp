@@ -5,7 +5,6 @@
 #include "quotation/officialforms/InstallerDeclaration.h"
 #include "quotation/officialforms/Pr_dioruosh_ektypvshs.h"
 #include "tests/quotation/officialforms/DeclarationFixture.h"
-#include <sqlite3.h>
 
 namespace {
 
@@ -117,19 +116,10 @@ TEST_F(InstallerDeclarationTest, SavesKeepOneRowAndTheNextOpeningShowsIt)
 // grids still load, so that a save does not write them over with blanks.
 TEST_F(InstallerDeclarationTest, CodesThatAreNoNumbersTickNothingAndTheRestLoads)
 {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(dir.filePath(CurrentFile).toUtf8().constData(), &raw), SQLITE_OK);
-    sqlite3_create_function(raw, "jet_value", 4, SQLITE_UTF8, nullptr,
-                            [](sqlite3_context* c, int, sqlite3_value** v) { sqlite3_result_value(c, v[0]); },
-                            nullptr, nullptr);
-    EXPECT_EQ(sqlite3_exec(raw,
-                           "insert into Ypeyuhnh_dhlvsh (Perioxh, EidosProstasias, Geivsh, Eidos_ergasias, Eidikothta) "
-                           "values ('ΠΑΤΡΑ', 'ουδετέρωση', x'00ff', 'νέα', 'ΗΛΕΚΤΡΟΛΟΓΟΣ'); "
-                           "update Syskeyes set Kataskeyasths = 'ΚΑΤΑΣΚΕΥΑΣΤΗΣ' where rowid = (select min(rowid) from Syskeyes)",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(raw);
-    sqlite3_close(raw);
+    WriteAsAnotherProgram(
+        "insert into Ypeyuhnh_dhlvsh (Perioxh, EidosProstasias, Geivsh, Eidos_ergasias, Eidikothta) "
+        "values ('ΠΑΤΡΑ', 'ουδετέρωση', x'00ff', 'νέα', 'ΗΛΕΚΤΡΟΛΟΓΟΣ'); "
+        "update Syskeyes set Kataskeyasths = 'ΚΑΤΑΣΚΕΥΑΣΤΗΣ' where rowid = (select min(rowid) from Syskeyes)");
     forms::Script::ClearLog();
     PR_Dhlvsh& f = Open();
     EXPECT_TRUE(forms::Script::Log().empty());

@@ -8,7 +8,6 @@
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
 #include <cstdlib>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 
@@ -170,19 +169,10 @@ TEST_F(CorrectionTest, EnteringABoxWiderThanItsLengthSelectsAllOfIt)
 // of the row as stored.
 TEST_F(CorrectionTest, ValuesThatAreNoNumbersOpenAsZero)
 {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(dir.filePath(CurrentFile).toUtf8().constData(), &raw), SQLITE_OK);
-    sqlite3_create_function(raw, "jet_value", 4, SQLITE_UTF8, nullptr,
-                            [](sqlite3_context* c, int, sqlite3_value** v) { sqlite3_result_value(c, v[0]); },
-                            nullptr, nullptr);
     PrintCorrection::EnsureRow(*JobDb);
-    EXPECT_EQ(sqlite3_exec(raw,
-                           "update uesh_ektypvshs set t1_0 = 'abc', t1_3 = x'00ff', t2_0 = 'πλάτος', L2_1 = 'x', "
-                           "t3_8 = 'μισό', t1_2 = 250",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(raw);
-    sqlite3_close(raw);
+    WriteAsAnotherProgram(
+        "update uesh_ektypvshs set t1_0 = 'abc', t1_3 = x'00ff', t2_0 = 'πλάτος', L2_1 = 'x', "
+        "t3_8 = 'μισό', t1_2 = 250");
     Pr_dioruosh_ektypvshs& d = Open();
     EXPECT_EQ(d.Text1[0]->Text(), QStringLiteral("0,0"));
     EXPECT_EQ(d.Text1[3]->Text(), QStringLiteral("0,0"));
