@@ -130,21 +130,11 @@ TEST(InterpCommandEnds, PolylineBackStepAfterAnArcGoesOnFromWhereThePolylineEnds
                                            {"arc around a centre", 218, 7, 3, 1},
                                            {"arc around a centre, two back", 218, 7, 3, 2}}) {
         InterpControl c;
-        cKeloNav& nav = c.Nav();
         KeloActionState& a = c.State();
         float x1 = 0, y1 = 0, x2 = 100, y2 = 75;
         c.k.Shell().SetBoundsZoom(x1, y1, x2, y2);
-        const auto run = [&](int16_t command) {
-            nav.Command(command);
-            for (int i = 0; i < 20 && (!a.energbuf.empty() || nav.Command() != 0); ++i)
-                nav.Action();
-        };
-        const auto point = [&](float x, float y) {
-            cDirect& d = c.In().Direct();
-            d.Direct_X = x, d.Direct_Y = y, d.Direct_Z = 0;
-            d.SetCoordinate = true;
-            nav.Action();
-        };
+        const auto run = [&](int16_t command) { c.RunCommand(command); };
+        const auto point = [&](float x, float y) { c.ProgramPoint(x, y, false); };
         run(6);
         point(1, 1);
         point(5, 1);
@@ -187,24 +177,12 @@ TEST(InterpCommandEnds, AFullPolylineGoesOnInANewOneFromThePointItReached)
     for (const How how : {Segment, SegmentBack, Arc}) {
         SCOPED_TRACE(how == Arc ? "an arc too big" : how == Segment ? "401 segments" : "401 segments, back step");
         InterpControl c;
-        cKeloNav& nav = c.Nav();
         KeloActionState& a = c.State();
         float x1 = 0, y1 = 0, x2 = 100, y2 = 75;
         c.k.Shell().SetBoundsZoom(x1, y1, x2, y2);
         c.In().Store1().ClearUndo();
-        const auto run = [&](int16_t command) {
-            nav.Command(command);
-            for (int i = 0; i < 20 && (!a.energbuf.empty() || nav.Command() != 0); ++i)
-                nav.Action();
-        };
-        const auto point = [&](float x, float y) {
-            cDirect& d = c.In().Direct();
-            d.Direct_X = x, d.Direct_Y = y, d.Direct_Z = 0;
-            d.SetCoordinate = true;
-            nav.Action();
-            for (int i = 0; i < 20 && !a.energbuf.empty(); ++i)
-                nav.Action();
-        };
+        const auto run = [&](int16_t command) { c.RunCommand(command); };
+        const auto point = [&](float x, float y) { c.ProgramPoint(x, y, true); };
         const LibMath::Settings& s = c.In().Parts().Conversion();
         const auto at = [&](size_t segment, size_t value) {
             return LibMath::Bin4ToSingle(s, std::string_view(a.polyStr).substr(segment * 24 + value * 4, 4));

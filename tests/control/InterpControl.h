@@ -5,6 +5,7 @@
 #include "control/api/KeloLinks.h"
 #include "control/api/cKeloNav.h"
 #include "control/common/LibMath.h"
+#include "control/common/cDirect.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/instance/KeloInstance.h"
@@ -353,6 +354,26 @@ struct InterpControl {
     {
         const QPoint origin = k.mapToGlobal(QPoint(0, 0));
         cursor.MoveTo(origin.x() + x, origin.y() + y);
+    }
+
+    // A command given through the control's navigation, the actions it
+    // queues run after it (at most `steps` of them).
+    void RunCommand(int16_t command, int steps = 20)
+    {
+        Nav().Command(command);
+        for (int i = 0; i < steps && (!State().energbuf.empty() || Nav().Command() != 0); ++i)
+            Nav().Action();
+    }
+    // A point given through the API, as a program gives it, taken by one
+    // action; drain: the actions it queues run after it.
+    void ProgramPoint(float x, float y, bool drain, int steps = 20)
+    {
+        cDirect& d = In().Direct();
+        d.Direct_X = x, d.Direct_Y = y, d.Direct_Z = 0;
+        d.SetCoordinate = true;
+        Nav().Action();
+        for (int i = 0; drain && i < steps && !State().energbuf.empty(); ++i)
+            Nav().Action();
     }
 
     // The recording interpreter in place of the control's own.

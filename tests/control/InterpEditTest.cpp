@@ -415,19 +415,8 @@ TEST(InterpEdit, AnArrayByPointsCopiesEachPositionOnceAndUndoesInOneStep)
     sxd.LayerLock.assign(256, 0);
     sxd.LayerOff.assign(256, 0);
     ScriptedInputBox& box = AttachScriptedBox(c.In().Store1());
-    const auto run = [&](int16_t command) {
-        nav.Command(command);
-        for (int i = 0; i < 40 && (!c.State().energbuf.empty() || nav.Command() != 0); ++i)
-            nav.Action();
-    };
-    const auto point = [&](float x, float y) {
-        cDirect& d = c.In().Direct();
-        d.Direct_X = x, d.Direct_Y = y, d.Direct_Z = 0;
-        d.SetCoordinate = true;
-        nav.Action();
-        for (int i = 0; i < 40 && !c.State().energbuf.empty(); ++i)
-            nav.Action();
-    };
+    const auto run = [&](int16_t command) { c.RunCommand(command, 40); };
+    const auto point = [&](float x, float y) { c.ProgramPoint(x, y, true, 40); };
     nav.Add_Line(0, 0, 0, 4, 2, 0, 3, 1, 0, 0, {});
     const auto before = LiveRecords(sxd);
     int16_t type = 0;
