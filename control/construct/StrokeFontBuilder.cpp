@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 namespace StrokeFontBuilder {
 
@@ -222,7 +223,15 @@ bool Makefonts(const LibMath::Settings& s, int first, int last, const std::strin
         MakeTwoDim(s, buffer);
         glyphs[code] = FlatSegments(s, buffer);
     }
-    return win32::SaveBytes(fontFile, StrokeFont::Write(glyphs)) == 0;
+    std::string bytes;
+    try {
+        bytes = StrokeFont::Write(glyphs);
+    } catch (const std::length_error&) {
+        // A glyph of more segments than its item's 16-bit length counts
+        // (4,095) makes no font: nothing is written, the old file stays.
+        return false;
+    }
+    return win32::SaveBytes(fontFile, bytes) == 0;
 }
 
 } // namespace StrokeFontBuilder

@@ -175,6 +175,41 @@ TEST(StrokeFontBuilder, AGlyphFileIsReadUpToItsFirstDamage)
     EXPECT_EQ(base[1], 20);
 }
 
+// A glyph's item counts its bytes in 16 bits: 4,095 segments at most. A
+// glyph drawn with more (a few long polylines) is no font to write; the
+// command ends without a crash and the file already there stays.
+TEST(StrokeFontBuilder, AGlyphBeyondWhatItsItemHoldsWritesNoFont)
+{
+    const std::string folder = ::testing::TempDir() + "bigglyph" + std::to_string(::getpid()) + "/";
+    std::filesystem::create_directories(folder);
+    const std::string font = folder + "F.OPT";
+    std::ofstream(font, std::ios::binary | std::ios::trunc) << "old";
+    LibMath::Settings s;
+    for (const size_t count : {size_t(4095), size_t(4096)}) {
+        bool made = false;
+        EXPECT_NO_THROW(made = StrokeFontBuilder::Makefonts(
+                            s, 65, 65, folder, font, [&](const std::string&, std::string& buffer) {
+                                // Parallel strokes that touch nowhere: none is dropped or moved.
+                                std::vector<Seg> segs;
+                                for (size_t i = 0; i < count; ++i)
+                                    segs.push_back({static_cast<float>(i), 0, static_cast<float>(i), 1});
+                                buffer = BuilderSegments(segs);
+                            }))
+            << count;
+        std::ifstream in(font, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (count == 4095) {
+            EXPECT_TRUE(made);
+            EXPECT_EQ(bytes.size(), 1026u + 2 + 16 * 4095);
+            std::ofstream(font, std::ios::binary | std::ios::trunc) << "old";
+        } else {
+            EXPECT_FALSE(made);
+            EXPECT_EQ(bytes, "old");
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // The control's own block member writes its files as "<name>.blk": a glyph
 // is found whatever the letter case of its file's name.
 TEST(StrokeFontBuilder, GlyphFilesAreFoundInAnyLetterCase)
