@@ -667,6 +667,17 @@ TEST(InterpPublicEdges, SvgSizeAndMovieRate)
     EXPECT_FALSE(c.k.PrintToSVG(c.File("none.svg"), 0, 0));
     EXPECT_FALSE(c.k.PrintToSVG(c.File("none.svg"), 10, 0, true));
     EXPECT_FALSE(QFile::exists(c.data.filePath("none.svg")));
+    // A size below 0, given or completed from the window, is no picture
+    // (an SVG reader shows nothing of it): refused, the file left alone.
+    const std::string kept = c.File("kept.svg");
+    for (const auto& [w, h] : {std::pair{-5.0f, -5.0f}, {-10.0f, 0.0f}, {0.0f, -5.0f}, {10.0f, -5.0f}}) {
+        QFile old(QString::fromStdString(kept));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        EXPECT_FALSE(c.k.PrintToSVG(kept, w, h)) << w << " " << h;
+        EXPECT_EQ(c.Read(kept), QByteArray("old")) << w << " " << h;
+    }
 
     std::string swf = c.File("rate.swf");
     int32_t rate = 0;
