@@ -113,8 +113,10 @@ int16_t cKeloNav::PrintToSVG(std::string& sSVGFile, float WidthCm, float HeightC
         else if (r != 0)
             HeightCm = WidthCm / r;
     }
-    // A window of zero height leaves no usable width.
-    if (!(WidthCm != 0 && HeightCm != 0) || !std::isfinite(WidthCm) || !std::isfinite(HeightCm))
+    // A window of zero height leaves no usable width; a size below 0 makes a
+    // file that SVG readers show nothing of, and the file it would replace
+    // is kept.
+    if (!(WidthCm > 0 && HeightCm > 0) || !std::isfinite(WidthCm) || !std::isfinite(HeightCm))
         return 0;
 
     oSVG.reset();

@@ -29,6 +29,22 @@ bool ZoomSideMappable(float a, float b)
            side >= std::max(std::fabs(a), std::fabs(b)) * 1e-6f;
 }
 
+// A side no narrower than the one the view shows now, and at no finer scale
+// for where it lies: a zoom out of a window that the scroll bars carried to
+// larger coordinates, where a window that narrow could not be asked for. The
+// view maps it as well as the one it shows, and refusing it would leave the
+// user no way out but showing all.
+bool ZoomSideNoFinerThanShown(float a, float b, float shownA, float shownB)
+{
+    const double side = std::fabs(double(b) - a), shown = std::fabs(double(shownB) - shownA);
+    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(b - a) || !std::isfinite(shown) || !(shown > 0) ||
+        side < shown)
+        return false;
+    const double at = std::max(std::fabs(double(a)), std::fabs(double(b)));
+    const double shownAt = std::max(std::fabs(double(shownA)), std::fabs(double(shownB)));
+    return side * shownAt >= shown * at;
+}
+
 } // namespace
 
 int32_t KeloShell::Width()
@@ -161,11 +177,15 @@ bool KeloShell::GetBoundsZoom(float& zxMin, float& zyMin, float& zxMax, float& z
 
 bool KeloShell::SetBoundsZoom(float& zxMin, float& zyMin, float& zxMax, float& zyMax)
 {
-    if (!Guard() || zxMin == zxMax || zyMin == zyMax || !ZoomSideMappable(zxMin, zxMax) ||
-        !ZoomSideMappable(zyMin, zyMax))
+    if (!Guard() || zxMin == zxMax || zyMin == zyMax)
         return false;
     KeloInstance* in = host_.Instance();
     if (!in)
+        return false;
+    float sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
+    host_.GetZoomWindow(sx1, sy1, sx2, sy2);
+    if ((!ZoomSideMappable(zxMin, zxMax) && !ZoomSideNoFinerThanShown(zxMin, zxMax, sx1, sx2)) ||
+        (!ZoomSideMappable(zyMin, zyMax) && !ZoomSideNoFinerThanShown(zyMin, zyMax, sy1, sy2)))
         return false;
     if (zxMin > zxMax)
         std::swap(zxMin, zxMax);

@@ -6,6 +6,7 @@
 
 #include "control/common/cHandle.h"
 #include "control/shell/KeloShell.h"
+#include "platform/kelobars/KeloScrollBars.h"
 #include "platform/win32/Services.h"
 #include "tests/support/RunTool.h"
 
@@ -422,6 +423,39 @@ TEST(InterpPublicEdges, ZoomStepsAboutTheCentre)
     }
 }
 
+// The deepest window zoomed into near one place and carried by the scroll
+// bars to where the coordinates are larger (and a window that narrow could
+// not be asked for) is still zoomed out of, step by step; a narrower one is
+// still refused there.
+TEST(InterpPublicEdges, ADeepWindowScrolledFartherStillZoomsOut)
+{
+    EdgesControl c;
+    c.Line(0, 0, 16, 12);
+    float kx0 = 0, ky0 = 0, kz0 = 0, kx1 = 16, ky1 = 12, kz1 = 0;
+    ASSERT_TRUE(c.k.Shell().SetBoundsKelo(kx0, ky0, kz0, kx1, ky1, kz1));
+    c.PointerAt(-50, -50);
+    float a[4] = {};
+    for (int i = 0; i < 200; ++i)
+        c.k.ZoomIn();
+    c.k.Shell().GetBoundsZoom(a[0], a[1], a[2], a[3]);
+    ASSERT_LT(a[2] - a[0], 1e-4f);
+    for (const bool horizontal : {true, false}) {
+        KeloScrollBars& bars = *c.k.Scroll1();
+        horizontal ? bars.HValue(60000) : bars.VValue(5000);
+        horizontal ? bars.HChange() : bars.VChange();
+    }
+    c.k.Shell().GetBoundsZoom(a[0], a[1], a[2], a[3]);
+    ASSERT_GT(a[0], 12);
+    const float w = a[2] - a[0], h = a[3] - a[1];
+    ASSERT_LT(w, a[0] * 1e-6f);
+    float n[4] = {a[0], a[1], a[0] + w / 2, a[1] + h / 2};
+    EXPECT_FALSE(c.k.Shell().SetBoundsZoom(n[0], n[1], n[2], n[3]));
+    for (int i = 0; i < 5; ++i)
+        c.k.ZoomOut();
+    c.k.Shell().GetBoundsZoom(a[0], a[1], a[2], a[3]);
+    EXPECT_NEAR(a[2] - a[0], w * std::pow(1.2f, 5.0f), w) << a[0] << " " << a[2];
+}
+
 // Layers: 256 names and states; a state of 9 becomes 0 in the caller's
 // array; a carriage return becomes a blank; a names array of another size
 // is refused.
@@ -633,6 +667,17 @@ TEST(InterpPublicEdges, SvgSizeAndMovieRate)
     EXPECT_FALSE(c.k.PrintToSVG(c.File("none.svg"), 0, 0));
     EXPECT_FALSE(c.k.PrintToSVG(c.File("none.svg"), 10, 0, true));
     EXPECT_FALSE(QFile::exists(c.data.filePath("none.svg")));
+    // A size below 0, given or completed from the window, is no picture
+    // (an SVG reader shows nothing of it): refused, the file left alone.
+    const std::string kept = c.File("kept.svg");
+    for (const auto& [w, h] : {std::pair{-5.0f, -5.0f}, {-10.0f, 0.0f}, {0.0f, -5.0f}, {10.0f, -5.0f}}) {
+        QFile old(QString::fromStdString(kept));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        EXPECT_FALSE(c.k.PrintToSVG(kept, w, h)) << w << " " << h;
+        EXPECT_EQ(c.Read(kept), QByteArray("old")) << w << " " << h;
+    }
 
     std::string swf = c.File("rate.swf");
     int32_t rate = 0;
