@@ -5,6 +5,7 @@
 #include "quotation/clientbook/JobConnection.h"
 #include "quotation/clientbook/LockRetry.h"
 #include "quotation/db/JobFiles.h"
+#include "quotation/db/JobSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -441,6 +442,22 @@ bool IsSoundBackupDatabase(const QString& path)
     }
 }
 
+// A sound database is a job's only when it carries the job's version: a
+// sound file of another kind (another program's, the client book) would
+// replace the client's job with one that no job can be opened from.
+bool IsJobDatabase(const QString& path, const QString& name)
+{
+    try {
+        dao::DatabasePtr db = dao::OpenDatabase(path, false, true);
+        JobSchema::ReadVersion(*db, name);
+        db->Close();
+        return true;
+    } catch (const rt::Error& e) {
+        qWarning("backup job database %s: %s", qPrintable(path), qPrintable(e.Description()));
+        return false;
+    }
+}
+
 } // namespace
 
 Restore::Check Restore::Prepare()
@@ -494,7 +511,8 @@ Restore::Check Restore::Prepare()
     }
     // Every job database whole and sound before any of them replaces one.
     for (const QString& job : jobs_) {
-        if (!IsSoundBackupDatabase(BackupFolderFile(folder_, job))) {
+        const QString path = BackupFolderFile(folder_, job);
+        if (!IsSoundBackupDatabase(path) || !IsJobDatabase(path, job)) {
             damaged_ = job;
             return Check::DamagedDatabase;
         }

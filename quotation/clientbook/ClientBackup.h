@@ -91,7 +91,7 @@ public:
         NoDatabase,       // no bk_pelaths.mdb
         OtherVersion,     // another client-book version or field order
         MissingJobFile,   // a job database the backup names is not in the folder
-        DamagedDatabase   // a database of the folder is no sound database (see Damaged)
+        DamagedDatabase   // a database of the folder is no sound database, or a job's is no job database (see Damaged)
     };
     // Opens the backup read-only and checks it before anything changes.
     // Only regular files are files of the folder: a symbolic link there
