@@ -4,6 +4,7 @@
 #include "platform/win32/Win32.h"
 #include "quotation/clientbook/JobConnection.h"
 #include "quotation/clientbook/LockRetry.h"
+#include "quotation/db/ClientSchema.h"
 #include "quotation/db/JobFiles.h"
 #include "quotation/db/JobSchema.h"
 
@@ -248,6 +249,10 @@ void BackupClient(dao::Database& book, const QString& programFolder, const QStri
             } closer{*backupDb};
             if (pendingEvents)
                 pendingEvents();
+            // Rows go in by position, and the restore takes only a backup of
+            // the book's version: a template an earlier release left in the
+            // program folder is brought to that version first (in the copy).
+            ClientSchema::Upgrade(*backupDb, TemplateName);
 
             dao::Transaction tx(*backupDb);
             const std::vector<rt::Variant> key{rt::Variant(clientKey)};

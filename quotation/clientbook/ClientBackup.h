@@ -5,10 +5,11 @@
 // tell the user.
 //
 // A client backup folder, named by the client's text (Epvnimia, a blank,
-// afm), holds: bk_pelaths.mdb, a copy of the program folder's template with
-// the client's rows (Pelatologio with its key; Tavlores, Oikonomika,
-// XrevshYpallhloy and the employees those charges name, each from its
-// second field on, by position); onoma.txt, one line "key &_& Epvnimia &_&
+// afm), holds: bk_pelaths.mdb, a copy of the program folder's template
+// (brought to the client book's version) with the client's rows
+// (Pelatologio with its key; Tavlores, Oikonomika, XrevshYpallhloy and the
+// employees those charges name, each from its second field on, by
+// position); onoma.txt, one line "key &_& Epvnimia &_&
 // afm" CR LF in code page 1253; each job database, and those of the job's
 // drawing files that exist in sxediastiko, under their own names.
 #include "platform/dao/Dao.h"
