@@ -4,7 +4,9 @@
 #include "platform/win32/Win32.h"
 #include "quotation/clientbook/JobConnection.h"
 #include "quotation/clientbook/LockRetry.h"
+#include "quotation/db/ClientSchema.h"
 #include "quotation/db/JobFiles.h"
+#include "quotation/db/JobSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -247,6 +249,10 @@ void BackupClient(dao::Database& book, const QString& programFolder, const QStri
             } closer{*backupDb};
             if (pendingEvents)
                 pendingEvents();
+            // Rows go in by position, and the restore takes only a backup of
+            // the book's version: a template an earlier release left in the
+            // program folder is brought to that version first (in the copy).
+            ClientSchema::Upgrade(*backupDb, TemplateName);
 
             dao::Transaction tx(*backupDb);
             const std::vector<rt::Variant> key{rt::Variant(clientKey)};
@@ -441,6 +447,22 @@ bool IsSoundBackupDatabase(const QString& path)
     }
 }
 
+// A sound database is a job's only when it carries the job's version: a
+// sound file of another kind (another program's, the client book) would
+// replace the client's job with one that no job can be opened from.
+bool IsJobDatabase(const QString& path, const QString& name)
+{
+    try {
+        dao::DatabasePtr db = dao::OpenDatabase(path, false, true);
+        JobSchema::ReadVersion(*db, name);
+        db->Close();
+        return true;
+    } catch (const rt::Error& e) {
+        qWarning("backup job database %s: %s", qPrintable(path), qPrintable(e.Description()));
+        return false;
+    }
+}
+
 } // namespace
 
 Restore::Check Restore::Prepare()
@@ -494,7 +516,8 @@ Restore::Check Restore::Prepare()
     }
     // Every job database whole and sound before any of them replaces one.
     for (const QString& job : jobs_) {
-        if (!IsSoundBackupDatabase(BackupFolderFile(folder_, job))) {
+        const QString path = BackupFolderFile(folder_, job);
+        if (!IsSoundBackupDatabase(path) || !IsJobDatabase(path, job)) {
             damaged_ = job;
             return Check::DamagedDatabase;
         }

@@ -5,10 +5,11 @@
 // tell the user.
 //
 // A client backup folder, named by the client's text (Epvnimia, a blank,
-// afm), holds: bk_pelaths.mdb, a copy of the program folder's template with
-// the client's rows (Pelatologio with its key; Tavlores, Oikonomika,
-// XrevshYpallhloy and the employees those charges name, each from its
-// second field on, by position); onoma.txt, one line "key &_& Epvnimia &_&
+// afm), holds: bk_pelaths.mdb, a copy of the program folder's template
+// (brought to the client book's version) with the client's rows
+// (Pelatologio with its key; Tavlores, Oikonomika, XrevshYpallhloy and the
+// employees those charges name, each from its second field on, by
+// position); onoma.txt, one line "key &_& Epvnimia &_&
 // afm" CR LF in code page 1253; each job database, and those of the job's
 // drawing files that exist in sxediastiko, under their own names.
 #include "platform/dao/Dao.h"
@@ -91,7 +92,7 @@ public:
         NoDatabase,       // no bk_pelaths.mdb
         OtherVersion,     // another client-book version or field order
         MissingJobFile,   // a job database the backup names is not in the folder
-        DamagedDatabase   // a database of the folder is no sound database (see Damaged)
+        DamagedDatabase   // a database of the folder is no sound database, or a job's is no job database (see Damaged)
     };
     // Opens the backup read-only and checks it before anything changes.
     // Only regular files are files of the folder: a symbolic link there

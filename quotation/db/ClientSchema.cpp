@@ -155,9 +155,9 @@ void CreateCurrent(dao::Database& db)
     db.Execute(QStringLiteral("insert into taytothta (Taytothta) values (?)"), 0, {rt::Variant(CurrentVersion)});
 }
 
-int ReadVersion(dao::Database& db)
+int ReadVersion(dao::Database& db, const QString& file)
 {
-    return schema::ReadVersionField(db, QStringLiteral("Taytothta"), QStringLiteral("Το πελατολόγιο «pr_pelath.mdb»"),
+    return schema::ReadVersionField(db, QStringLiteral("Taytothta"), QStringLiteral("Το πελατολόγιο «%1»").arg(file),
                                     CurrentVersion);
 }
 
@@ -213,10 +213,10 @@ int RunStep(dao::Database& db, int from)
     }
 }
 
-void Upgrade(dao::Database& db)
+void Upgrade(dao::Database& db, const QString& file)
 {
     for (;;) {
-        const int version = ReadVersion(db);
+        const int version = ReadVersion(db, file);
         if (version >= CurrentVersion)
             return;
         try {
@@ -225,9 +225,9 @@ void Upgrade(dao::Database& db)
             tx.Commit();
         } catch (const rt::Error& e) {
             throw dao::Error(e.Number(),
-                             QStringLiteral("Η αναβάθμιση του πελατολογίου «pr_pelath.mdb» από την έκδοση %1 απέτυχε· "
-                                            "το αρχείο έμεινε στην έκδοση %1. %2")
-                                 .arg(version).arg(rt::GreekDescription(e)));
+                             QStringLiteral("Η αναβάθμιση του πελατολογίου «%1» από την έκδοση %2 απέτυχε· "
+                                            "το αρχείο έμεινε στην έκδοση %2. %3")
+                                 .arg(file).arg(version).arg(rt::GreekDescription(e)));
         }
     }
 }

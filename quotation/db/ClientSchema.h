@@ -15,8 +15,8 @@ const std::vector<schema::Table>& Tables();
 void CreateCurrent(dao::Database& db);
 
 // taytothta.Taytothta; a file without the row, or with a version outside
-// 1..6, gives a clear error.
-int ReadVersion(dao::Database& db);
+// 1..6, gives a clear error naming the file.
+int ReadVersion(dao::Database& db, const QString& file = QStringLiteral("pr_pelath.mdb"));
 
 // The step that starts at `from`; returns the version it reaches
 // (3 -> 5: there is no step of version 4's own for files at 3).
@@ -29,8 +29,9 @@ int RunStep(dao::Database& db, int from);
 constexpr int CashJobTitleLength = 25;
 QString CashJobTitle(const QString& title);
 
-// Brings the open client book to the current version, each step in a
+// Brings the open client book (or a copy of the backup template, `file`
+// names it in the messages) to the current version, each step in a
 // transaction of its own.
-void Upgrade(dao::Database& db);
+void Upgrade(dao::Database& db, const QString& file = QStringLiteral("pr_pelath.mdb"));
 
 } // namespace ClientSchema

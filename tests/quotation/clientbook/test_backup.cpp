@@ -2,7 +2,9 @@
 // failures that keep an older folder, and the deletion of clients, driven
 // through the form's real controls.
 #include "quotation/clientbook/FR_Backup.h"
+#include "quotation/db/ClientSchema.h"
 #include "tests/quotation/clientbook/BackupFixture.h"
+#include "tests/quotation/db/DbTestSupport.h"
 
 #include <QTest>
 #include <cerrno>
@@ -87,6 +89,69 @@ TEST_F(BackupFormTest, SavesTheClientFolderInItsFormat)
     EXPECT_EQ(employees[0][0], QStringLiteral("ΠΑΠΑΣ"));
     EXPECT_EQ(employees[1][0], QStringLiteral("ΛΑΜΠΡΟΥ"));
     backup->Close();
+}
+
+// A data folder of an earlier release keeps that release's template, while
+// its client book has been upgraded: a backup made from it must still hold
+// the book's version and fields, or no restore would take it.
+TEST_F(BackupFormTest, ATemplateOfAnEarlierReleaseGivesABackupOfTheBooksVersion)
+{
+    SeedAlpha();
+    // Every version a file can stand at (3 goes to 5 in one step).
+    for (int version : {5, 3, 2, 1}) {
+        SCOPED_TRACE(version);
+        const QString templ = App(QStringLiteral("bk_pelaths.mdb"));
+        ASSERT_TRUE(QFile::remove(templ));
+        MakeClientVersion1(templ);
+        {
+            dao::DatabasePtr db = dao::OpenDatabase(templ);
+            for (int v = ClientSchema::ReadVersion(*db); v < version; v = ClientSchema::ReadVersion(*db))
+                ClientSchema::RunStep(*db, v);
+            ASSERT_EQ(ClientSchema::ReadVersion(*db), version);
+            db->Close();
+        }
+        Open();
+        Tick(AlphaText);
+        Press(1);
+        EXPECT_EQ(LastBalloon(), QStringLiteral("Η φύλαξη του πελάτη έγινε με επιτυχία"));
+        f.reset();
+        const QString folder = Place(AlphaText);
+        {
+            dao::DatabasePtr backup = dao::OpenDatabase(folder + QStringLiteral("/bk_pelaths.mdb"), false, true);
+            EXPECT_EQ(ClientSchema::ReadVersion(*backup), ClientSchema::CurrentVersion);
+            for (const char* t : {"Pelatologio", "Tavlores", "Oikonomika", "XrevshYpallhloy", "ypallhlos"}) {
+                std::vector<QString> a, b;
+                for (const dao::FieldDef& d : backup->Fields(QLatin1String(t)))
+                    a.push_back(d.Name);
+                for (const dao::FieldDef& d : ClientBookDb->Fields(QLatin1String(t)))
+                    b.push_back(d.Name);
+                EXPECT_EQ(a, b) << t;
+            }
+            EXPECT_EQ(Rows(*backup, QStringLiteral("Pelatologio")), Rows(*ClientBookDb, QStringLiteral("Pelatologio")));
+            backup->Close();
+        }
+        // The restore takes the folder.
+        ClientBackup::Restore restore(*ClientBookDb, dir.path(), folder);
+        EXPECT_EQ(restore.Prepare(), ClientBackup::Restore::Check::Ok);
+    }
+    // The program folder's template itself is left as it was delivered.
+    {
+        dao::DatabasePtr templ = dao::OpenDatabase(App(QStringLiteral("bk_pelaths.mdb")), false, true);
+        EXPECT_EQ(ClientSchema::ReadVersion(*templ), 1);
+        templ->Close();
+    }
+    // A template of another kind is named as such, not as the client book.
+    ASSERT_TRUE(QFile::remove(App(QStringLiteral("bk_pelaths.mdb"))));
+    ASSERT_TRUE(QFile::copy(App(QStringLiteral("mydata.mdb")), App(QStringLiteral("bk_pelaths.mdb"))));
+    forms::Script::ClearLog();
+    Open();
+    Tick(AlphaText);
+    Press(1);
+    const std::vector<QString> told = Balloons();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("«bk_pelaths.mdb»"))) << told[0].toStdString();
+    EXPECT_FALSE(told[0].contains(QStringLiteral("pr_pelath"))) << told[0].toStdString();
+    EXPECT_EQ(told[1], QStringLiteral("H διαδικασία απέτυχε"));
 }
 
 // A killed backup leaves its hidden staging folder; the next backup removes

@@ -429,6 +429,16 @@ TEST_F(RestoreFormTest, DamagedDatabasesOfTheFolderAreRefused)
              sqlite3_close(db);
              ASSERT_EQ(rc, SQLITE_OK);
          }, job2},
+        // Sound databases, but not a job's: restored, they would replace the
+        // client's job with a file no job can be opened from.
+        {"another program's database", [](RestoreFormTest& t, const QString& folder) {
+             QFile::remove(folder + u'/' + t.Job2);
+             ASSERT_TRUE(QFile::copy(t.App(QStringLiteral("mydata.mdb")), folder + u'/' + t.Job2));
+         }, job2},
+        {"the client book", [](RestoreFormTest& t, const QString& folder) {
+             QFile::remove(folder + u'/' + t.Job2);
+             ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/bk_pelaths.mdb"), folder + u'/' + t.Job2));
+         }, job2},
         {"damaged client data", [](RestoreFormTest&, const QString& folder) {
              ASSERT_TRUE(QFile::resize(folder + QStringLiteral("/bk_pelaths.mdb"), 5000));
          }, QStringLiteral("Το αρχείο με τα στοιχεία του πελάτη είναι κατεστραμμένο") + failed},
