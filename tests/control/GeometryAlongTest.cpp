@@ -94,6 +94,40 @@ TEST(GeometryAlong, PointsAlongAnArc)
     EXPECT_TRUE(pts.empty());
 }
 
+// A circle of radius 0 is its centre: every point of a row along it lies
+// there, whatever the spacing (the step round it, spacing over a length of
+// 0, has no value), as every point along a line of length 0 lies at its
+// one end.
+TEST(GeometryAlong, PointsAlongAnArcOfRadiusZeroLieAtItsCentre)
+{
+    cGeometry g;
+    const GeoArc A = GeoTestArc(5, 5, 0, 0, 90);
+    for (const float spacing : {0.0f, 2.0f, -2.0f}) {
+        std::vector<GeoPoint> pts;
+        std::vector<float> angles;
+        g.MeasureArc(A, g.MakePoint(5, 5), spacing, 3, g.MakePoint(6, 6), pts, angles);
+        ASSERT_EQ(pts.size(), 3u) << spacing;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            EXPECT_EQ(pts[i].X, 5) << spacing << " " << i;
+            EXPECT_EQ(pts[i].Y, 5) << spacing << " " << i;
+            EXPECT_TRUE(std::isfinite(angles[i])) << spacing << " " << i;
+        }
+    }
+    // Dividing it, and its key points, give its centre too.
+    GeoBlock set;
+    set.Arcs = {A};
+    g.DivideEntity(set, {QStringLiteral("Arc"), 0}, 3);
+    std::vector<GeoPoint> keys;
+    g.EntityKeyPoints(set, {QStringLiteral("Arc"), 0}, keys);
+    ASSERT_EQ(set.Points.size(), 4u);
+    ASSERT_EQ(keys.size(), 3u);
+    set.Points.insert(set.Points.end(), keys.begin(), keys.end());
+    for (const GeoPoint& p : set.Points) {
+        EXPECT_EQ(p.X, 5);
+        EXPECT_EQ(p.Y, 5);
+    }
+}
+
 TEST(GeometryAlong, PointsAlongAnEllipse)
 {
     cGeometry g;
