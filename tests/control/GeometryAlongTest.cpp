@@ -128,6 +128,38 @@ TEST(GeometryAlong, PointsAlongAnArcOfRadiusZeroLieAtItsCentre)
     }
 }
 
+// An ellipse whose foci and curve point are one point is that point: a row
+// along it, dividing it and its key points lie there, not at the origin.
+TEST(GeometryAlong, PointsAlongAnEllipseWithoutSizeLieAtItsPlace)
+{
+    cGeometry g;
+    GeoEllipse E;
+    E.Focus1 = E.Focus2 = E.OnCurve = g.MakePoint(5, 5);
+    E.EndAngle = 360;
+    E.Segments = 32;
+    std::vector<GeoPoint> pts;
+    std::vector<float> angles;
+    g.MeasureEllipse(E, g.MakePoint(5, 5), 2, 3, g.MakePoint(6, 6), pts, angles);
+    GeoBlock set;
+    set.Ellipses = {E};
+    g.DivideEntity(set, {QStringLiteral("Ellipse"), 0}, 3);
+    std::vector<GeoPoint> keys;
+    g.EntityKeyPoints(set, {QStringLiteral("Ellipse"), 0}, keys);
+    EXPECT_EQ(pts.size(), 3u);
+    EXPECT_EQ(set.Points.size(), 4u);
+    EXPECT_EQ(keys.size(), 3u);
+    pts.insert(pts.end(), set.Points.begin(), set.Points.end());
+    pts.insert(pts.end(), keys.begin(), keys.end());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        EXPECT_EQ(pts[i].X, 5) << i;
+        EXPECT_EQ(pts[i].Y, 5) << i;
+    }
+    const GeoPoint P = g.EllipsePointAtDistance(E, 0, 2, 1);
+    EXPECT_EQ(P.X, 5);
+    EXPECT_EQ(P.Y, 5);
+    EXPECT_EQ(P.Attr.Color, 0);
+}
+
 TEST(GeometryAlong, PointsAlongAnEllipse)
 {
     cGeometry g;
