@@ -105,8 +105,6 @@ void cGeometry::FilletTwoLines(GeoBlock& set, GeoEntityRef& first, int16_t& firs
     arc.StartAngle = a1 + h + 90;
     arc.EndAngle = a1 + h - 90;
     arc.Attr = set.Lines[static_cast<size_t>(first.Index)].Attr;
-    set.Arcs.push_back(arc);
-    const auto arcIndex = FilletUpper(set.Arcs.size());
 
     // Each line ends at its tangent point, the arc's end there. The line
     // touches the circle by construction, so the tangent point is the foot
@@ -121,9 +119,19 @@ void cGeometry::FilletTwoLines(GeoBlock& set, GeoEntityRef& first, int16_t& firs
         return MakePoint(static_cast<float>(L.P1.X + t * dx), static_cast<float>(L.P1.Y + t * dy));
     };
     const GeoPoint T1 = tangent(first.Index);
+    const GeoPoint T2 = tangent(second.Index);
+    // A fillet of radius 0 is the corner itself: the lines end there and no
+    // arc is added (one of radius 0 would be a dot in the drawing, made again
+    // for the reversed pair of a selection, whose crossing still lies on both).
+    if (radius == 0) {
+        SetLineEnd(set, first.Index, firstEnd, T1);
+        SetLineEnd(set, second.Index, secondEnd, T2);
+        return;
+    }
+    set.Arcs.push_back(arc);
+    const auto arcIndex = FilletUpper(set.Arcs.size());
     SetLineEnd(set, first.Index, firstEnd, T1);
     SetArcEnd(set, arcIndex, 1, T1);
-    const GeoPoint T2 = tangent(second.Index);
     SetLineEnd(set, second.Index, secondEnd, T2);
     SetArcEnd(set, arcIndex, 0, T2);
 }

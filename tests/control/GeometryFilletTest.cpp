@@ -122,6 +122,25 @@ TEST(GeometryFillet, FilletSelection)
         }
     }
 
+    // A fillet of radius 0 is the corner itself: both lines end at their
+    // crossing, and no arc is added (an arc of radius 0 is a dot, made
+    // again by the reversed pair, whose crossing still lies on both).
+    const struct {
+        GeoLine a, b;
+        float length; // of both lines afterwards
+    } corners[] = {{FilletLine(-5, 0, 5, 0), FilletLine(0, -5, 0, 5), 10},
+                   {FilletLine(0, 0, 10, 0), FilletLine(0, 0, 0, 10), 20}};
+    for (const auto& [a, b, length] : corners) {
+        GeoBlock set;
+        set.Lines = {a, b};
+        GeoEntityList selection = twoLines;
+        g.FilletSelection(set, selection, 0);
+        EXPECT_TRUE(set.Arcs.empty());
+        ASSERT_EQ(set.Lines.size(), 2u);
+        EXPECT_TRUE(FilletEndsALine(set, g.MakePoint(0, 0)));
+        EXPECT_NEAR(g.LineLength(set.Lines[0]) + g.LineLength(set.Lines[1]), length, 1e-4);
+    }
+
     // A line and an arc crossing it: the arc becomes its chords, and every
     // new arc ends on two lines of the selection.
     GeoBlock mixed;
