@@ -207,8 +207,9 @@ bool cGeometry::PickEntity(GeoPictureBox& box, const GeoDrawing& sets, int16_t i
     // One kind's records in order; a record whose test raises an error is
     // passed over.
     bool hit = false;
+    // An entity past index 32767 has no 16-bit index to be named by.
     auto each = [&](const char* kind, const auto& items, const auto& test) {
-        for (size_t i = 0; i < items.size() && !hit; ++i)
+        for (size_t i = 0; i < items.size() && i <= 32767 && !hit; ++i)
             ViewResume([&] {
                 GeoPoint found = at;
                 if (!test(items[i], found))

@@ -292,6 +292,21 @@ TEST(GeometryView, PickPointsFirstThenLinesBySides)
     }
 }
 
+// A pick names its entity by a 16-bit index: a point past index 32767
+// under the box is not picked; its index wrapped round named point 5,
+// which lies far away.
+TEST(GeometryView, APickNamesNoEntityPastTheLastIndex)
+{
+    ViewPick pick;
+    pick.sets[0].Points.assign(70000, cGeometry().MakePoint(100, 100));
+    pick.sets[0].Points[65541] = cGeometry().MakePoint(1, 1);
+    EXPECT_FALSE(pick.Pick(1, 1));
+    EXPECT_EQ(pick.ref.Kind, QStringLiteral("none"));
+    pick.sets[0].Points[32767] = cGeometry().MakePoint(1, 1);
+    EXPECT_TRUE(pick.Pick(1, 1));
+    EXPECT_EQ(pick.ref.Index, 32767);
+}
+
 TEST(GeometryView, PickTextsFacesInsertsAndNothing)
 {
     GeoDrawing sets{ViewBlock(""), ViewBlock("B")};
