@@ -204,6 +204,25 @@ TEST(GeometryView, DrawEntitySetDrawsKindAfterKind)
     EXPECT_EQ(ViewColours(red), (std::vector<int32_t>{255}));
 }
 
+// Every record is drawn, also past index 32767 of its kind: each point of a
+// long list once, at its own place.
+TEST(GeometryView, DrawEntitySetDrawsEveryRecordOfALongList)
+{
+    const cGeometry g;
+    GeoDrawing sets{ViewBlock("")};
+    for (int i = 0; i < 70000; ++i)
+        sets[0].Points.push_back(g.MakePoint(float(i), 0));
+    RecordingPictureBox box;
+    g.DrawEntitySet(box, sets, 0, 13, -1, 0);
+    std::vector<double> xs;
+    for (const auto& c : box.calls)
+        if (c.name == "PSet")
+            xs.push_back(c.args[0]);
+    ASSERT_EQ(xs.size(), 70000u);
+    for (size_t i = 0; i < xs.size(); ++i)
+        ASSERT_EQ(xs[i], double(i)) << i;
+}
+
 TEST(GeometryView, DrawEntityHighlightedThenItsGrips)
 {
     const cGeometry g;
