@@ -192,13 +192,14 @@ void cGeometry::FilletSelection(GeoBlock& set, GeoEntityList& selection, float r
 void cGeometry::MoveEndsToBoundary(GeoBlock& set, GeoEntityList& selection, GeoEntityRef& boundary,
                                    const GeoPoint& pick) const
 {
-    // A temporary line from the pick point tells which ends lie beyond the
-    // boundary; it stands behind the lines until the end.
-    const auto t = static_cast<int16_t>(set.Lines.size());
+    // A line from the pick point to each end of an entity tells whether that
+    // end lies beyond the boundary. It is crossed with a copy of the boundary
+    // in a set of its own: behind the drawing's lines it would need an index
+    // that a set of 32768 lines has not (a 16-bit index wraps negative).
     GeoLine probe;
     probe.P1 = pick;
-    set.Lines.push_back(probe);
-    const GeoEntityRef probeRef{QStringLiteral("Line"), t};
+    const GeoEntityRef probeRef{QStringLiteral("Line"), 0};
+    const GeoEntityRef probeBoundary{boundary.Kind, static_cast<int16_t>(FilletIs(boundary, "Line") ? 1 : 0)};
 
     const bool boundaryCurve = FilletIs(boundary, "Arc") || FilletIs(boundary, "Ellipse");
     const bool boundaryChain =
@@ -209,10 +210,13 @@ void cGeometry::MoveEndsToBoundary(GeoBlock& set, GeoEntityList& selection, GeoE
             if (EntityIntersection(set, E, boundary, I) == -1 || I.empty())
                 continue;
             const std::vector<GeoPoint> ends = EntityEndPoints(set, E);
+            GeoBlock probeSet;
+            probeSet.Lines = {probe};
+            CopyEntity(set, boundary, probeSet);
             std::vector<int16_t> D;
             for (int16_t v = 0; v < 2 && static_cast<size_t>(v) < ends.size(); ++v) {
-                set.Lines[static_cast<size_t>(t)].P2 = ends[static_cast<size_t>(v)];
-                const int16_t n = EntityIntersection(set, probeRef, boundary, J);
+                probeSet.Lines[0].P2 = ends[static_cast<size_t>(v)];
+                const int16_t n = EntityIntersection(probeSet, probeRef, probeBoundary, J);
                 for (int16_t k = 0; k <= n && static_cast<size_t>(k) < J.size(); ++k)
                     if (J[static_cast<size_t>(k)].Attr.Color == kFilletOnBoth)
                         D.push_back(v);
@@ -245,7 +249,6 @@ void cGeometry::MoveEndsToBoundary(GeoBlock& set, GeoEntityList& selection, GeoE
             // An entity that cannot be intersected is left as it is.
         }
     }
-    RemoveEntity(set, QStringLiteral("Line"), t);
 }
 
 void cGeometry::JoinEndsAtIntersections(GeoBlock& set, GeoEntityList& list) const

@@ -199,6 +199,20 @@ TEST(GeometryFillet, MoveEndsToBoundaryOfLines)
         set.Lines[1] = expected.Lines[1];
         EXPECT_EQ(GeoTestBlockFields(set), GeoTestBlockFields(expected));
     }
+
+    // A set already holding 32768 lines: a temporary line behind them has no
+    // 16-bit index (it wrapped negative and was written far outside the
+    // lines); the ends are found all the same and the lines stay as many.
+    GeoBlock big;
+    big.Lines.assign(32768, FilletLine(1000, 1000, 1001, 1000));
+    big.Lines[0] = FilletLine(0, 0, 10, 0);
+    big.Lines[1] = FilletLine(5, -10, 5, 10);
+    GeoEntityList one{{QStringLiteral("Line"), 0}};
+    GeoEntityRef wall{QStringLiteral("Line"), 1};
+    g.MoveEndsToBoundary(big, one, wall, g.MakePoint(8, 1));
+    ASSERT_EQ(big.Lines.size(), 32768u);
+    FilletExpectNear(FilletEnds(big.Lines[0]), {5, 0, 10, 0}, 1e-4);
+    FilletExpectNear(FilletEnds(big.Lines[32767]), {1000, 1000, 1001, 1000}, 0);
 }
 
 TEST(GeometryFillet, MoveEndsToBoundaryOfSplinesAndPolyLines)
