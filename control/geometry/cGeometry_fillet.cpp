@@ -128,12 +128,14 @@ void cGeometry::FilletTwoLines(GeoBlock& set, GeoEntityRef& first, int16_t& firs
         SetLineEnd(set, second.Index, secondEnd, T2);
         return;
     }
+    // The arc runs from the tangent point on the second line to the one on
+    // the first; its angles are set before it joins the arcs, whose last
+    // index may lie past what a 16-bit index names.
+    arc.EndAngle = DirectionAngle(arc.Center, T1);
+    arc.StartAngle = DirectionAngle(arc.Center, T2);
     set.Arcs.push_back(arc);
-    const auto arcIndex = FilletUpper(set.Arcs.size());
     SetLineEnd(set, first.Index, firstEnd, T1);
-    SetArcEnd(set, arcIndex, 1, T1);
     SetLineEnd(set, second.Index, secondEnd, T2);
-    SetArcEnd(set, arcIndex, 0, T2);
 }
 
 void cGeometry::FilletSelection(GeoBlock& set, GeoEntityList& selection, float radius) const

@@ -141,6 +141,21 @@ TEST(GeometryFillet, FilletSelection)
         EXPECT_NEAR(g.LineLength(set.Lines[0]) + g.LineLength(set.Lines[1]), length, 1e-4);
     }
 
+    // A set already holding 32768 arcs: the new arc stands past the last
+    // 16-bit index, and its ends are set all the same (they stayed at the
+    // far side of the circle, the arc bulging away from the corner).
+    {
+        GeoBlock set;
+        set.Arcs.assign(32768, GeoTestArc(100, 100, 1, 0, 90));
+        set.Lines = {FilletLine(-5, 0, 0, 0), FilletLine(0, 0, 5, 5)};
+        GeoEntityList selection = twoLines;
+        g.FilletSelection(set, selection, 1);
+        ASSERT_EQ(set.Arcs.size(), 32769u);
+        const GeoArc& arc = set.Arcs.back();
+        EXPECT_TRUE(FilletEndsALine(set, g.PointOnArcAt(arc, arc.StartAngle)));
+        EXPECT_TRUE(FilletEndsALine(set, g.PointOnArcAt(arc, arc.EndAngle)));
+    }
+
     // A line and an arc crossing it: the arc becomes its chords, and every
     // new arc ends on two lines of the selection.
     GeoBlock mixed;
