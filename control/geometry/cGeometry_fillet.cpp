@@ -164,7 +164,9 @@ void cGeometry::FilletSelection(GeoBlock& set, GeoEntityList& selection, float r
             for (size_t later = s + 1; later < selection.size(); ++later)
                 if (selection[later].Kind == ref.Kind && selection[later].Index > ref.Index)
                     --selection[later].Index;
-        for (size_t i = b; i < set.Lines.size(); ++i)
+        // A line past index 32767 has no 16-bit index to be named by (a
+        // wrapped index would name another line).
+        for (size_t i = b; i < set.Lines.size() && i <= 32767; ++i)
             lines.push_back({QStringLiteral("Line"), static_cast<int16_t>(i)});
         b = set.Lines.size();
     }

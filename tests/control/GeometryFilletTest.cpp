@@ -156,6 +156,22 @@ TEST(GeometryFillet, FilletSelection)
         EXPECT_TRUE(FilletEndsALine(set, g.PointOnArcAt(arc, arc.EndAngle)));
     }
 
+    // An arc exploded into chords past line index 32767: those chords have
+    // no 16-bit index; wrapped round they named lines 0 and 1, which cross
+    // and were filleted though not selected.
+    {
+        GeoBlock set;
+        set.Lines.assign(65536, FilletLine(1000, 1000, 1001, 1000));
+        set.Lines[0] = FilletLine(-5, 0, 5, 0);
+        set.Lines[1] = FilletLine(0, -5, 0, 5);
+        set.Arcs = {GeoTestArc(500, 500, 1, 0, 90)};
+        GeoEntityList selection{{QStringLiteral("Arc"), 0}};
+        g.FilletSelection(set, selection, 1);
+        EXPECT_TRUE(set.Arcs.empty());
+        FilletExpectNear(FilletEnds(set.Lines[0]), {-5, 0, 5, 0}, 0);
+        FilletExpectNear(FilletEnds(set.Lines[1]), {0, -5, 0, 5}, 0);
+    }
+
     // A line and an arc crossing it: the arc becomes its chords, and every
     // new arc ends on two lines of the selection.
     GeoBlock mixed;
