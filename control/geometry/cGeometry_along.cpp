@@ -51,11 +51,16 @@ void cGeometry::MeasureArc(const GeoArc& A, const GeoPoint& start, float spacing
     angles.clear();
     float alpha = DirectionAngle(A.Center, start);
     const int sigma = MeasureSign(AngleOfLine(PointAtAngle(alpha + 90, start, 1, 0)), start, direction);
+    // A circle of radius 0 is its centre, where every step ends: spacing over
+    // its length of 0 has no value and would make every later point one.
+    double step = sigma * (spacing / (A.Radius * 6.28318530717958) * 360);
+    if (!std::isfinite(step))
+        step = 0;
     for (int i = 0; i < count; ++i) {
         const GeoPoint P = PointOnArcAt(A, alpha);
         pts.push_back(MarkedPoint(P.X, P.Y));
         angles.push_back(alpha);
-        alpha = static_cast<float>(alpha + sigma * (spacing / (A.Radius * 6.28318530717958) * 360));
+        alpha = static_cast<float>(alpha + step);
     }
 }
 

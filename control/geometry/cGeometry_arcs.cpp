@@ -127,8 +127,14 @@ GeoPoint cGeometry::EllipsePointAtDistance(const GeoEllipse& E, float startParam
                                            int16_t direction) const
 {
     const EllipseShape e = ShapeOfEllipse(E);
-    if (!(e.a > 0))
-        return GeoPoint{};
+    // An ellipse without size is the one point its foci share: every
+    // distance along it ends there (the origin is on no such ellipse).
+    if (!(e.a > 0)) {
+        GeoPoint at;
+        at.X = e.centre.X;
+        at.Y = e.centre.Y;
+        return at;
+    }
     double t = startParameter * kArcsDegToRad;
     GeoPoint previous = EllipseEccentricPoint(e, t);
     if (direction == 0 || !std::isfinite(distance) || !std::isfinite(startParameter))

@@ -73,7 +73,10 @@ bool BoxSelectSet(const cGeometry& g, const GeoLine& box, const GeoBlock& set, c
     // selection goes on with the next entity.
     auto run = [&](const char* kind, const auto& items, const auto& touched) {
         const QString name = QString::fromLatin1(kind);
-        for (size_t i = 0; i < items.size(); ++i) {
+        // An entity past index 32767 has no 16-bit index to be listed by (a
+        // wrapped index would name another entity); whether anything is
+        // touched looks at them all.
+        for (size_t i = 0; i < items.size() && (!hits || i <= 32767); ++i) {
             if (any && !hits)
                 return;
             bool hit = false;

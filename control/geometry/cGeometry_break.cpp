@@ -20,7 +20,15 @@ T& BreakRecord(std::vector<T>& items, int16_t index)
     return *record;
 }
 
-int16_t BreakUpper(size_t size) { return static_cast<int16_t>(static_cast<int>(size) - 1); }
+// The upper index of an array; one past 32767 has no 16-bit value, and the
+// runtime's overflow (error 6) is raised rather than a wrapped index that
+// names another record.
+int16_t BreakUpper(size_t size)
+{
+    if (size > 32768)
+        throw rt::Error(6);
+    return static_cast<int16_t>(static_cast<int>(size) - 1);
+}
 
 // A whole circle (a sweep of exactly 360) is opened opposite the break, so
 // that both pieces meet there; then the first piece ends and the second

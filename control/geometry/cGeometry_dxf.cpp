@@ -399,6 +399,12 @@ void cGeometry::AddDxfEntity(DxfItem& item, GeoBlock& set, const std::vector<Geo
         const float start = DxfGroupReal(pairs, "41"), end = DxfGroupReal(pairs, "42");
         const double a = Distance(c, e), theta = AngleOfPoints(c, e) * kPi / 180;
         const double minor = a * ratio;
+        // A ratio above 1 (a minor axis longer than the major one) puts the
+        // foci at the square root of a negative number: the runtime's square
+        // root refuses it (error 5) rather than the record holding foci that
+        // are no number.
+        if (a * a - minor * minor < 0)
+            throw rt::Error(5);
         const double f = std::sqrt(a * a - minor * minor);
         GeoEllipse E;
         E.Focus1 = DxfPoint(static_cast<float>(c.X - f * std::cos(theta)), static_cast<float>(c.Y - f * std::sin(theta)));

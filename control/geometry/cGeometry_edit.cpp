@@ -103,9 +103,10 @@ int16_t cGeometry::PickEntityInAperture(float aperture, const GeoBlock& set, con
     bool picked = false;
     std::vector<GeoPoint> pts;
     // One kind's records in order until the first hit; an error is shown
-    // and the search goes on with the next record.
+    // and the search goes on with the next record. A record past index
+    // 32767 has no 16-bit index to be named by.
     auto each = [&](const char* kind, const auto& items, const auto& test) {
-        for (size_t i = 0; i < items.size() && !picked; ++i) {
+        for (size_t i = 0; i < items.size() && i <= 32767 && !picked; ++i) {
             try {
                 GeoPoint at;
                 if (!test(items[i], at))

@@ -105,8 +105,6 @@ void cGeometry::FilletTwoLines(GeoBlock& set, GeoEntityRef& first, int16_t& firs
     arc.StartAngle = a1 + h + 90;
     arc.EndAngle = a1 + h - 90;
     arc.Attr = set.Lines[static_cast<size_t>(first.Index)].Attr;
-    set.Arcs.push_back(arc);
-    const auto arcIndex = FilletUpper(set.Arcs.size());
 
     // Each line ends at its tangent point, the arc's end there. The line
     // touches the circle by construction, so the tangent point is the foot
@@ -121,11 +119,23 @@ void cGeometry::FilletTwoLines(GeoBlock& set, GeoEntityRef& first, int16_t& firs
         return MakePoint(static_cast<float>(L.P1.X + t * dx), static_cast<float>(L.P1.Y + t * dy));
     };
     const GeoPoint T1 = tangent(first.Index);
-    SetLineEnd(set, first.Index, firstEnd, T1);
-    SetArcEnd(set, arcIndex, 1, T1);
     const GeoPoint T2 = tangent(second.Index);
+    // A fillet of radius 0 is the corner itself: the lines end there and no
+    // arc is added (one of radius 0 would be a dot in the drawing, made again
+    // for the reversed pair of a selection, whose crossing still lies on both).
+    if (radius == 0) {
+        SetLineEnd(set, first.Index, firstEnd, T1);
+        SetLineEnd(set, second.Index, secondEnd, T2);
+        return;
+    }
+    // The arc runs from the tangent point on the second line to the one on
+    // the first; its angles are set before it joins the arcs, whose last
+    // index may lie past what a 16-bit index names.
+    arc.EndAngle = DirectionAngle(arc.Center, T1);
+    arc.StartAngle = DirectionAngle(arc.Center, T2);
+    set.Arcs.push_back(arc);
+    SetLineEnd(set, first.Index, firstEnd, T1);
     SetLineEnd(set, second.Index, secondEnd, T2);
-    SetArcEnd(set, arcIndex, 0, T2);
 }
 
 void cGeometry::FilletSelection(GeoBlock& set, GeoEntityList& selection, float radius) const
@@ -154,7 +164,9 @@ void cGeometry::FilletSelection(GeoBlock& set, GeoEntityList& selection, float r
             for (size_t later = s + 1; later < selection.size(); ++later)
                 if (selection[later].Kind == ref.Kind && selection[later].Index > ref.Index)
                     --selection[later].Index;
-        for (size_t i = b; i < set.Lines.size(); ++i)
+        // A line past index 32767 has no 16-bit index to be named by (a
+        // wrapped index would name another line).
+        for (size_t i = b; i < set.Lines.size() && i <= 32767; ++i)
             lines.push_back({QStringLiteral("Line"), static_cast<int16_t>(i)});
         b = set.Lines.size();
     }
@@ -184,13 +196,14 @@ void cGeometry::FilletSelection(GeoBlock& set, GeoEntityList& selection, float r
 void cGeometry::MoveEndsToBoundary(GeoBlock& set, GeoEntityList& selection, GeoEntityRef& boundary,
                                    const GeoPoint& pick) const
 {
-    // A temporary line from the pick point tells which ends lie beyond the
-    // boundary; it stands behind the lines until the end.
-    const auto t = static_cast<int16_t>(set.Lines.size());
+    // A line from the pick point to each end of an entity tells whether that
+    // end lies beyond the boundary. It is crossed with a copy of the boundary
+    // in a set of its own: behind the drawing's lines it would need an index
+    // that a set of 32768 lines has not (a 16-bit index wraps negative).
     GeoLine probe;
     probe.P1 = pick;
-    set.Lines.push_back(probe);
-    const GeoEntityRef probeRef{QStringLiteral("Line"), t};
+    const GeoEntityRef probeRef{QStringLiteral("Line"), 0};
+    const GeoEntityRef probeBoundary{boundary.Kind, static_cast<int16_t>(FilletIs(boundary, "Line") ? 1 : 0)};
 
     const bool boundaryCurve = FilletIs(boundary, "Arc") || FilletIs(boundary, "Ellipse");
     const bool boundaryChain =
@@ -201,10 +214,13 @@ void cGeometry::MoveEndsToBoundary(GeoBlock& set, GeoEntityList& selection, GeoE
             if (EntityIntersection(set, E, boundary, I) == -1 || I.empty())
                 continue;
             const std::vector<GeoPoint> ends = EntityEndPoints(set, E);
+            GeoBlock probeSet;
+            probeSet.Lines = {probe};
+            CopyEntity(set, boundary, probeSet);
             std::vector<int16_t> D;
             for (int16_t v = 0; v < 2 && static_cast<size_t>(v) < ends.size(); ++v) {
-                set.Lines[static_cast<size_t>(t)].P2 = ends[static_cast<size_t>(v)];
-                const int16_t n = EntityIntersection(set, probeRef, boundary, J);
+                probeSet.Lines[0].P2 = ends[static_cast<size_t>(v)];
+                const int16_t n = EntityIntersection(probeSet, probeRef, probeBoundary, J);
                 for (int16_t k = 0; k <= n && static_cast<size_t>(k) < J.size(); ++k)
                     if (J[static_cast<size_t>(k)].Attr.Color == kFilletOnBoth)
                         D.push_back(v);
@@ -237,7 +253,6 @@ void cGeometry::MoveEndsToBoundary(GeoBlock& set, GeoEntityList& selection, GeoE
             // An entity that cannot be intersected is left as it is.
         }
     }
-    RemoveEntity(set, QStringLiteral("Line"), t);
 }
 
 void cGeometry::JoinEndsAtIntersections(GeoBlock& set, GeoEntityList& list) const

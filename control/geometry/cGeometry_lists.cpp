@@ -28,11 +28,13 @@ void ListsRemoveAt(std::vector<T>& items, int16_t index)
     items.pop_back();
 }
 
+// A record past index 32767 has no 16-bit index to be named by: it is not
+// listed (a wrapped index would name another record).
 template <class T>
 void ListsRefs(const std::vector<T>& items, const char* kind, GeoEntityList& list)
 {
     const QString name = QString::fromLatin1(kind);
-    for (size_t i = 0; i < items.size(); ++i)
+    for (size_t i = 0; i < items.size() && i <= 32767; ++i)
         list.push_back({name, static_cast<int16_t>(i)});
 }
 

@@ -52,33 +52,41 @@ struct ViewPainter {
     // draws nothing.
     void Entity(GeoBlock& set, const GeoEntityRef& ref, int16_t mode, int32_t colour, int16_t width)
     {
-        const int16_t i = ref.Index;
-        if (ref.Kind == QLatin1String("Point")) {
-            if (const GeoPoint* p = GeoRecordAt(set.Points, i))
+        if (ref.Index >= 0)
+            Entity(set, ref.Kind, static_cast<size_t>(ref.Index), mode, colour, width);
+    }
+
+    // The record by its place in its array, which for a long list lies past
+    // what a 16-bit index names.
+    void Entity(GeoBlock& set, const QString& kind, size_t i, int16_t mode, int32_t colour, int16_t width)
+    {
+        auto at = [i](auto& items) { return i < items.size() ? &items[i] : nullptr; };
+        if (kind == QLatin1String("Point")) {
+            if (const GeoPoint* p = at(set.Points))
                 g.DrawPointEntity(box, *p, mode, colour, width);
-        } else if (ref.Kind == QLatin1String("Line")) {
-            if (const GeoLine* l = GeoRecordAt(set.Lines, i))
+        } else if (kind == QLatin1String("Line")) {
+            if (const GeoLine* l = at(set.Lines))
                 g.DrawLineEntity(box, *l, mode, colour, width);
-        } else if (ref.Kind == QLatin1String("Arc")) {
-            if (GeoArc* a = GeoRecordAt(set.Arcs, i))
+        } else if (kind == QLatin1String("Arc")) {
+            if (GeoArc* a = at(set.Arcs))
                 g.DrawArc(box, *a, mode, colour, width);
-        } else if (ref.Kind == QLatin1String("Ellipse")) {
-            if (const GeoEllipse* e = GeoRecordAt(set.Ellipses, i))
+        } else if (kind == QLatin1String("Ellipse")) {
+            if (const GeoEllipse* e = at(set.Ellipses))
                 g.DrawEllipseBySegments(box, *e, mode, colour, width);
-        } else if (ref.Kind == QLatin1String("Spline")) {
-            if (const GeoSpline* s = GeoRecordAt(set.Splines, i))
+        } else if (kind == QLatin1String("Spline")) {
+            if (const GeoSpline* s = at(set.Splines))
                 g.DrawSplineEntity(box, *s, mode, colour, width);
-        } else if (ref.Kind == QLatin1String("PolyLine")) {
-            if (const GeoPolyLine* p = GeoRecordAt(set.PolyLines, i))
+        } else if (kind == QLatin1String("PolyLine")) {
+            if (const GeoPolyLine* p = at(set.PolyLines))
                 g.DrawPolyLineEntity(box, *p, mode, colour, width);
-        } else if (ref.Kind == QLatin1String("Text")) {
-            if (GeoText* t = GeoRecordAt(set.Texts, i))
+        } else if (kind == QLatin1String("Text")) {
+            if (GeoText* t = at(set.Texts))
                 g.DrawTextEntity(box, *t, mode, colour);
-        } else if (ref.Kind == QLatin1String("Face")) {
-            if (const GeoFace* f = GeoRecordAt(set.Faces, i))
+        } else if (kind == QLatin1String("Face")) {
+            if (const GeoFace* f = at(set.Faces))
                 g.DrawFaceEntity(box, *f, mode, colour, width);
-        } else if (ref.Kind == QLatin1String("Insert")) {
-            if (const GeoInsert* n = GeoRecordAt(set.Inserts, i))
+        } else if (kind == QLatin1String("Insert")) {
+            if (const GeoInsert* n = at(set.Inserts))
                 Insert(*n, mode, colour, width);
         }
     }
@@ -88,7 +96,7 @@ struct ViewPainter {
         auto each = [&](const char* kind, size_t count) {
             const QString name = QString::fromLatin1(kind);
             for (size_t i = 0; i < count; ++i)
-                ViewResume([&] { Entity(set, {name, static_cast<int16_t>(i)}, mode, colour, width); });
+                ViewResume([&] { Entity(set, name, i, mode, colour, width); });
         };
         each("Point", set.Points.size());
         each("Line", set.Lines.size());
@@ -207,8 +215,9 @@ bool cGeometry::PickEntity(GeoPictureBox& box, const GeoDrawing& sets, int16_t i
     // One kind's records in order; a record whose test raises an error is
     // passed over.
     bool hit = false;
+    // An entity past index 32767 has no 16-bit index to be named by.
     auto each = [&](const char* kind, const auto& items, const auto& test) {
-        for (size_t i = 0; i < items.size() && !hit; ++i)
+        for (size_t i = 0; i < items.size() && i <= 32767 && !hit; ++i)
             ViewResume([&] {
                 GeoPoint found = at;
                 if (!test(items[i], found))

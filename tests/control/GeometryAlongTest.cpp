@@ -94,6 +94,72 @@ TEST(GeometryAlong, PointsAlongAnArc)
     EXPECT_TRUE(pts.empty());
 }
 
+// A circle of radius 0 is its centre: every point of a row along it lies
+// there, whatever the spacing (the step round it, spacing over a length of
+// 0, has no value), as every point along a line of length 0 lies at its
+// one end.
+TEST(GeometryAlong, PointsAlongAnArcOfRadiusZeroLieAtItsCentre)
+{
+    cGeometry g;
+    const GeoArc A = GeoTestArc(5, 5, 0, 0, 90);
+    for (const float spacing : {0.0f, 2.0f, -2.0f}) {
+        std::vector<GeoPoint> pts;
+        std::vector<float> angles;
+        g.MeasureArc(A, g.MakePoint(5, 5), spacing, 3, g.MakePoint(6, 6), pts, angles);
+        ASSERT_EQ(pts.size(), 3u) << spacing;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            EXPECT_EQ(pts[i].X, 5) << spacing << " " << i;
+            EXPECT_EQ(pts[i].Y, 5) << spacing << " " << i;
+            EXPECT_TRUE(std::isfinite(angles[i])) << spacing << " " << i;
+        }
+    }
+    // Dividing it, and its key points, give its centre too.
+    GeoBlock set;
+    set.Arcs = {A};
+    g.DivideEntity(set, {QStringLiteral("Arc"), 0}, 3);
+    std::vector<GeoPoint> keys;
+    g.EntityKeyPoints(set, {QStringLiteral("Arc"), 0}, keys);
+    ASSERT_EQ(set.Points.size(), 4u);
+    ASSERT_EQ(keys.size(), 3u);
+    set.Points.insert(set.Points.end(), keys.begin(), keys.end());
+    for (const GeoPoint& p : set.Points) {
+        EXPECT_EQ(p.X, 5);
+        EXPECT_EQ(p.Y, 5);
+    }
+}
+
+// An ellipse whose foci and curve point are one point is that point: a row
+// along it, dividing it and its key points lie there, not at the origin.
+TEST(GeometryAlong, PointsAlongAnEllipseWithoutSizeLieAtItsPlace)
+{
+    cGeometry g;
+    GeoEllipse E;
+    E.Focus1 = E.Focus2 = E.OnCurve = g.MakePoint(5, 5);
+    E.EndAngle = 360;
+    E.Segments = 32;
+    std::vector<GeoPoint> pts;
+    std::vector<float> angles;
+    g.MeasureEllipse(E, g.MakePoint(5, 5), 2, 3, g.MakePoint(6, 6), pts, angles);
+    GeoBlock set;
+    set.Ellipses = {E};
+    g.DivideEntity(set, {QStringLiteral("Ellipse"), 0}, 3);
+    std::vector<GeoPoint> keys;
+    g.EntityKeyPoints(set, {QStringLiteral("Ellipse"), 0}, keys);
+    EXPECT_EQ(pts.size(), 3u);
+    EXPECT_EQ(set.Points.size(), 4u);
+    EXPECT_EQ(keys.size(), 3u);
+    pts.insert(pts.end(), set.Points.begin(), set.Points.end());
+    pts.insert(pts.end(), keys.begin(), keys.end());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        EXPECT_EQ(pts[i].X, 5) << i;
+        EXPECT_EQ(pts[i].Y, 5) << i;
+    }
+    const GeoPoint P = g.EllipsePointAtDistance(E, 0, 2, 1);
+    EXPECT_EQ(P.X, 5);
+    EXPECT_EQ(P.Y, 5);
+    EXPECT_EQ(P.Attr.Color, 0);
+}
+
 TEST(GeometryAlong, PointsAlongAnEllipse)
 {
     cGeometry g;

@@ -234,3 +234,25 @@ TEST(GeometryBoxSelect, EveryHitIsListed)
     EXPECT_EQ(result[39999].Kind, QStringLiteral("Line"));
     EXPECT_EQ(result[39999].Index, 19999);
 }
+
+// An entry names its entity by a 16-bit index: an entity past index 32767
+// cannot be named and is not listed; its index wrapped round named
+// another entity (point 65541 listed as point 5), which a delete of the
+// selection would then have removed.
+TEST(GeometryBoxSelect, AnEntityPastTheLastIndexIsNotListed)
+{
+    const cGeometry g;
+    GeoBlock set;
+    set.Points.assign(70000, g.MakePoint(1, 1));
+    set.Lines = {g.MakeLine(0, 0, 2, 2)};
+    GeoLine box = g.MakeLine(0, 0, 10, 10);
+    GeoEntityList result;
+    g.SelectInBox(box, GeoDrawing{set}, 0, result);
+    ASSERT_EQ(result.size(), 32769u);
+    for (size_t i = 0; i < 32768; ++i) {
+        ASSERT_EQ(result[i].Kind, QStringLiteral("Point"));
+        ASSERT_EQ(result[i].Index, static_cast<int16_t>(i));
+    }
+    EXPECT_EQ(result[32768].Kind, QStringLiteral("Line"));
+    EXPECT_EQ(result[32768].Index, 0);
+}

@@ -192,6 +192,32 @@ TEST(GeometryBreak, BreakingEachKindAtAPoint)
     EXPECT_THROW(g.BreakEntity(set, list, bad, at), rt::Error);
 }
 
+// The second piece of a break in a set already holding 32768 records of its
+// kind has no 16-bit index: the break is made and the runtime's overflow
+// (error 6) reported, the reference left as it was; it wrapped round and
+// named another record (or none).
+TEST(GeometryBreak, ASecondPiecePastTheLastIndexIsNotNamed)
+{
+    const cGeometry g;
+    GeoBlock set;
+    set.Lines.assign(32768, g.MakeLine(100, 100, 101, 100));
+    set.Lines[0] = g.MakeLine(0, 0, 10, 0);
+    GeoEntityList list;
+    GeoEntityRef ref{QStringLiteral("Line"), 0};
+    int error = 0;
+    try {
+        g.BreakEntity(set, list, ref, g.MakePoint(4, 0));
+    } catch (const rt::Error& e) {
+        error = e.Number();
+    }
+    EXPECT_EQ(error, 6);
+    EXPECT_EQ(std::make_pair(ref.Kind, ref.Index), std::make_pair(QStringLiteral("Line"), int16_t(0)));
+    ASSERT_EQ(set.Lines.size(), 32769u);
+    EXPECT_EQ(set.Lines[0].P2.X, 4);
+    EXPECT_EQ(set.Lines.back().P1.X, 4);
+    EXPECT_EQ(set.Lines.back().P2.X, 10);
+}
+
 TEST(GeometryBreak, DividingIntoEqualParts)
 {
     const cGeometry g;

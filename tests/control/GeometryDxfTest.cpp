@@ -326,6 +326,9 @@ TEST(GeometryDxf, AFileCutShortRaises62KeepsWhatWasReadAndIsClosed)
         {"a comma", DxfTestFile("AC1009", "  0|POINT| 10|1,5| 20|1|"), 13},
         {"a word", DxfTestFile("AC1009", "  0|LINE| 10|abc| 20|1|"), 13},
         {"no 10", DxfTestFile("AC1009", "  0|LINE|  8|0|"), 9},
+        // A minor axis longer than the major one puts the foci at the square
+        // root of a negative number.
+        {"axis ratio above 1", DxfTestFile("AC1009", "  0|ELLIPSE| 10|0| 20|0| 11|10| 21|0| 40|2| 41|0| 42|1|"), 5},
         {"colour out of range", DxfTestFile("AC1009", "", "").replace(DxfTestFile("AC1009", "").find("62|7"), 4, "62|99999"), 6},
     };
     for (const auto& c : cases) {

@@ -294,3 +294,21 @@ TEST(GeometryEdit, AnApertureOfNoSizePicksNothing)
         EXPECT_EQ(std::make_tuple(found.Kind, found.Index, hit.X), std::make_tuple(QStringLiteral("kept"), int16_t(5), -7.f));
     }
 }
+
+// The aperture pick names its entity by a 16-bit index: a point past index
+// 32767 inside the circle is not picked; its index wrapped round named
+// point 5, which lies far away.
+TEST(GeometryEdit, TheAperturePickNamesNoEntityPastTheLastIndex)
+{
+    const cGeometry g;
+    GeoBlock set;
+    set.Points.assign(70000, EditPoint(100, 100));
+    set.Points[65541] = EditPoint(1, 1);
+    GeoEntityRef found{QStringLiteral("none"), -7};
+    GeoPoint hit;
+    EXPECT_EQ(g.PickEntityInAperture(0.5f, set, EditPoint(1, 1), found, hit), 0);
+    EXPECT_EQ(found.Kind, QStringLiteral("none"));
+    set.Points[32767] = EditPoint(1, 1);
+    EXPECT_EQ(g.PickEntityInAperture(0.5f, set, EditPoint(1, 1), found, hit), -1);
+    EXPECT_EQ(found.Index, 32767);
+}

@@ -122,6 +122,56 @@ TEST(GeometryFillet, FilletSelection)
         }
     }
 
+    // A fillet of radius 0 is the corner itself: both lines end at their
+    // crossing, and no arc is added (an arc of radius 0 is a dot, made
+    // again by the reversed pair, whose crossing still lies on both).
+    const struct {
+        GeoLine a, b;
+        float length; // of both lines afterwards
+    } corners[] = {{FilletLine(-5, 0, 5, 0), FilletLine(0, -5, 0, 5), 10},
+                   {FilletLine(0, 0, 10, 0), FilletLine(0, 0, 0, 10), 20}};
+    for (const auto& [a, b, length] : corners) {
+        GeoBlock set;
+        set.Lines = {a, b};
+        GeoEntityList selection = twoLines;
+        g.FilletSelection(set, selection, 0);
+        EXPECT_TRUE(set.Arcs.empty());
+        ASSERT_EQ(set.Lines.size(), 2u);
+        EXPECT_TRUE(FilletEndsALine(set, g.MakePoint(0, 0)));
+        EXPECT_NEAR(g.LineLength(set.Lines[0]) + g.LineLength(set.Lines[1]), length, 1e-4);
+    }
+
+    // A set already holding 32768 arcs: the new arc stands past the last
+    // 16-bit index, and its ends are set all the same (they stayed at the
+    // far side of the circle, the arc bulging away from the corner).
+    {
+        GeoBlock set;
+        set.Arcs.assign(32768, GeoTestArc(100, 100, 1, 0, 90));
+        set.Lines = {FilletLine(-5, 0, 0, 0), FilletLine(0, 0, 5, 5)};
+        GeoEntityList selection = twoLines;
+        g.FilletSelection(set, selection, 1);
+        ASSERT_EQ(set.Arcs.size(), 32769u);
+        const GeoArc& arc = set.Arcs.back();
+        EXPECT_TRUE(FilletEndsALine(set, g.PointOnArcAt(arc, arc.StartAngle)));
+        EXPECT_TRUE(FilletEndsALine(set, g.PointOnArcAt(arc, arc.EndAngle)));
+    }
+
+    // An arc exploded into chords past line index 32767: those chords have
+    // no 16-bit index; wrapped round they named lines 0 and 1, which cross
+    // and were filleted though not selected.
+    {
+        GeoBlock set;
+        set.Lines.assign(65536, FilletLine(1000, 1000, 1001, 1000));
+        set.Lines[0] = FilletLine(-5, 0, 5, 0);
+        set.Lines[1] = FilletLine(0, -5, 0, 5);
+        set.Arcs = {GeoTestArc(500, 500, 1, 0, 90)};
+        GeoEntityList selection{{QStringLiteral("Arc"), 0}};
+        g.FilletSelection(set, selection, 1);
+        EXPECT_TRUE(set.Arcs.empty());
+        FilletExpectNear(FilletEnds(set.Lines[0]), {-5, 0, 5, 0}, 0);
+        FilletExpectNear(FilletEnds(set.Lines[1]), {0, -5, 0, 5}, 0);
+    }
+
     // A line and an arc crossing it: the arc becomes its chords, and every
     // new arc ends on two lines of the selection.
     GeoBlock mixed;
@@ -180,6 +230,20 @@ TEST(GeometryFillet, MoveEndsToBoundaryOfLines)
         set.Lines[1] = expected.Lines[1];
         EXPECT_EQ(GeoTestBlockFields(set), GeoTestBlockFields(expected));
     }
+
+    // A set already holding 32768 lines: a temporary line behind them has no
+    // 16-bit index (it wrapped negative and was written far outside the
+    // lines); the ends are found all the same and the lines stay as many.
+    GeoBlock big;
+    big.Lines.assign(32768, FilletLine(1000, 1000, 1001, 1000));
+    big.Lines[0] = FilletLine(0, 0, 10, 0);
+    big.Lines[1] = FilletLine(5, -10, 5, 10);
+    GeoEntityList one{{QStringLiteral("Line"), 0}};
+    GeoEntityRef wall{QStringLiteral("Line"), 1};
+    g.MoveEndsToBoundary(big, one, wall, g.MakePoint(8, 1));
+    ASSERT_EQ(big.Lines.size(), 32768u);
+    FilletExpectNear(FilletEnds(big.Lines[0]), {5, 0, 10, 0}, 1e-4);
+    FilletExpectNear(FilletEnds(big.Lines[32767]), {1000, 1000, 1001, 1000}, 0);
 }
 
 TEST(GeometryFillet, MoveEndsToBoundaryOfSplinesAndPolyLines)

@@ -72,6 +72,26 @@ TEST(GeometryLists, ListEntitiesRunsAcrossKindsAndLeavesFacesOut)
                                      {"Insert", 1}}));
 }
 
+// An entry's index is a 16-bit number: the records past index 32767 of a
+// kind are not listed, rather than listed under an index wrapped round to
+// another record (point 65541 as point 5).
+TEST(GeometryLists, ListEntitiesNamesNoRecordPastTheLastIndex)
+{
+    const cGeometry g;
+    GeoBlock set;
+    set.Points.assign(70000, g.MakePoint(1, 1));
+    set.Lines = {g.MakeLine(0, 0, 2, 2)};
+    GeoEntityList list;
+    g.ListEntities(set, list);
+    ASSERT_EQ(list.size(), 32769u);
+    for (size_t i = 0; i < 32768; ++i) {
+        ASSERT_EQ(list[i].Kind, QStringLiteral("Point"));
+        ASSERT_EQ(list[i].Index, static_cast<int16_t>(i));
+    }
+    EXPECT_EQ(list[32768].Kind, QStringLiteral("Line"));
+    EXPECT_EQ(list[32768].Index, 0);
+}
+
 TEST(GeometryLists, MergingAListWithItselfBlanksTheAppendedHalf)
 {
     const cGeometry g;

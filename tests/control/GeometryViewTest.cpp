@@ -204,6 +204,25 @@ TEST(GeometryView, DrawEntitySetDrawsKindAfterKind)
     EXPECT_EQ(ViewColours(red), (std::vector<int32_t>{255}));
 }
 
+// Every record is drawn, also past index 32767 of its kind: each point of a
+// long list once, at its own place.
+TEST(GeometryView, DrawEntitySetDrawsEveryRecordOfALongList)
+{
+    const cGeometry g;
+    GeoDrawing sets{ViewBlock("")};
+    for (int i = 0; i < 70000; ++i)
+        sets[0].Points.push_back(g.MakePoint(float(i), 0));
+    RecordingPictureBox box;
+    g.DrawEntitySet(box, sets, 0, 13, -1, 0);
+    std::vector<double> xs;
+    for (const auto& c : box.calls)
+        if (c.name == "PSet")
+            xs.push_back(c.args[0]);
+    ASSERT_EQ(xs.size(), 70000u);
+    for (size_t i = 0; i < xs.size(); ++i)
+        ASSERT_EQ(xs[i], double(i)) << i;
+}
+
 TEST(GeometryView, DrawEntityHighlightedThenItsGrips)
 {
     const cGeometry g;
@@ -290,6 +309,21 @@ TEST(GeometryView, PickPointsFirstThenLinesBySides)
         EXPECT_EQ(lines.ref.Kind, c.hit ? QStringLiteral("Line") : QStringLiteral("none"));
         EXPECT_EQ(std::make_pair(lines.at.X, lines.at.Y), std::make_pair(c.hx, c.hy));
     }
+}
+
+// A pick names its entity by a 16-bit index: a point past index 32767
+// under the box is not picked; its index wrapped round named point 5,
+// which lies far away.
+TEST(GeometryView, APickNamesNoEntityPastTheLastIndex)
+{
+    ViewPick pick;
+    pick.sets[0].Points.assign(70000, cGeometry().MakePoint(100, 100));
+    pick.sets[0].Points[65541] = cGeometry().MakePoint(1, 1);
+    EXPECT_FALSE(pick.Pick(1, 1));
+    EXPECT_EQ(pick.ref.Kind, QStringLiteral("none"));
+    pick.sets[0].Points[32767] = cGeometry().MakePoint(1, 1);
+    EXPECT_TRUE(pick.Pick(1, 1));
+    EXPECT_EQ(pick.ref.Index, 32767);
 }
 
 TEST(GeometryView, PickTextsFacesInsertsAndNothing)
