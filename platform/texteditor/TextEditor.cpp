@@ -1704,20 +1704,35 @@ void TextEditor::SetHeaderFooterPosition(int area, int twips)
 
 // --- pages and output -------------------------------------------------------------------------
 
-int TextEditor::CurrentPages() const { return TextPages(Document()).PageCount(); }
+// Laying a long document out takes far longer than taking its model: the
+// preview asks for the count, a page's size and the page at every paint and
+// prints page by page, so the layout is kept while the document equals the
+// one it was made of.
+std::shared_ptr<const TextPages> TextEditor::Pages() const
+{
+    rtf::Document d = Document();
+    if (!pages_ || d != pagesOf_) {
+        pages_ = std::make_shared<const TextPages>(d);
+        pagesOf_ = std::move(d);
+    }
+    return pages_;
+}
+
+int TextEditor::CurrentPages() const { return Pages()->PageCount(); }
 
 QSize TextEditor::PageSizeOf(int page) const
 {
-    const rtf::Page pg = TextPages(Document()).PageOf(page);
+    const rtf::Page pg = Pages()->PageOf(page);
     return QSize(pg.width, pg.height);
 }
 
-QRect TextEditor::BodyRect() const { return TextPages(Document()).BodyRect(); }
+QRect TextEditor::BodyRect() const { return Pages()->BodyRect(); }
 
 void TextEditor::PrintPage(int page)
 {
     if (!device_) return;
-    const TextPages pages(Document());
+    const std::shared_ptr<const TextPages> layout = Pages();
+    const TextPages& pages = *layout;
     const double sx = gdi::GetDeviceCaps(device_, gdi::LOGPIXELSX) / 1440.0 * printZoom_ / 100.0;
     const double sy = gdi::GetDeviceCaps(device_, gdi::LOGPIXELSY) / 1440.0 * printZoom_ / 100.0;
     gdi::PaintDevice(device_, [&](QPainter& p) {
@@ -1728,7 +1743,8 @@ void TextEditor::PrintPage(int page)
 
 void TextEditor::PrintDoc(const QString& docName, int first, int last, int copies)
 {
-    const TextPages pages(Document());
+    const std::shared_ptr<const TextPages> layout = Pages();
+    const TextPages& pages = *layout;
     first = std::max(first, 1);
     last = std::min(last, pages.PageCount());
     copies = std::clamp(copies, 1, 999);
