@@ -21,6 +21,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -38,6 +39,7 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -2234,6 +2236,47 @@ void TextEditor::focusInEvent(QFocusEvent* e)
 }
 
 bool TextEditor::canInsertFromMimeData(const QMimeData* source) const { return TextModel::Offers(source); }
+
+namespace {
+
+bool CarriesLocalFiles(const QMimeData* data)
+{
+    if (!data) return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); });
+}
+
+} // namespace
+
+// Files dragged over the text are no text to insert (their names would be
+// typed in): they go on to the window that holds the control, whose frame
+// opens a dropped document.
+void TextEditor::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (CarriesLocalFiles(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    QTextEdit::dragEnterEvent(e);
+}
+
+void TextEditor::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (CarriesLocalFiles(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    QTextEdit::dragMoveEvent(e);
+}
+
+void TextEditor::dropEvent(QDropEvent* e)
+{
+    if (CarriesLocalFiles(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    QTextEdit::dropEvent(e);
+}
 
 void TextEditor::insertFromMimeData(const QMimeData* source)
 {
