@@ -243,7 +243,11 @@ void ExportDocumentTo(const QString& path)
     if (!tx) return;
     try {
         ScreenHourglass busy;
-        tx->Save(path, 0, FormatFromExtension(path), false);
+        const int format = FormatFromExtension(path);
+        // Every file of format 3 starts with its header, or it does not
+        // open again from byte 30.
+        if (format == 3) SaveTxm(path, *tx);
+        else tx->Save(path, 0, format, false);
     } catch (const rt::Error& e) {
         ShowError(e);
     }

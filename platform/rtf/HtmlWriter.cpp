@@ -1,6 +1,7 @@
 #include "platform/rtf/HtmlWriter.h"
 
 #include <QStringList>
+#include <QUrl>
 #include <algorithm>
 #include <map>
 
@@ -24,6 +25,15 @@ QString Escape(const QString& s)
         }
     }
     return out;
+}
+
+// A file beside the page as a reference relative to it: a "#" or "?" in the
+// name would end the path, a colon before any slash would make it a scheme
+// and a "%" would begin an escape, so the browser (and our reader) would look
+// for another file.
+QString FileReference(const QString& name)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(name, "!$&'()*+,;=@"));
 }
 
 QString Pt(int twips) { return QString::number(twips / 20.0, 'g', 6) + QLatin1String("pt"); }
@@ -131,7 +141,7 @@ public:
         if (o_.stylesheet == StylesheetMode::Element)
             head += QStringLiteral("<style type=\"text/css\">\n%1</style>\n").arg(Css());
         else if (o_.stylesheet == StylesheetMode::FileKept || o_.stylesheet == StylesheetMode::File)
-            head += QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"").arg(Escape(o_.stylesheetHref))
+            head += QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"").arg(Escape(FileReference(o_.stylesheetHref)))
                     + end + QLatin1Char('\n');
         // Nothing after the end: a reader would take a line break there for a space.
         out.page = (head + QLatin1String("</head>\n<body>\n") + body + QLatin1String("</body></html>")).toUtf8();
@@ -262,8 +272,9 @@ private:
         if (o_.picturesInside) {
             src = QStringLiteral("data:%1;base64,%2").arg(pic.mimeType, QString::fromLatin1(pic.data.toBase64()));
         } else {
-            src = QStringLiteral("%1_%2.%3").arg(o_.pictureBaseName).arg(files_.size() + 1).arg(pic.extension);
-            files_.emplace_back(src, pic.data);
+            const QString file = QStringLiteral("%1_%2.%3").arg(o_.pictureBaseName).arg(files_.size() + 1).arg(pic.extension);
+            files_.emplace_back(file, pic.data);
+            src = FileReference(file);
         }
         QString size;
         if (p.goalWidth > 0 && p.goalHeight > 0)

@@ -21,6 +21,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -38,6 +39,7 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -927,6 +929,84 @@ bool TextEditor::TableCanSplit() const
     return t && t->rows() > 1;
 }
 
+namespace {
+
+// A cell's format carries its lines and its right edge as they are saved.
+// QTextTable gives the cells it adds one cell's format for the whole row, or
+// none at the table's end, and keeps the edges of the cells beside them: the
+// table would be saved with lines missing and cells of no width. These set
+// them as the table shows.
+
+// The cell that begins at (row, column), not one merged over it.
+bool OwnTableCell(QTextTable* t, int row, int column, QTextTableCell& cell)
+{
+    if (row < 0 || column < 0 || row >= t->rows() || column >= t->columns()) return false;
+    cell = t->cellAt(row, column);
+    return cell.isValid() && cell.row() == row && cell.column() == column;
+}
+
+// The right edge of the cell before (row, column): that of the nearest cell
+// to the left with one, else the row's left edge.
+int EdgeBeforeCell(QTextTable* t, int row, int column)
+{
+    QTextTableCell cell;
+    for (int c = column - 1; c >= 0; --c)
+        if (OwnTableCell(t, row, c, cell) && cell.format().hasProperty(kCellEdge)) return cell.format().intProperty(kCellEdge);
+    return OwnTableCell(t, row, 0, cell) ? cell.format().intProperty(kRowLeft) : 0;
+}
+
+// The edges of the cells of a row from column on move by shift.
+void ShiftCellEdges(QTextTable* t, int row, int column, int shift)
+{
+    QTextTableCell cell;
+    for (int c = column; c < t->columns(); ++c) {
+        if (!OwnTableCell(t, row, c, cell)) continue;
+        QTextTableCellFormat f = cell.format().toTableCellFormat();
+        if (!f.hasProperty(kCellEdge)) continue;
+        f.setProperty(kCellEdge, f.intProperty(kCellEdge) + shift);
+        cell.setFormat(f);
+    }
+}
+
+// New rows first .. first + count - 1 take, cell by cell, the format of the
+// row they were put beside.
+void FormatRowsLike(QTextTable* t, int first, int count, int like)
+{
+    QTextTableCell cell, model;
+    for (int r = first; r < first + count; ++r)
+        for (int c = 0; c < t->columns(); ++c)
+            if (OwnTableCell(t, r, c, cell))
+                cell.setFormat(OwnTableCell(t, like, c, model) ? model.format().toTableCellFormat() : QTextTableCellFormat());
+}
+
+// A new column at column takes, row by row, the format and the width of the
+// cell it was put beside (as the table's width of it is that cell's); the
+// cells after it move right by that width.
+void FormatColumnLike(QTextTable* t, int column)
+{
+    const int from = column > 0 ? column - 1 : column + 1;
+    QTextTableCell cell, model;
+    for (int r = 0; r < t->rows(); ++r) {
+        if (!OwnTableCell(t, r, column, cell)) continue;
+        if (!OwnTableCell(t, r, from, model)) {
+            cell.setFormat(QTextTableCellFormat());
+            continue;
+        }
+        QTextTableCellFormat f = model.format().toTableCellFormat();
+        if (f.boolProperty(kPaddingCell) || !f.hasProperty(kCellEdge)) {
+            cell.setFormat(f);
+            continue;
+        }
+        const int edge = f.intProperty(kCellEdge);
+        const int left = from < column ? EdgeBeforeCell(t, r, from) : f.intProperty(kRowLeft);
+        f.setProperty(kCellEdge, (from < column ? edge : left) + edge - left);
+        cell.setFormat(f);
+        ShiftCellEdges(t, r, column + 1, edge - left);
+    }
+}
+
+} // namespace
+
 void TextEditor::TableDeleteColumn()
 {
     QTextTable* t = CurrentTable();
@@ -934,7 +1014,26 @@ void TextEditor::TableDeleteColumn()
     const int col = t->cellAt(textCursor()).column();
     Edit(kDeleteColumn, [&](QTextCursor& c) {
         if (t->columns() <= 1) return;
+        // The column's width leaves each row with it; the first keeps the row's left edge and gap.
+        std::vector<std::pair<int, QTextTableCellFormat>> gone(size_t(t->rows()), {0, QTextTableCellFormat()});
+        QTextTableCell cell;
+        for (int r = 0; r < t->rows(); ++r) {
+            if (!OwnTableCell(t, r, col, cell) || cell.columnSpan() > 1) continue;
+            const QTextTableCellFormat f = cell.format().toTableCellFormat();
+            if (f.hasProperty(kCellEdge)) gone[size_t(r)] = {f.intProperty(kCellEdge) - EdgeBeforeCell(t, r, col), f};
+        }
         t->removeColumns(col, 1);
+        for (int r = 0; r < t->rows(); ++r) {
+            const auto& [width, f] = gone[size_t(r)];
+            if (width == 0) continue;
+            ShiftCellEdges(t, r, col, -width);
+            if (col == 0 && OwnTableCell(t, r, 0, cell) && f.hasProperty(kRowLeft)) {
+                QTextTableCellFormat first = cell.format().toTableCellFormat();
+                first.setProperty(kRowLeft, f.intProperty(kRowLeft));
+                first.setProperty(kRowGap, f.property(kRowGap));
+                cell.setFormat(first);
+            }
+        }
         c = t->cellAt(0, std::min(col, t->columns() - 1)).firstCursorPosition();
     });
 }
@@ -944,7 +1043,12 @@ void TextEditor::TableInsertLines(int where, int count)
     QTextTable* t = CurrentTable();
     if (!t || count < 1) return;
     const int row = t->cellAt(textCursor()).row();
-    Edit(kInsertRows, [&](QTextCursor&) { t->insertRows(where == 1 ? row : row + 1, std::min(count, 1000)); });
+    count = std::min(count, 1000);
+    Edit(kInsertRows, [&](QTextCursor&) {
+        const int first = where == 1 ? row : row + 1;
+        t->insertRows(first, count);
+        FormatRowsLike(t, first, count, where == 1 ? row + count : row);
+    });
 }
 
 void TextEditor::TableInsertColumn(int where)
@@ -952,7 +1056,11 @@ void TextEditor::TableInsertColumn(int where)
     QTextTable* t = CurrentTable();
     if (!t) return;
     const int col = t->cellAt(textCursor()).column();
-    Edit(kInsertColumn, [&](QTextCursor&) { t->insertColumns(where == 1 ? col : col + 1, 1); });
+    Edit(kInsertColumn, [&](QTextCursor&) {
+        const int at = where == 1 ? col : col + 1;
+        t->insertColumns(at, 1);
+        FormatColumnLike(t, at);
+    });
 }
 
 namespace {
@@ -1704,20 +1812,35 @@ void TextEditor::SetHeaderFooterPosition(int area, int twips)
 
 // --- pages and output -------------------------------------------------------------------------
 
-int TextEditor::CurrentPages() const { return TextPages(Document()).PageCount(); }
+// Laying a long document out takes far longer than taking its model: the
+// preview asks for the count, a page's size and the page at every paint and
+// prints page by page, so the layout is kept while the document equals the
+// one it was made of.
+std::shared_ptr<const TextPages> TextEditor::Pages() const
+{
+    rtf::Document d = Document();
+    if (!pages_ || d != pagesOf_) {
+        pages_ = std::make_shared<const TextPages>(d);
+        pagesOf_ = std::move(d);
+    }
+    return pages_;
+}
+
+int TextEditor::CurrentPages() const { return Pages()->PageCount(); }
 
 QSize TextEditor::PageSizeOf(int page) const
 {
-    const rtf::Page pg = TextPages(Document()).PageOf(page);
+    const rtf::Page pg = Pages()->PageOf(page);
     return QSize(pg.width, pg.height);
 }
 
-QRect TextEditor::BodyRect() const { return TextPages(Document()).BodyRect(); }
+QRect TextEditor::BodyRect() const { return Pages()->BodyRect(); }
 
 void TextEditor::PrintPage(int page)
 {
     if (!device_) return;
-    const TextPages pages(Document());
+    const std::shared_ptr<const TextPages> layout = Pages();
+    const TextPages& pages = *layout;
     const double sx = gdi::GetDeviceCaps(device_, gdi::LOGPIXELSX) / 1440.0 * printZoom_ / 100.0;
     const double sy = gdi::GetDeviceCaps(device_, gdi::LOGPIXELSY) / 1440.0 * printZoom_ / 100.0;
     gdi::PaintDevice(device_, [&](QPainter& p) {
@@ -1728,7 +1851,8 @@ void TextEditor::PrintPage(int page)
 
 void TextEditor::PrintDoc(const QString& docName, int first, int last, int copies)
 {
-    const TextPages pages(Document());
+    const std::shared_ptr<const TextPages> layout = Pages();
+    const TextPages& pages = *layout;
     first = std::max(first, 1);
     last = std::min(last, pages.PageCount());
     copies = std::clamp(copies, 1, 999);
@@ -2145,6 +2269,7 @@ bool TextEditor::TableKey(QKeyEvent* e)
     if (isReadOnly()) return true;
     Edit(kInsertRows, [&](QTextCursor& c) {
         t->appendRows(1);
+        FormatRowsLike(t, t->rows() - 1, 1, t->rows() - 2);
         c = t->cellAt(t->rows() - 1, 0).firstCursorPosition();
     });
     return true;
@@ -2218,6 +2343,47 @@ void TextEditor::focusInEvent(QFocusEvent* e)
 }
 
 bool TextEditor::canInsertFromMimeData(const QMimeData* source) const { return TextModel::Offers(source); }
+
+namespace {
+
+bool CarriesLocalFiles(const QMimeData* data)
+{
+    if (!data) return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); });
+}
+
+} // namespace
+
+// Files dragged over the text are no text to insert (their names would be
+// typed in): they go on to the window that holds the control, whose frame
+// opens a dropped document.
+void TextEditor::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (CarriesLocalFiles(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    QTextEdit::dragEnterEvent(e);
+}
+
+void TextEditor::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (CarriesLocalFiles(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    QTextEdit::dragMoveEvent(e);
+}
+
+void TextEditor::dropEvent(QDropEvent* e)
+{
+    if (CarriesLocalFiles(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    QTextEdit::dropEvent(e);
+}
 
 void TextEditor::insertFromMimeData(const QMimeData* source)
 {

@@ -18,11 +18,13 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 
 class QLabel;
 
 namespace forms {
 
+class TextPages;
 class TextStatusBar;
 class TextRuler;
 class TextButtonBar;
@@ -225,6 +227,9 @@ public:
     int PrintZoom() const { return printZoom_; }            // 49, percent
     void SetPrintZoom(int percent) { printZoom_ = std::clamp(percent, 1, 1000); }
     int CurrentPages() const;                               // 70
+    // The document laid out on its pages; the same layout is handed out
+    // for as long as the document stays as it was.
+    std::shared_ptr<const TextPages> Pages() const;
     // The sheet of page n (from 1), twips: the page setup of its section.
     QSize PageSizeOf(int page) const;
     void PrintPage(int page);                               // 83: onto the DC of 26 at zoom 49
@@ -283,6 +288,9 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -357,6 +365,9 @@ private:
     int bullet_[6] = {0, 0x2022, 1, 0, 0, 360};         // by index 0-5
     int number_[10] = {0, 3, 1, 1, 0, 0, 0, 0, 0, 360}; // by index 0-9
     gdi::HDC device_ = 0;
+    // The last layout of Pages() and the document it was made of.
+    mutable std::shared_ptr<const TextPages> pages_;
+    mutable rtf::Document pagesOf_;
     int printZoom_ = 100;
     QString printer_;
     long statusBar_ = 0, ruler_ = 0, buttonBar_ = 0;

@@ -71,6 +71,25 @@ TEST_F(LexorTest, ATxmFileStartsWithItsHeaderAndReopensFromByte30)
     EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
 }
 
+// A document exported under a .txm name is a file of format 3 too: it
+// starts with its header and opens again as the document it was.
+TEST_F(LexorTest, AnExportedTxmFileStartsWithItsHeaderAndReopens)
+{
+    Start();
+    Text().SetSelText(QStringLiteral("Εξαγωγή"));
+    Text().SetPageMarginL(1000);
+    lexor::FILE::ExportDocumentTo(Path("out.txm"));
+    const QByteArray bytes = ReadFile("out.txm");
+    EXPECT_EQ(bytes.left(30), lexor::FILE::TxmHeader(Text()));
+    EXPECT_TRUE(bytes.mid(30).startsWith("{\\rtf"));
+    EXPECT_EQ(Active()->Caption(), "Untitled");
+    frmMDIChild* reopened = lexor::FILE::OpenDocument(Path("out.txm"));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->TXTextControl1->Text(), "Εξαγωγή");
+    EXPECT_EQ(reopened->TXTextControl1->PageMarginL(), 1000);
+    EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
+}
+
 // A save that fails (a full disk, here a file-size limit) leaves the old
 // file byte for byte and no file at a new name, and says so.
 TEST_F(LexorTest, AFailedTxmSaveLeavesTheOldFileAndNoNewOne)

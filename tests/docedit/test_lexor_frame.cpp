@@ -126,6 +126,35 @@ TEST_F(LexorTest, OfTwoDroppedFilesTheFirstOpens)
     EXPECT_EQ(Text().Text(), "alpha");
 }
 
+// The document window covers the frame: files dropped on its text are the
+// frame's to open, as a file manager offers them (with or without their
+// names as text); their names are not typed into the document.
+TEST_F(LexorTest, FilesDroppedOnTheTextOpenAndLeaveItAsItWas)
+{
+    WriteFile("a.txt", "alpha");
+    for (const bool asText : {false, true}) {
+        SCOPED_TRACE(asText);
+        Start();
+        frmMDIChild* first = Active();
+        Text().SetSelText(QStringLiteral("σημείωμα"));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(Path("a.txt"))});
+        if (asText) data.setText(QUrl::fromLocalFile(Path("a.txt")).toString());
+        QWidget* onText = Text().viewport();
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(onText, &enter);
+        QDragMoveEvent move(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(onText, &move);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(onText, &drop);
+        EXPECT_EQ(first->TXTextControl1->Text(), "σημείωμα");
+        ASSERT_EQ(frame->Children().size(), 2u);
+        EXPECT_EQ(Active()->Caption(), Path("a.txt").toUpper());
+        EXPECT_EQ(Text().Text(), "alpha");
+        frame.reset();
+    }
+}
+
 TEST_F(LexorTest, TheHeaderAndFooterButtonsMoveBetweenTheAreas)
 {
     Start();

@@ -21,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextList>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include "tests/support/ErrorOf.h"
 #include "tests/support/TestApp.h"
@@ -834,6 +835,59 @@ TEST_F(TextEditorTest, TableRowsColumnsAndSplit)
     ed.Undo();
     EXPECT_EQ(ed.TableRows(1), 4);
     EXPECT_EQ(ed.TableRows(2), 0);
+}
+
+// Rows and columns put into a table take the lines of their neighbours and
+// a width of their own, and a deleted column takes its width along, so that
+// the table is saved, and opened again, as it shows. The table starts with
+// two columns of 4513 twips, every cell lined on its four sides.
+TEST_F(TextEditorTest, AddedRowsAndColumnsAreSavedAsTheyShow)
+{
+    const auto at = [](int row, int column) {
+        return [row, column](TextEditor& ed) { ed.SetSelStart(ed.TableCellStart(1, row, column) - 1); };
+    };
+    const std::vector<int> two{4513, 9026}, three{4513, 9026, 13539}, one{4513};
+    struct Case {
+        const char* what;
+        std::function<void(TextEditor&)> caret, change;
+        size_t rows;
+        std::vector<int> edges;
+    };
+    const Case cases[] = {
+        {"Tab in the last cell", at(2, 2), [](TextEditor& ed) { QTest::keyClick(&ed, Qt::Key_Tab); }, 3, two},
+        {"a row below the last", at(2, 2), [](TextEditor& ed) { ed.TableInsertLines(2, 1); }, 3, two},
+        {"two rows below the first", at(1, 1), [](TextEditor& ed) { ed.TableInsertLines(2, 2); }, 4, two},
+        {"a row above the first", at(1, 2), [](TextEditor& ed) { ed.TableInsertLines(1, 1); }, 3, two},
+        {"a column right of the last", at(1, 2), [](TextEditor& ed) { ed.TableInsertColumn(2); }, 2, three},
+        {"a column left of the second", at(2, 2), [](TextEditor& ed) { ed.TableInsertColumn(1); }, 2, three},
+        {"a column left of the first", at(1, 1), [](TextEditor& ed) { ed.TableInsertColumn(1); }, 2, three},
+        {"the first column deleted", at(1, 1), [](TextEditor& ed) { ed.TableDeleteColumn(); }, 2, one},
+    };
+    const rtf::Border line{rtf::Border::Single, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextEditor ed;
+        ASSERT_TRUE(ed.TableInsert(2, 2, -1));
+        c.caret(ed);
+        c.change(ed);
+        const rtf::Document d = rtf::ReadRtf(rtf::WriteRtf(ed.Document()));
+        const rtf::Table* t = nullptr;
+        for (const rtf::Block& b : d.blocks)
+            if (!t) t = std::get_if<rtf::Table>(&b);
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->rows.size(), c.rows);
+        for (const rtf::Row& row : t->rows) {
+            std::vector<int> edges;
+            for (const rtf::Cell& cell : row.cells) {
+                edges.push_back(cell.rightEdge);
+                EXPECT_EQ(cell.borders.left, line);
+                EXPECT_EQ(cell.borders.top, line);
+                EXPECT_EQ(cell.borders.right, line);
+                EXPECT_EQ(cell.borders.bottom, line);
+            }
+            EXPECT_EQ(edges, c.edges);
+        }
+    }
 }
 
 TEST_F(TextEditorTest, PicturesAtTheCaretAndFixedOnTheirPage)

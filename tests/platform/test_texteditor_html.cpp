@@ -13,8 +13,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
 #include <tuple>
 #include <memory>
 #include "tests/support/TestApp.h"
@@ -262,6 +265,41 @@ TEST_F(HtmlTest, PicturesInsideOrBeside)
     ed->Save(Path("out.html"), 0, 4);
     EXPECT_TRUE(ReadFile(Path("out.html")).contains("<img src=\"out_1.jpg\""));
     EXPECT_TRUE(ReadFile(Path("out_1.jpg")).startsWith("\xFF\xD8"));
+}
+
+// The pictures and the stylesheet beside a page are found from it whatever
+// the page's name holds: a "#" or "?" would end the reference, a colon would
+// make it a scheme, a "%20" would be read as a blank.
+TEST_F(HtmlTest, FilesBesideAPageAreFoundWhateverItsName)
+{
+    WriteFile(Path("red.png"), Png(Qt::red));
+    ed->ObjectInsertAsChar(0, rt::Variant(Path("red.png")), -1, 100, 100, 0, 0);
+    ed->SetImageSaveMode(0);
+    const char* names[] = {"Προσφορά #12", "τι?", "Σχέδιο: Α", "a%20b", "100% έτοιμο", "απλό όνομα"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const QString base = QString::fromUtf8(name);
+        ed->SetLoadSaveAttribute(9, rt::Variant(3));
+        ed->SetLoadSaveAttribute(8, rt::Variant(base + QStringLiteral(".css")));
+        const QString page = dir.filePath(base + QStringLiteral(".htm"));
+        ed->Save(page, 0, 4);
+        ASSERT_TRUE(QFile::exists(dir.filePath(base + QStringLiteral("_1.png"))));
+        ASSERT_TRUE(QFile::exists(dir.filePath(base + QStringLiteral(".css"))));
+        // As a browser resolves them against the page.
+        const QString html = QString::fromUtf8(ReadFile(page));
+        const QUrl at = QUrl::fromLocalFile(page);
+        for (const char* attribute : {"src=\"", "href=\""}) {
+            const qsizetype from = html.indexOf(QLatin1String(attribute)) + qsizetype(std::strlen(attribute));
+            const QString reference = html.mid(from, html.indexOf(u'"', from) - from).replace(QLatin1String("&amp;"), QLatin1String("&"));
+            EXPECT_TRUE(QFile::exists(at.resolved(QUrl(reference)).toLocalFile())) << reference.toStdString();
+        }
+        forms::TextEditor back;
+        back.Load(page, 0, 4, false);
+        const rtf::Document read = back.Document();
+        ASSERT_FALSE(read.blocks.empty());
+        const auto& runs = std::get<rtf::Paragraph>(read.blocks.front()).runs;
+        EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [](const rtf::Run& r) { return r.kind == rtf::Run::Image; }));
+    }
 }
 
 TEST_F(HtmlTest, ReadingTakesPicturesOnlyFromItsFolder)

@@ -749,4 +749,41 @@ TEST_F(TextLayoutTest, AnOpenedDocumentIsLaidOutOnce)
     EXPECT_EQ(ed.Document().blocks, d.blocks);
 }
 
+// The pages are laid out once for as long as the document stays as it was:
+// the preview asks for the count, a page's size and the page itself at every
+// paint, and prints page by page. Any change, in the text or around it, lays
+// them out again.
+TEST_F(TextLayoutTest, ThePagesAreLaidOutOnceWhileTheDocumentStaysAsItWas)
+{
+    const std::pair<const char*, std::function<void(TextEditor&)>> changes[] = {
+        {"typed", [](TextEditor& ed) { ed.SetSelText(QStringLiteral("\fΤρίτη")); }},
+        {"undone", [](TextEditor& ed) { ed.Undo(); }},
+        {"page height", [](TextEditor& ed) { ed.SetPageHeight(8000); }},
+        {"margin", [](TextEditor& ed) { ed.SetPageMarginT(3000); }},
+        {"header distance", [](TextEditor& ed) { ed.SetHeaderFooterPosition(1, 2000); }},
+        {"header area", [](TextEditor& ed) { ed.SetHeaderFooter(1); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        TextEditor ed;
+        ed.SetSelText(QStringLiteral("Πρώτη\fΔεύτερη"));
+        const std::shared_ptr<const forms::TextPages> first = ed.Pages();
+        ASSERT_EQ(first->PageCount(), 2);
+        EXPECT_EQ(ed.CurrentPages(), 2);
+        EXPECT_EQ(ed.PageSizeOf(2), QSize(11906, 16837));
+        EXPECT_EQ(ed.Pages().get(), first.get());
+        const rtf::Document before = ed.Document();
+        change(ed);
+        ASSERT_NE(ed.Document(), before);
+        const std::shared_ptr<const forms::TextPages> again = ed.Pages();
+        EXPECT_NE(again.get(), first.get());
+        // What is asked for afterwards is the document as it is now.
+        const forms::TextPages fresh(ed.Document());
+        EXPECT_EQ(ed.CurrentPages(), fresh.PageCount());
+        EXPECT_EQ(ed.PageSizeOf(1).height(), fresh.PageOf(1).height);
+        EXPECT_EQ(ed.BodyRect(), fresh.BodyRect());
+        EXPECT_EQ(ed.Pages().get(), again.get());
+    }
+}
+
 } // namespace
