@@ -100,8 +100,17 @@ void cAnalyze::WalkBlockBytes(const std::vector<uint8_t>& bytes, const LibMath::
             return;
         std::vector<uint8_t> record((S / 2 + 7) * 2, 0);
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(pos), S, record.begin());
-        record[2] = 91; // "["
-        record[3] = 1;  // live
+        // A run may hold several records back to back, and a block saved
+        // from a selection keeps the status bytes its erased originals had:
+        // every record of the run is opened and live, not only the first.
+        for (size_t r = 0;;) {
+            record[r + 2] = 91; // "["
+            record[r + 3] = 1;  // live
+            const size_t RL = Word(record, r);
+            if (RL < 4 || RL > S - r || S - r - RL < 4)
+                break;
+            r += RL;
+        }
         pos += S;
         AnalyzeMemory(record, m);
     }

@@ -335,6 +335,28 @@ TEST_F(XmlDocument, EachBlockNameGetsOneDrawingOfItsOwn)
     EXPECT_EQ(block.Attribute("x"), "10");
 }
 
+// A run of a block file may hold several records back to back, and a block
+// saved from a selection keeps the records' status bytes as the erased
+// originals had them: every record of every run is one of the block's items.
+TEST_F(XmlDocument, EveryRecordOfABlockFilesRunIsWritten)
+{
+    s->Direct_SxdLine(1, 2, 0, 3, 4, 0, 1, 1, 0, 0, noProps, false);
+    std::string line = TakeRecord();
+    s->Direct_SxdPoint(9, 9, 0, 1, 1, 0, 0, noProps);
+    std::string point = TakeRecord();
+    s->Direct_SxdLine(5, 6, 0, 7, 8, 0, 1, 1, 0, 0, noProps, false);
+    std::string last = TakeRecord();
+    for (std::string* r : {&line, &point, &last})
+        (*r)[3] = 0; // status byte 1
+    BlockFile("LAMPA", {line + point, last});
+    ASSERT_GT(s->InsertBlock(0, "LAMPA", 10, 5, 0, 0, Identity(), {""}), 0);
+    const auto doc = Export();
+    std::vector<std::string> items;
+    for (const xml::Node& item : doc->DocumentElement().SelectNodes("Drawings/Drawing[@Name='LAMPA']/*"))
+        items.push_back(item.Name() + " " + item.Attribute("x").value_or(item.Attribute("x1").value_or("?")));
+    EXPECT_EQ(items, (std::vector<std::string>{"Line 1", "Point 9", "Line 5"}));
+}
+
 // A Greek block name of eight letters goes out as its letters and names its
 // block's drawing; so does a short one an older drawing holds in UTF-8.
 TEST_F(XmlDocument, AGreekBlockNameGoesOutAsItsLetters)
