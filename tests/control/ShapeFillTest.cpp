@@ -280,6 +280,24 @@ TEST(ShapeFill, SelectionStripesFollowTheShapeUnderMarginsAndPrintFactor)
     }
 }
 
+// A selected shape seen close up reaches billions of rows past the picture:
+// its stripes on the picture lie on the rows the whole shape gives them.
+TEST(ShapeFill, SelectionStripesOfAShapeFarPastThePictureKeepTheirRows)
+{
+    struct Case {
+        float top, bottom;
+    };
+    for (const Case k : {Case{10, 90}, Case{10, 2.1e9f}, Case{-2.1e9f, 90}, Case{-2.1e9f, 2.1e9f}}) {
+        Canvas c;
+        KeloFill_t f = FillOf(Solid_f);
+        ASSERT_NE(c.Fill(f, BoxX, V({k.top, k.top, k.bottom, k.bottom}), 0, -1), 0) << k.top;
+        const auto stripe = static_cast<gdi::COLORREF>(c.prop->GetPalColorHdc(c.prop->ColorBackgroundIndex()));
+        const int64_t first = std::lrint(k.top) + 1;
+        for (int y = 20; y < 80; ++y)
+            EXPECT_EQ(c.At(50, y) == stripe, ((y - first) % 8 + 8) % 8 == 0) << k.top << " " << y;
+    }
+}
+
 // A vector-filled shape seen close up reaches far past the picture: only
 // the tiles that reach into it are drawn, on the grid of the whole shape,
 // and a tiling the repaint cannot afford is refused rather than drawn for
