@@ -308,7 +308,7 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
         const std::span<const gdi::Point> polygon(pts.data(), static_cast<size_t>(n));
         // A clip region of the polygon, kept until the matching release.
         auto clipToPolygon = [&] {
-            const gdi::HRGN rgn = gdi::CreatePolygonRgn(polygon, gdi::WINDING);
+            const gdi::HRGN rgn = gdi::CreatePolygonRgn(prgSxd4::PolygonOnPicture(dc, polygon), gdi::WINDING);
             restore.regions.push_back(rgn);
             if (gdi::SaveDC(dc))
                 ++restore.savedDepth;

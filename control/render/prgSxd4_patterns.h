@@ -9,6 +9,8 @@
 #include "platform/gdi/Gdi.h"
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace prgSxd4 {
 
@@ -39,6 +41,15 @@ bool FillRectSolid(gdi::HDC hdc, int32_t colour, int32_t x, int32_t y, int32_t w
 // MM_TEXT, of a positive size), where a fill need draw only what reaches
 // into it; False on any other device, which takes the whole fill.
 bool PixelPictureSize(gdi::HDC hdc, int64_t& width, int64_t& height);
+
+// The outline a clip region of a polygon of device points is made from.
+// On a picture of pixels, a polygon reaching more than 1024 pixels past it
+// is cut to the picture and that margin (where an edge is cut, what the
+// picture shows of it may move by a pixel): the region of a turned shape
+// seen close up, spanning tens of thousands of rows, took the platform
+// seconds to make, and one past 65,535 pixels came out empty. Elsewhere,
+// and for a polygon within the margin, the points unchanged.
+std::vector<gdi::Point> PolygonOnPicture(gdi::HDC hdc, std::span<const gdi::Point> points);
 
 // Takes n pattern pieces from what the repaint has left; false when they
 // are more than it can draw (nothing is taken then).

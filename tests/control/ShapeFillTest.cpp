@@ -153,6 +153,20 @@ TEST(ShapeFill, SelectedPatternGetsStripesEightPixelsApartTextShapesNone)
     EXPECT_EQ(t.Count(stripe, 12, 11, 88, 11), 0);
 }
 
+// A turned shape seen close up: its fill clipped to the polygon still
+// covers what of it the picture shows, however far its corners lie.
+TEST(ShapeFill, ClippedFillsOfATurnedShapeFarPastThePictureStillShow)
+{
+    for (const float r : {40.0f, 1e5f, 1e8f}) {
+        Canvas c;
+        KeloFill_t f = FillOf(Solid_f, fBorderOff);
+        ASSERT_NE(c.Fill(f, V({50, 50 + r, 50, 50 - r}), V({50 - r, 50, 50 + r, 50})), 0) << r;
+        EXPECT_EQ(c.At(50, 50), FillRed) << r;
+        EXPECT_EQ(c.At(15, 15), r > 40 ? FillRed : FillWhite) << r;
+        EXPECT_EQ(c.At(99, 50), r > 40 ? FillRed : FillWhite) << r;
+    }
+}
+
 TEST(ShapeFill, HatchBrushBitRowsAndErasing)
 {
     Canvas c;
