@@ -196,16 +196,11 @@ bool PixelPictureSize(gdi::HDC hdc, int64_t& width, int64_t& height)
     return width > 0 && height > 0 && !LibMetafile::IsMetafileDC(hdc) && gdi::GetMapMode(hdc) == gdi::MM_TEXT;
 }
 
-std::vector<gdi::Point> PolygonOnPicture(gdi::HDC hdc, std::span<const gdi::Point> points)
+std::vector<gdi::Point> PolygonInBox(std::span<const gdi::Point> points, int64_t minX, int64_t minY, int64_t maxX,
+                                     int64_t maxY)
 {
     std::vector<gdi::Point> out(points.begin(), points.end());
-    int64_t width = 0, height = 0;
-    if (points.empty() || !PixelPictureSize(hdc, width, height))
-        return out;
-    // A polygon that keeps within this margin is left as it is; one that
-    // reaches past it is cut at it, its edges there within half a pixel.
-    constexpr double margin = 1024;
-    const double lo[2] = {-margin, -margin}, hi[2] = {double(width - 1) + margin, double(height - 1) + margin};
+    const double lo[2] = {double(minX), double(minY)}, hi[2] = {double(maxX), double(maxY)};
     bool beyond = false;
     for (const gdi::Point& p : points)
         beyond = beyond || p.x < lo[0] || p.x > hi[0] || p.y < lo[1] || p.y > hi[1];
@@ -237,13 +232,21 @@ std::vector<gdi::Point> PolygonOnPicture(gdi::HDC hdc, std::span<const gdi::Poin
             poly.swap(next);
         }
     out.clear();
-    // Nothing of it on the picture: an outline of no area, whose region
-    // is empty (no region at all would clip nothing).
+    // Nothing of it in the box: an outline of no area, whose region is
+    // empty (no region at all would clip nothing).
     if (poly.size() < 3)
         return std::vector<gdi::Point>(3, gdi::Point{static_cast<int32_t>(lo[0]), static_cast<int32_t>(lo[1])});
     for (const auto& p : poly)
         out.push_back({static_cast<int32_t>(std::nearbyint(p[0])), static_cast<int32_t>(std::nearbyint(p[1]))});
     return out;
+}
+
+std::vector<gdi::Point> PolygonOnPicture(gdi::HDC hdc, std::span<const gdi::Point> points)
+{
+    int64_t width = 0, height = 0;
+    if (points.empty() || !PixelPictureSize(hdc, width, height))
+        return std::vector<gdi::Point>(points.begin(), points.end());
+    return PolygonInBox(points, -kRegionMargin, -kRegionMargin, width - 1 + kRegionMargin, height - 1 + kRegionMargin);
 }
 
 bool TakePatternPieces(const DeviceMapping& d, double n)
