@@ -185,7 +185,8 @@ bool PlayMetafileInRegion(gdi::HDC hDC, int32_t xMin, int32_t yMin, int32_t xMax
     gdi::HRGN region = 0;
     if (fClip == -1) {
         const size_t count = std::min(lpPoints.size(), static_cast<size_t>(std::max(nPoints, 0)));
-        region = gdi::CreatePolygonRgn(std::span<const gdi::Point>(lpPoints.data(), count), gdi::WINDING);
+        region = gdi::CreatePolygonRgn(
+            prgSxd4::PolygonOnPicture(hDC, std::span<const gdi::Point>(lpPoints.data(), count)), gdi::WINDING);
         if (region)
             gdi::SelectClipRgn(hDC, region);
     }

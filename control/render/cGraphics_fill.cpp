@@ -308,7 +308,7 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
         const std::span<const gdi::Point> polygon(pts.data(), static_cast<size_t>(n));
         // A clip region of the polygon, kept until the matching release.
         auto clipToPolygon = [&] {
-            const gdi::HRGN rgn = gdi::CreatePolygonRgn(polygon, gdi::WINDING);
+            const gdi::HRGN rgn = gdi::CreatePolygonRgn(prgSxd4::PolygonOnPicture(dc, polygon), gdi::WINDING);
             restore.regions.push_back(rgn);
             if (gdi::SaveDC(dc))
                 ++restore.savedDepth;
@@ -639,8 +639,19 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
             // The box is in device pixels already: no print factor and no
             // margins a second time.
             rawPoints_ = true;
-            for (int32_t y = minY + 1; y <= maxY - 1; y += 8)
-                mLine(minX + 1, y, maxX - 1, y, stripe, 0);
+            // On a picture only the rows that reach into it, in the places
+            // the whole box gives them: a shape seen close up spans billions
+            // of rows, and a stripe for each froze the view for minutes.
+            int64_t first = int64_t(minY) + 1, last = int64_t(maxY) - 1;
+            int64_t width = 0, height = 0;
+            if (prgSxd4::PixelPictureSize(dc, width, height)) {
+                const int64_t slack = int64_t(pWidth()) + 1;
+                if (first < -slack)
+                    first += (-slack - first + 7) / 8 * 8;
+                last = std::min(last, height - 1 + slack);
+            }
+            for (int64_t y = first; y <= last; y += 8)
+                mLine(minX + 1, static_cast<int32_t>(y), maxX - 1, static_cast<int32_t>(y), stripe, 0);
             rawPoints_ = false;
             releaseClip();
         }

@@ -8,6 +8,7 @@
 #include "control/store/prgSxd4_store.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace prgSxd4 {
@@ -193,6 +194,59 @@ bool PixelPictureSize(gdi::HDC hdc, int64_t& width, int64_t& height)
     width = gdi::GetDeviceCaps(hdc, gdi::HORZRES);
     height = gdi::GetDeviceCaps(hdc, gdi::VERTRES);
     return width > 0 && height > 0 && !LibMetafile::IsMetafileDC(hdc) && gdi::GetMapMode(hdc) == gdi::MM_TEXT;
+}
+
+std::vector<gdi::Point> PolygonInBox(std::span<const gdi::Point> points, int64_t minX, int64_t minY, int64_t maxX,
+                                     int64_t maxY)
+{
+    std::vector<gdi::Point> out(points.begin(), points.end());
+    const double lo[2] = {double(minX), double(minY)}, hi[2] = {double(maxX), double(maxY)};
+    bool beyond = false;
+    for (const gdi::Point& p : points)
+        beyond = beyond || p.x < lo[0] || p.x > hi[0] || p.y < lo[1] || p.y > hi[1];
+    if (!beyond)
+        return out;
+    // Cut against each side of the box in turn; a cut keeps the winding of
+    // every point inside the box.
+    std::vector<std::array<double, 2>> poly, next;
+    for (const gdi::Point& p : points)
+        poly.push_back({double(p.x), double(p.y)});
+    for (int axis = 0; axis < 2; ++axis)
+        for (const bool upper : {false, true}) {
+            const double edge = upper ? hi[axis] : lo[axis];
+            auto inside = [&](const std::array<double, 2>& p) { return upper ? p[axis] <= edge : p[axis] >= edge; };
+            next.clear();
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const auto& a = poly[i];
+                const auto& b = poly[(i + 1) % poly.size()];
+                if (inside(a))
+                    next.push_back(a);
+                if (inside(a) != inside(b)) {
+                    const double t = (edge - a[axis]) / (b[axis] - a[axis]);
+                    std::array<double, 2> c{};
+                    c[axis] = edge;
+                    c[1 - axis] = a[1 - axis] + t * (b[1 - axis] - a[1 - axis]);
+                    next.push_back(c);
+                }
+            }
+            poly.swap(next);
+        }
+    out.clear();
+    // Nothing of it in the box: an outline of no area, whose region is
+    // empty (no region at all would clip nothing).
+    if (poly.size() < 3)
+        return std::vector<gdi::Point>(3, gdi::Point{static_cast<int32_t>(lo[0]), static_cast<int32_t>(lo[1])});
+    for (const auto& p : poly)
+        out.push_back({static_cast<int32_t>(std::nearbyint(p[0])), static_cast<int32_t>(std::nearbyint(p[1]))});
+    return out;
+}
+
+std::vector<gdi::Point> PolygonOnPicture(gdi::HDC hdc, std::span<const gdi::Point> points)
+{
+    int64_t width = 0, height = 0;
+    if (points.empty() || !PixelPictureSize(hdc, width, height))
+        return std::vector<gdi::Point>(points.begin(), points.end());
+    return PolygonInBox(points, -kRegionMargin, -kRegionMargin, width - 1 + kRegionMargin, height - 1 + kRegionMargin);
 }
 
 bool TakePatternPieces(const DeviceMapping& d, double n)

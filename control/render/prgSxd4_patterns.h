@@ -9,6 +9,8 @@
 #include "platform/gdi/Gdi.h"
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace prgSxd4 {
 
@@ -39,6 +41,23 @@ bool FillRectSolid(gdi::HDC hdc, int32_t colour, int32_t x, int32_t y, int32_t w
 // MM_TEXT, of a positive size), where a fill need draw only what reaches
 // into it; False on any other device, which takes the whole fill.
 bool PixelPictureSize(gdi::HDC hdc, int64_t& width, int64_t& height);
+
+// How far past what it is measured against an outline may reach before
+// its region is made from it cut (pixels).
+constexpr int64_t kRegionMargin = 1024;
+// The polygon cut to the box (min x, min y)-(max x, max y), pixels: the
+// region of the cut polygon is that of the polygon inside the box (where
+// an edge is cut, its pixels may move by one). Made from the whole of a
+// turned outline seen close up, spanning tens of thousands of rows, a
+// region took the platform seconds to a minute, and one past 65,535
+// pixels came out empty. A polygon within the box is given back as it is;
+// one wholly outside becomes an outline of no area.
+std::vector<gdi::Point> PolygonInBox(std::span<const gdi::Point> points, int64_t minX, int64_t minY, int64_t maxX,
+                                     int64_t maxY);
+// The outline a clip region of a polygon of device points is made from:
+// on a picture of pixels, cut to the picture and the margin around it;
+// elsewhere the points unchanged.
+std::vector<gdi::Point> PolygonOnPicture(gdi::HDC hdc, std::span<const gdi::Point> points);
 
 // Takes n pattern pieces from what the repaint has left; false when they
 // are more than it can draw (nothing is taken then).

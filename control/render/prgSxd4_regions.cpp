@@ -3,6 +3,7 @@
 #include "control/common/cGeomLib.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/prgGlobals.h"
+#include "control/render/prgSxd4_patterns.h"
 #include "control/store/cModSxd.h"
 
 #include <algorithm>
@@ -24,6 +25,18 @@ void ScreenPoint(float x, float y, int32_t& px, int32_t& py, int32_t klIndex)
         sxd->Links().SxdLngPoint(x, y, px, py);
 }
 
+// The outline's vertices on the screen; none for fewer than two.
+std::vector<gdi::Point> ScreenPoints(const std::vector<float>& x, const std::vector<float>& y, int32_t klIndex)
+{
+    const size_t n = Count(x, y);
+    if (n < 2)
+        return {};
+    std::vector<gdi::Point> points(n);
+    for (size_t i = 1; i <= n; ++i)
+        ScreenPoint(x[i], y[i], points[i - 1].x, points[i - 1].y, klIndex);
+    return points;
+}
+
 struct Box {
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
@@ -39,12 +52,9 @@ bool SharesEdgeLine(const Box& a, const Box& b)
 
 gdi::HRGN PolygonRegion(const std::vector<float>& x, const std::vector<float>& y, int32_t klIndex)
 {
-    const size_t n = Count(x, y);
-    if (n < 2)
+    const std::vector<gdi::Point> points = ScreenPoints(x, y, klIndex);
+    if (points.size() < 2)
         return 0;
-    std::vector<gdi::Point> points(n);
-    for (size_t i = 1; i <= n; ++i)
-        ScreenPoint(x[i], y[i], points[i - 1].x, points[i - 1].y, klIndex);
     return gdi::CreatePolygonRgn(points, gdi::WINDING);
 }
 
@@ -155,7 +165,27 @@ bool PolygonsRelation(const std::vector<float>& x1, const std::vector<float>& y1
 bool RegionsMeet(const std::vector<float>& ax, const std::vector<float>& ay, const std::vector<float>& bx,
                  const std::vector<float>& by, int32_t klIndex)
 {
-    const gdi::HRGN a = PolygonRegion(ax, ay, klIndex), b = PolygonRegion(bx, by, klIndex);
+    // The two meet, if at all, within the bounds of each: an outline that
+    // reaches far past the other's bounds (a turned shape seen close up
+    // against the pick box) is cut to them and a margin first.
+    std::vector<gdi::Point> pa = ScreenPoints(ax, ay, klIndex), pb = ScreenPoints(bx, by, klIndex);
+    gdi::HRGN a = 0, b = 0;
+    if (pa.size() >= 2 && pb.size() >= 2) {
+        const auto cut = [](const std::vector<gdi::Point>& p, const std::vector<gdi::Point>& other) {
+            int64_t minX = other[0].x, minY = other[0].y, maxX = minX, maxY = minY;
+            for (const gdi::Point& q : other) {
+                minX = std::min<int64_t>(minX, q.x);
+                maxX = std::max<int64_t>(maxX, q.x);
+                minY = std::min<int64_t>(minY, q.y);
+                maxY = std::max<int64_t>(maxY, q.y);
+            }
+            return PolygonInBox(p, minX - kRegionMargin, minY - kRegionMargin, maxX + kRegionMargin,
+                                maxY + kRegionMargin);
+        };
+        const std::vector<gdi::Point> ca = cut(pa, pb), cb = cut(pb, pa);
+        a = gdi::CreatePolygonRgn(ca, gdi::WINDING);
+        b = gdi::CreatePolygonRgn(cb, gdi::WINDING);
+    }
     const gdi::HRGN both = gdi::CreateRectRgn(0, 0, 0, 0);
     int kind = gdi::RGN_ERROR;
     if (a && b && both)

@@ -548,6 +548,14 @@ TEST(MetafilePlayer, ACloseUpBoxPlaysOnlyWhatThePictureShows)
     EXPECT_TRUE(PrgRest::PlayMetafileInRegion(close, -1000000, -1000000, 1000000, 1000000, 40, 40, bytes,
                                               gdi::MM_ANISOTROPIC, 0, {}, 0, 0, k.index));
     EXPECT_EQ(CountColour(close, Red, 0, 0, 39, 39), 1600);
+    // The same clipped to a turned square around it, its corners millions
+    // of pixels away: the picture lies wholly inside.
+    const gdi::HDC turned = gdi::CreateImageDC(40, 40);
+    const std::vector<gdi::Point> square{{20, -2000000}, {2000000, 20}, {20, 2000000}, {-2000000, 20}};
+    EXPECT_TRUE(PrgRest::PlayMetafileInRegion(turned, -1000000, -1000000, 1000000, 1000000, 40, 40, bytes,
+                                              gdi::MM_ANISOTROPIC, 4, square, -1, 0, k.index));
+    EXPECT_EQ(CountColour(turned, Red, 0, 0, 39, 39), 1600);
+    gdi::DeleteDC(turned);
     const gdi::HDC beside = gdi::CreateImageDC(40, 40);
     EXPECT_TRUE(PrgRest::PlayMetafileInRegion(beside, -500, 0, -100, 40, 40, 40, bytes, gdi::MM_ANISOTROPIC, 0, {}, 0,
                                               0, k.index));

@@ -153,6 +153,20 @@ TEST(ShapeFill, SelectedPatternGetsStripesEightPixelsApartTextShapesNone)
     EXPECT_EQ(t.Count(stripe, 12, 11, 88, 11), 0);
 }
 
+// A turned shape seen close up: its fill clipped to the polygon still
+// covers what of it the picture shows, however far its corners lie.
+TEST(ShapeFill, ClippedFillsOfATurnedShapeFarPastThePictureStillShow)
+{
+    for (const float r : {40.0f, 1e5f, 1e8f}) {
+        Canvas c;
+        KeloFill_t f = FillOf(Solid_f, fBorderOff);
+        ASSERT_NE(c.Fill(f, V({50, 50 + r, 50, 50 - r}), V({50 - r, 50, 50 + r, 50})), 0) << r;
+        EXPECT_EQ(c.At(50, 50), FillRed) << r;
+        EXPECT_EQ(c.At(15, 15), r > 40 ? FillRed : FillWhite) << r;
+        EXPECT_EQ(c.At(99, 50), r > 40 ? FillRed : FillWhite) << r;
+    }
+}
+
 TEST(ShapeFill, HatchBrushBitRowsAndErasing)
 {
     Canvas c;
@@ -277,6 +291,24 @@ TEST(ShapeFill, SelectionStripesFollowTheShapeUnderMarginsAndPrintFactor)
         for (int y : {top + 1, top + 9})
             EXPECT_EQ(moved.Count(stripe, left + 1, y, right - 2, y), right - left - 2) << k.factor << " " << y;
         EXPECT_EQ(moved.Count(stripe, left + 1, top + 5, right - 2, top + 5), 0) << k.factor;
+    }
+}
+
+// A selected shape seen close up reaches billions of rows past the picture:
+// its stripes on the picture lie on the rows the whole shape gives them.
+TEST(ShapeFill, SelectionStripesOfAShapeFarPastThePictureKeepTheirRows)
+{
+    struct Case {
+        float top, bottom;
+    };
+    for (const Case k : {Case{10, 90}, Case{10, 2.1e9f}, Case{-2.1e9f, 90}, Case{-2.1e9f, 2.1e9f}}) {
+        Canvas c;
+        KeloFill_t f = FillOf(Solid_f);
+        ASSERT_NE(c.Fill(f, BoxX, V({k.top, k.top, k.bottom, k.bottom}), 0, -1), 0) << k.top;
+        const auto stripe = static_cast<gdi::COLORREF>(c.prop->GetPalColorHdc(c.prop->ColorBackgroundIndex()));
+        const int64_t first = std::lrint(k.top) + 1;
+        for (int y = 20; y < 80; ++y)
+            EXPECT_EQ(c.At(50, y) == stripe, ((y - first) % 8 + 8) % 8 == 0) << k.top << " " << y;
     }
 }
 

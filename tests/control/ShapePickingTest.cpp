@@ -181,6 +181,21 @@ TEST(ShapePicking, InsideClickPicksTheAreaButNotTheNotch)
     EXPECT_FALSE(Select(k, x, y, 0, 0, n1, m1, n2, m2));
 }
 
+// A turned outline seen close up, its corners far past the view: a box
+// inside it meets its area, a box beside it does not.
+TEST(ShapePicking, TheAreaOfATurnedOutlineFarPastTheViewMeetsABoxInsideIt)
+{
+    PickInstance k;
+    const std::vector<float> boxX = PickV({5, 6, 6, 5}), boxY = PickV({5, 5, 6, 6});
+    for (const float r : {40.0f, 1e5f, 1e8f}) {
+        const std::vector<float> x = PickV({0, r, 0, -r}), y = PickV({-r, 0, r, 0});
+        EXPECT_TRUE(prgSxd4::RegionsMeet(x, y, boxX, boxY, k.index)) << r;
+        EXPECT_TRUE(prgSxd4::RegionsMeet(boxX, boxY, x, y, k.index)) << r;
+        const std::vector<float> besideX = PickV({r, r + 1, r + 1, r}), besideY = PickV({r, r, r + 1, r + 1});
+        EXPECT_FALSE(prgSxd4::RegionsMeet(x, y, besideX, besideY, k.index)) << r;
+    }
+}
+
 TEST(ShapePicking, MidpointSnapMovesTheBoxAroundAnInnerPoint)
 {
     PickInstance k;
