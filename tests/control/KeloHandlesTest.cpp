@@ -547,6 +547,32 @@ TEST(KeloTransform, AlignItemInABox)
     EXPECT_TRUE(c.hi.Took(16));
 }
 
+// Geometry that is no Single (not a number, beyond the Single range, a
+// text) is refused as the rewrite's own error: False, nothing rewritten, no
+// error for the host, the handles as they were.
+TEST(KeloHandles, SetPropertiesRefusesGeometryThatIsNoSingle)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const rt::Variant bad[] = {rt::Variant(nan), rt::Variant(std::numeric_limits<float>::infinity()),
+                               rt::Variant(1e300), rt::Variant(QString("east"))};
+    for (const rt::Variant& value : bad) {
+        HandlesControl c;
+        const int32_t h1 = c.Line();
+        cKelo::LongArr handles = HandlesOf({h1}), types;
+        cKelo::VariantArr props, data;
+        ASSERT_TRUE(c.k.GetProperties(handles, types, props, data));
+        std::vector<rt::Variant> reals = data[1].arrayItems();
+        reals[3] = value;
+        data[1] = rt::Variant::Array(12, std::move(reals));
+        bool rewritten = false;
+        c.hi.onRewrite = [&](const KeloInterpreter::Handles&) { return rewritten = true; };
+        EXPECT_FALSE(c.k.SetProperties(handles, types, props, data)) << value.toString().toStdString();
+        EXPECT_FALSE(rewritten);
+        EXPECT_EQ(handles, HandlesOf({h1}));
+        EXPECT_FALSE(c.Dim().StopActionsOn);
+    }
+}
+
 TEST(KeloTransform, DoKeloActionRefusals)
 {
     cKelo::LongArr out;
