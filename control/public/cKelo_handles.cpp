@@ -10,6 +10,7 @@
 #include "control/shell/cKelo.h"
 #include "control/store/cModSxd.h"
 #include "control/view/AnalyzeWalker.h"
+#include "platform/runtime/Runtime.h"
 
 #include <algorithm>
 #include <vector>
@@ -115,19 +116,27 @@ bool cKelo::SetProperties(LongArr& Handles, LongArr& iType, VariantArr& vItemPro
         const auto types = rt::OneBased<int32_t>::FromPadded(iType);
         cKeloNav::PropLists props;
         cKeloNav::DataLists data;
-        for (size_t i = 1; i < vItemProperies.size(); ++i) {
-            cKeloNav::Props p;
-            for (const rt::Variant& v : vItemProperies[i].arrayItems())
-                p.Add(v.toString().toStdString());
-            props.Add(std::move(p));
+        // A value that is no text or no Single (not a number, beyond the
+        // Single range) fails the rewrite as the drawing API's own errors
+        // do: False, nothing rewritten, no error for the host.
+        bool readable = true;
+        try {
+            for (size_t i = 1; i < vItemProperies.size(); ++i) {
+                cKeloNav::Props p;
+                for (const rt::Variant& v : vItemProperies[i].arrayItems())
+                    p.Add(v.toString().toStdString());
+                props.Add(std::move(p));
+            }
+            for (size_t i = 1; i < vData.size(); ++i) {
+                cKeloNav::Floats f;
+                for (const rt::Variant& v : vData[i].arrayItems())
+                    f.Add(v.toSingle());
+                data.Add(std::move(f));
+            }
+        } catch (const rt::Error&) {
+            readable = false;
         }
-        for (size_t i = 1; i < vData.size(); ++i) {
-            cKeloNav::Floats f;
-            for (const rt::Variant& v : vData[i].arrayItems())
-                f.Add(v.toSingle());
-            data.Add(std::move(f));
-        }
-        ok = nav_->SetProperties(h, types, props, data, true);
+        ok = readable && nav_->SetProperties(h, types, props, data, true);
         if (ok)
             Handles = h.Padded();
         shell_->EraseEngineArrays();

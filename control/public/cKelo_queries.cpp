@@ -112,7 +112,7 @@ float cKelo::GetPerimeter(int32_t lKeloHandle)
 {
     float length = 0;
     ItemFrame("GetPerimeter", FrameSteps{true, false, false}, [&] {
-        if (!QueryRuns([&] { length = Perimeter(lKeloHandle); }))
+        if (!QueryRuns([&] { length = Perimeter(lKeloHandle); }) || !std::isfinite(length))
             length = 0;
     });
     return length;
@@ -167,7 +167,9 @@ float cKelo::GetArea(int32_t lKeloHandle)
 {
     float area = 0;
     ItemFrame("GetArea", FrameSteps{true, false, false}, [&] {
-        if (!QueryRuns([&] { area = Area(lKeloHandle); }))
+        // An area beyond the Single range is the arithmetic's overflow, a
+        // run-time error of the query like any other: 0.
+        if (!QueryRuns([&] { area = Area(lKeloHandle); }) || !std::isfinite(area))
             area = 0;
     });
     return area;

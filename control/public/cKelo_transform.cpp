@@ -15,6 +15,7 @@
 #include "control/store/prgSxd4_file.h"
 #include "control/store/prgSxd4_polygons.h"
 #include "control/store/prgSxd4_store.h"
+#include "platform/runtime/Runtime.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,7 @@ LibMath::Matrix TransformMatrix(const rt::Variant& v)
 }
 
 // The parameter of an engine action from the caller's tagged value.
-KeloActionParam TransformParam(int32_t myAction, const rt::Variant& vIn)
+KeloActionParam TransformParamOf(int32_t myAction, const rt::Variant& vIn)
 {
     const std::vector<float> r = (myAction == 13 || myAction == 14 || myAction == 15 || myAction == 16 ||
                                   myAction == 33)
@@ -104,6 +105,18 @@ KeloActionParam TransformParam(int32_t myAction, const rt::Variant& vIn)
         return p;
     }
     default:
+        return {};
+    }
+}
+
+// A field that is no Single (not a number, beyond the Single range, a
+// text) leaves no record either: the action reports it as an error of its
+// own (errCode 2) rather than as an error of the host's call.
+KeloActionParam TransformParam(int32_t myAction, const rt::Variant& vIn)
+{
+    try {
+        return TransformParamOf(myAction, vIn);
+    } catch (const rt::Error&) {
         return {};
     }
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <limits>
 #include <map>
 
 namespace {
@@ -546,6 +547,32 @@ TEST(KeloTransform, AlignItemInABox)
     EXPECT_TRUE(c.hi.Took(16));
 }
 
+// Geometry that is no Single (not a number, beyond the Single range, a
+// text) is refused as the rewrite's own error: False, nothing rewritten, no
+// error for the host, the handles as they were.
+TEST(KeloHandles, SetPropertiesRefusesGeometryThatIsNoSingle)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const rt::Variant bad[] = {rt::Variant(nan), rt::Variant(std::numeric_limits<float>::infinity()),
+                               rt::Variant(1e300), rt::Variant(QString("east"))};
+    for (const rt::Variant& value : bad) {
+        HandlesControl c;
+        const int32_t h1 = c.Line();
+        cKelo::LongArr handles = HandlesOf({h1}), types;
+        cKelo::VariantArr props, data;
+        ASSERT_TRUE(c.k.GetProperties(handles, types, props, data));
+        std::vector<rt::Variant> reals = data[1].arrayItems();
+        reals[3] = value;
+        data[1] = rt::Variant::Array(12, std::move(reals));
+        bool rewritten = false;
+        c.hi.onRewrite = [&](const KeloInterpreter::Handles&) { return rewritten = true; };
+        EXPECT_FALSE(c.k.SetProperties(handles, types, props, data)) << value.toString().toStdString();
+        EXPECT_FALSE(rewritten);
+        EXPECT_EQ(handles, HandlesOf({h1}));
+        EXPECT_FALSE(c.Dim().StopActionsOn);
+    }
+}
+
 TEST(KeloTransform, DoKeloActionRefusals)
 {
     cKelo::LongArr out;
@@ -582,11 +609,30 @@ TEST(KeloTransform, DoKeloActionRefusesAParameterThatIsNotItsRecord)
     // not a transformation by zeros.
     const rt::Variant shortMove = rt::Variant::Record("KeloMove_t", {"xDist"}, {rt::Variant(4.0f)});
     const rt::Variant twoRows = rt::Variant::Array(12, {rt::Variant(), rt::Variant()});
+    // A field that is no Single (not a number, or beyond the Single range)
+    // is as much an error of the action as a missing one.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const rt::Variant nanMove =
+        rt::Variant::Record("KeloMove_t", {"xDist", "yDist"}, {rt::Variant(nan), rt::Variant(1.0f)});
+    const rt::Variant hugeScale =
+        rt::Variant::Array(5, {rt::Variant(0.0), rt::Variant(0.0), rt::Variant(1e300), rt::Variant(1.0)});
+    const rt::Variant textRotate =
+        rt::Variant::Array(12, {rt::Variant(1.0f), rt::Variant(1.0f), rt::Variant(QString("ninety"))});
+    std::vector<rt::Variant> rows;
+    for (int r = 0; r <= 3; ++r) {
+        std::vector<rt::Variant> row;
+        for (int col = 0; col <= 3; ++col)
+            row.emplace_back(r == 2 && col == 2 ? nan : float(r == col));
+        rows.push_back(rt::Variant::Array(4, std::move(row)));
+    }
+    const rt::Variant nanMatrix = rt::Variant::Array(12, std::move(rows));
     const struct {
         int32_t action;
         rt::Variant vIn;
     } cases[] = {{13, rt::Variant()}, {14, rt::Variant()}, {15, rt::Variant()}, {16, rt::Variant()},
-                 {33, rt::Variant()}, {16, shortMove},     {203, rt::Variant()}, {203, twoRows}};
+                 {33, rt::Variant()}, {16, shortMove},     {203, rt::Variant()}, {203, twoRows},
+                 {16, nanMove},       {33, nanMove},       {15, hugeScale},     {13, textRotate},
+                 {203, nanMatrix}};
     for (const auto& t : cases) {
         HandlesControl c;
         cKelo::LongArr h = HandlesOf({c.Line()}), out;

@@ -45,6 +45,10 @@ TEST(KeloQueries, PerimetersAndAreas)
     const int32_t corner = Segments(t, {{0, 0, 4, 0}, {4, 0, 4, 3}});
     const int32_t open = Segments(t, {{0, 0, 4, 0}, {4, 1, 4, 3}, {4, 3, 0, 3}});
     const int32_t line = t.Line(0, 0, 3, 4);
+    // Areas beyond the Single range are the query's overflow: 0.
+    const int32_t wideCircle = t.Nav().Add_Circle(0, 0, 0, 1e20f, 1, 1, 0, 0, t.none);
+    const int32_t wideSquare = Segments(t, {{0, 0, 1e20f, 0}, {1e20f, 0, 1e20f, 1e20f}, {1e20f, 1e20f, 0, 1e20f},
+                                            {0, 1e20f, 0, 0}});
     struct Case {
         const char* item;
         int32_t h;
@@ -58,6 +62,8 @@ TEST(KeloQueries, PerimetersAndAreas)
         {"closed by the member", corner, 7, 6},
         {"segments that do not join", open, 10, 0},
         {"line", line, 5, 0},
+        {"circle of radius 1e20", wideCircle, 6.2831855e20f, 0},
+        {"square of side 1e20", wideSquare, 4e20f, 0},
         {"no item", 999, 0, 0},
         {"handle 0", 0, 0, 0},
     };
