@@ -625,6 +625,15 @@ namespace {
 // front, a blank behind.
 std::string Num(int64_t v) { return (v < 0 ? "" : " ") + std::to_string(v) + " "; }
 
+// An entry of a setting file is one line: a line end inside a name or a
+// definition would shift every entry behind it when the file is read back,
+// so each of its characters is written as a blank.
+std::string OneLine(std::string text)
+{
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return text;
+}
+
 bool WriteSettingFile(std::string_view path, std::string_view kind, int32_t count, const std::string& entries)
 {
     const std::string text = std::string(kind) + "\r\n0100\r\n" + Num(count) + "\r\n" + entries + "\r\n";
@@ -729,7 +738,7 @@ bool SaveLineStylesFile(std::string_view path, int32_t klIndex)
         return false;
     std::string entries;
     for (int32_t i = 1; i <= n && static_cast<size_t>(i) < styles.size(); ++i)
-        entries += ToBytes(klIndex, styles[static_cast<size_t>(i)]) + "\r\n";
+        entries += OneLine(ToBytes(klIndex, styles[static_cast<size_t>(i)])) + "\r\n";
     return WriteSettingFile(path, "KELO-LINESTYLES", n, entries);
 }
 
@@ -764,7 +773,7 @@ bool SaveFontsFile(std::string_view path, int32_t klIndex)
     std::string entries;
     for (int32_t i = 1; i <= n; ++i) {
         const auto k = static_cast<size_t>(i);
-        entries += ToBytes(klIndex, k < names.size() ? names[k] : std::string()) + "\r\n" +
+        entries += OneLine(ToBytes(klIndex, k < names.size() ? names[k] : std::string())) + "\r\n" +
                    Num(k < sets.size() ? sets[k] : -1) + "\r\n";
     }
     return WriteSettingFile(path, "KELO-FONTS", n, entries);

@@ -7,7 +7,9 @@
 // be), so that a key without values is kept.
 #include "platform/win32/Registry.h"
 
+#include <QFile>
 #include <QSettings>
+#include <QStringDecoder>
 #include <memory>
 
 namespace win32 {
@@ -93,6 +95,28 @@ bool Enter(QSettings& s, uint32_t root, const QString& path, bool create)
     return true;
 }
 
+// A write rewrites the whole file from what was read of it: a file read
+// only in part (a line that is neither a section, an entry nor a comment, a
+// section left open, bytes that are no UTF-8 text) would lose the rest. Such
+// a file is left as it is, and the write fails. The file is checked itself:
+// the settings object may take its reading from a cache, without its status.
+bool RegistryReadWhole(QSettings& s)
+{
+    if (s.status() != QSettings::NoError) return false;
+    QFile file(s.fileName());
+    if (!file.exists()) return true;
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(file.readAll());
+    if (utf8.hasError()) return false;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';')) continue;
+        if (line.startsWith(u'[') ? !line.contains(u']') : !line.contains(u'=')) return false;
+    }
+    return true;
+}
+
 bool IsTextType(uint32_t type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
 QString Encode(const RegValue& v)
@@ -134,7 +158,7 @@ bool RegKeyExists(uint32_t root, const QString& path)
 bool RegCreateKey(uint32_t root, const QString& path)
 {
     auto s = detail::OpenRegistryFile();
-    if (!Enter(*s, root, path, true)) return false;
+    if (!RegistryReadWhole(*s) || !Enter(*s, root, path, true)) return false;
     s->sync();
     return s->status() == QSettings::NoError;
 }
@@ -143,7 +167,7 @@ bool RegDeleteKey(uint32_t root, const QString& path)
 {
     if (path.split(u'\\', Qt::SkipEmptyParts).isEmpty()) return false;
     auto s = detail::OpenRegistryFile();
-    if (!Enter(*s, root, path, false) || !s->childGroups().isEmpty()) return false;
+    if (!RegistryReadWhole(*s) || !Enter(*s, root, path, false) || !s->childGroups().isEmpty()) return false;
     s->remove(QString());
     s->sync();
     return s->status() == QSettings::NoError;
@@ -161,7 +185,7 @@ bool RegQueryValue(uint32_t root, const QString& path, const QString& name, RegV
 bool RegSetValue(uint32_t root, const QString& path, const QString& name, const RegValue& value)
 {
     auto s = detail::OpenRegistryFile();
-    if (!Enter(*s, root, path, false)) return false;
+    if (!RegistryReadWhole(*s) || !Enter(*s, root, path, false)) return false;
     QString entry = Find(s->childKeys(), name);
     if (entry.isEmpty()) entry = Escape(name);
     s->setValue(entry, Encode(value));
@@ -172,7 +196,7 @@ bool RegSetValue(uint32_t root, const QString& path, const QString& name, const 
 bool RegDeleteValue(uint32_t root, const QString& path, const QString& name)
 {
     auto s = detail::OpenRegistryFile();
-    if (!Enter(*s, root, path, false)) return false;
+    if (!RegistryReadWhole(*s) || !Enter(*s, root, path, false)) return false;
     const QString entry = Find(s->childKeys(), name);
     if (entry.isEmpty()) return false;
     s->remove(entry);

@@ -189,6 +189,36 @@ TEST(SettingFiles, LineStyleAndFontFilesCheckTheirCounts)
     EXPECT_EQ(ReadFile(fonts).substr(0, 37), "KELO-FONTS\r\n0100\r\n 8 \r\nArial\r\n 161 \r\n");
 }
 
+TEST(SettingFiles, AnEntryWithALineEndStaysOneLineAndTheOthersKeepTheirPlaces)
+{
+    DrawingInstance in;
+    const std::string styles = in.Data("styles.txt");
+    const std::string fonts = in.Data("fonts.txt");
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        ASSERT_TRUE(in.prop->SetLineStyle(2, "A, 1" + end + "B, 2"));
+        ASSERT_TRUE(prgSxd4::SaveLineStylesFile(styles, in.index));
+        ASSERT_TRUE(prgSxd4::LoadLineStylesFile(styles, in.index)) << end.size();
+        std::vector<std::string> texts;
+        ASSERT_EQ(in.prop->GetLineStyles(texts), 8);
+        EXPECT_EQ(texts[2], "A, 1" + std::string(end.size(), ' ') + "B, 2");
+        EXPECT_EQ(texts[3], "CENTER, 1.25, -0.25, 0.25, -0.25");
+
+        in.prop->SetFontName(2, "Ari" + end + "al", 0);
+        in.prop->SetFontName(3, "Times", 0);
+        ASSERT_TRUE(prgSxd4::SaveFontsFile(fonts, in.index));
+        ASSERT_TRUE(prgSxd4::LoadFontsFile(fonts, in.index));
+        std::vector<std::string> names;
+        std::vector<int32_t> sets;
+        ASSERT_EQ(in.prop->GetFonts(names, sets), 8);
+        EXPECT_EQ(names[2], "Ari" + std::string(end.size(), ' ') + "al");
+        EXPECT_EQ(sets[2], 0);
+        EXPECT_EQ(names[3], "Times");
+        EXPECT_EQ(sets[3], 0);
+        EXPECT_EQ(names[4], "");
+        EXPECT_EQ(sets[4], -1);
+    }
+}
+
 TEST(SettingFiles, AFailedSaveReportsFalseAndKeepsTheOldFile)
 {
     DrawingInstance in;

@@ -2,6 +2,7 @@
 #include "platform/win32/Registry.h"
 #include "platform/win32/Win32.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,54 @@ TEST_F(RegistryTree, RuntimeSettingsLiveBesideTheTree)
     EXPECT_EQ(win32::GetSetting(QStringLiteral("tavlora"), QStringLiteral("paths"), QStringLiteral("LAST")),
               QStringLiteral("x"));
     EXPECT_EQ(win32::RegSubkeyNames(win32::HKEY_CLASSES_ROOT, QString()), QStringList{QStringLiteral(".kel")});
+}
+
+TEST_F(RegistryTree, AFileItCannotReadWholeIsLeftAsItIsAndEveryWriteFails)
+{
+    const QString path = dir.path() + QStringLiteral("/registry.ini");
+    const auto write = [&path](const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const auto read = [&path]() {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const uint32_t root = win32::HKEY_CURRENT_USER;
+    ASSERT_TRUE(win32::RegCreateKey(root, QStringLiteral("A")));
+    ASSERT_TRUE(win32::RegSetValue(root, QStringLiteral("A"), QStringLiteral("v"), {win32::REG_SZ, QStringLiteral("keep"), {}}));
+    const QByteArray good = read();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } damaged[] = {
+        {"a line without a value", good + "[Notes]\nremember this\n"},
+        {"a section left open", good + "[Notes\nx=1\n"},
+        {"Greek in code page 1253", good + "[Notes]\nx=\xc1\xf1\xe9\xe8\xec\xfc\xf2\n"},
+    };
+    for (const auto& c : damaged) {
+        write(c.bytes);
+        win32::RegValue v;
+        ASSERT_TRUE(win32::RegQueryValue(root, QStringLiteral("A"), QStringLiteral("v"), v)) << c.what;
+        EXPECT_EQ(v.text, QStringLiteral("keep")) << c.what;
+        EXPECT_FALSE(win32::RegSetValue(root, QStringLiteral("A"), QStringLiteral("w"), {win32::REG_SZ, QStringLiteral("x"), {}}))
+            << c.what;
+        EXPECT_FALSE(win32::RegCreateKey(root, QStringLiteral("A\\B"))) << c.what;
+        EXPECT_FALSE(win32::RegDeleteValue(root, QStringLiteral("A"), QStringLiteral("v"))) << c.what;
+        EXPECT_EQ(read(), c.bytes) << c.what;
+    }
+
+    // Line ends of either kind, repeated sections and Greek in UTF-8 read whole.
+    const QByteArray clean = QByteArray(good).replace("\n", "\r\n") + "[Notes]\r\nx=1\r\n[Notes]\r\ny=\xce\x91\r\n";
+    write(clean);
+    ASSERT_TRUE(win32::RegSetValue(root, QStringLiteral("A"), QStringLiteral("w"), {win32::REG_SZ, QStringLiteral("x"), {}}));
+    win32::RegValue v;
+    ASSERT_TRUE(win32::RegQueryValue(root, QStringLiteral("A"), QStringLiteral("v"), v));
+    EXPECT_EQ(v.text, QStringLiteral("keep"));
+    const QByteArray after = read();
+    EXPECT_TRUE(after.contains("x=1")) << after.constData();
+    EXPECT_TRUE(after.contains("y=\xce\x91")) << after.constData();
 }
 
 TEST(ExpandEnvironment, SetNamesAreReplacedOthersStay)
