@@ -800,9 +800,15 @@ void cModSxd::LoadHeaderItem(std::string_view item)
     }
     sTitle = LibMath::StrConvLCID(s, h.label, 64);
     float v[12] = {};
+    // A real that is no number (a damaged header) reads as 0, as a missing
+    // one does: the extents and the view grow from it by comparisons, which
+    // a NaN or an infinity would never let go of.
     for (size_t i = 0; i < 12; ++i)
-        if (h.singles + 4 * i + 4 <= item.size())
+        if (h.singles + 4 * i + 4 <= item.size()) {
             v[i] = LibMath::Bin4ToSingle(s, item.substr(h.singles + 4 * i, 4));
+            if (!std::isfinite(v[i]))
+                v[i] = 0;
+        }
     dmaxx = v[0], dminx = v[1], dmaxy = v[2], dminy = v[3], dmaxz = v[4], dminz = v[5];
     wdmaxx = v[6], wdminx = v[7], wdmaxy = v[8], wdminy = v[9], wdmaxz = v[10], wdminz = v[11];
     Normalise(dmaxx, dminx);

@@ -7,6 +7,8 @@
 #include "control/common/prgGlobals.h"
 #include "control/store/cModSxd.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -523,7 +525,8 @@ int16_t ParseTextFontString(const std::string& fontPart, int16_t& style, std::st
     bold = flag(fields[4]);
     double value = 0;
     prgNew1::TextToNumber(trimmed(fields[5]), value);
-    charSet = static_cast<int32_t>(std::nearbyint(value));
+    // A number beyond the Long range in a text record is held to it.
+    charSet = static_cast<int32_t>(std::clamp(std::nearbyint(value), double(INT32_MIN), double(INT32_MAX)));
     if (charSet == -1)
         charSet = prop->FontCharset();
     else if (charSet == 0 && prop->Language() == 30)

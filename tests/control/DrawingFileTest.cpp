@@ -274,6 +274,22 @@ TEST(DrawingFile, HeaderPartsThatAreMissingOrUnusableFallBackToDefaults)
     EXPECT_EQ(in.sxd->sTitle, "Old plan");
 }
 
+// Bounds and window reals of a damaged header that are no number read as 0,
+// as a missing one does, so the drawing's extents and view stay numbers.
+TEST(DrawingFile, HeaderRealsThatAreNoNumberReadAsZero)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    DrawingInstance in;
+    WriteFile(in.Data("odd.KLO"),
+              HeaderItem(TitlePart("Odd"), {nan, 5, inf, -inf, 1, nan, 40, -5, nan, nan, 2, 1}));
+    in.sxd->OpenSxdFiles();
+    ASSERT_TRUE(in.sxd->LOADsxdFile("odd"));
+    cModSxd& s = *in.sxd;
+    const std::vector<float> got{s.dmaxx,  s.dminx,  s.dmaxy,  s.dminy,  s.dmaxz,  s.dminz,
+                                 s.wdmaxx, s.wdminx, s.wdmaxy, s.wdminy, s.wdmaxz, s.wdminz};
+    EXPECT_EQ(got, (std::vector<float>{5, 0, 10, -10, 1, 0, 40, -5, 10, -10, 2, 1}));
+}
+
 TEST(DrawingFile, FontEntriesGiveNameAndCharacterSet)
 {
     std::vector<std::string> names;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <utility>
@@ -129,6 +130,21 @@ TEST(TextFontString, ParsingAndTextsWithoutIt)
     EXPECT_EQ(set, 0);
     EXPECT_EQ(prgSxd4::ParseTextFontString(b2 + "2" + b2 + "1" + b2, style, name, it, un, st, bo, set, in.index), -1);
     EXPECT_EQ(style, 0); // too few fields: the control's Windows font
+
+    // A character set from a text record beyond the 32-bit range is held
+    // to that range, never wrapped to an unrelated value.
+    const struct {
+        const char* field;
+        int32_t set;
+    } sets[] = {{"204", 204},         {"2147483647", INT32_MAX}, {"4294967297", INT32_MAX},
+                {"1e30", INT32_MAX},  {"-1e30", INT32_MIN},      {"-2147483649", INT32_MIN}};
+    for (const auto& c : sets) {
+        style = 2;
+        set = 7;
+        const std::string part = b2 + "2" + b2 + "0" + b2 + "0" + b2 + "0" + b2 + "0" + b2 + c.field + b2;
+        EXPECT_EQ(prgSxd4::ParseTextFontString(part, style, name, it, un, st, bo, set, in.index), -1) << c.field;
+        EXPECT_EQ(set, c.set) << c.field;
+    }
 
     EXPECT_EQ(prgSxd4::TextWithoutFontString(b1 + def + b1 + "abc", in.index), "abc");
     EXPECT_EQ(prgSxd4::TextWithoutFontString(b1 + def + b1, in.index), "");
