@@ -265,6 +265,10 @@ void RecordOrderRowsToHandles(Store& store, const std::vector<int32_t>& recordHa
     const int32_t highest = *std::max_element(recordHandles.begin(), recordHandles.end());
     if (rows == 0 || rows == highest || static_cast<size_t>(rows) != recordHandles.size() - 1)
         return;
+    // A handle the control never gives is damage, not an erased item: moving
+    // the rows would make one for every number up to it out of a few bytes.
+    if (highest > cHandle::MaxHandle)
+        return;
     // Row h of the new rows is the old row of the record with handle h
     // (the first one, should two carry it); 0 an empty row.
     std::vector<int32_t> byNumber(static_cast<size_t>(highest) + 1, 0);

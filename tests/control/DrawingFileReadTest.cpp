@@ -149,3 +149,33 @@ TEST(DrawingFileRead, AJumpToTheLastEndOfTheSectionsReadsTheWholeFileFirst)
     EXPECT_EQ(out.handle->oKeys.MaxItems(), 0);
     EXPECT_TRUE(Pages(*out.sxd) == Pages(*f.in.sxd));
 }
+
+// Key rows one for each record, in record order, are moved to the handles
+// their records carry, which makes a row for every number up to the highest.
+// A record handle beyond any the control gives is damage: the rows stay as
+// they are instead of millions of rows made out of a few bytes.
+TEST(DrawingFileRead, RowsOfARecordHandleBeyondTheControlsStayAsTheyAre)
+{
+    DrawingInstance in;
+    in.NewDrawing("rows");
+    for (int32_t h = 1; h <= 3; ++h) {
+        ASSERT_TRUE(in.WriteLine(in.handle->NewHandle()));
+        ASSERT_TRUE(in.handle->oKeys.PushData(h, "k" + std::to_string(h)));
+    }
+    int16_t ok = 0;
+    ASSERT_TRUE(in.sxd->SAVEsxdFile("rows", ok));
+    std::string bytes = ReadFile(in.Data("rows.KLO"));
+    const size_t handleAt = bytes.size() - 51 + 21; // the third record's handle
+    ASSERT_EQ(bytes.substr(handleAt, 3), cHandle::sHandle(3));
+    for (const int32_t beyond : {cHandle::MaxHandle + 1, 0xFFFFFF}) {
+        SCOPED_TRACE(beyond);
+        bytes.replace(handleAt, 3, cHandle::sHandle(beyond));
+        DrawingInstance out;
+        WriteFile(out.Data("rows.KLO"), bytes);
+        out.sxd->OpenSxdFiles();
+        out.sxd->LOADsxdFile("rows");
+        EXPECT_EQ(out.handle->oKeys.MaxItems(), 3);
+        EXPECT_EQ(out.handle->oKeys.GetHandleKey(1), "k1");
+        EXPECT_EQ(out.handle->oKeys.GetHandleKey(2), "k2");
+    }
+}
