@@ -43,12 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (total > size * 3 + 16)
         std::abort(); // more read than there was
-    // The common data read back: the options folder (value 2) would be
-    // made as a folder, so only answers without one are read here.
+    // The common data read back: the options folder (its second line) would
+    // be made as a folder, so only answers without one are read here; read
+    // as the common data reads it, by lines.
     ExchangeFile::Reader peek(bytes);
     try {
-        peek.Raw();
-        if (!peek.Raw().empty())
+        peek.LineText(settings);
+        if (!peek.LineText(settings).empty())
             return 0;
     } catch (const rt::Error&) {
     }
