@@ -167,6 +167,11 @@ int16_t cKeloNav::CopyToClipboard(int32_t lWidth, int32_t lHeight, int16_t& fSel
         lHeight = 1;
     if (lWidth < 0 || lHeight < 0)
         return 0;
+    // Picture units whose recording's extent (25.4 more) passes the whole
+    // numbers a Long holds are too large an output.
+    constexpr double LongMax = 2147483647.0;
+    if (rt::RoundHalfEven(lWidth * 2.54) + 25.4 > LongMax || rt::RoundHalfEven(lHeight * 2.54) + 25.4 > LongMax)
+        return 0;
     lWidth = Round(lWidth * 2.54);
     lHeight = Round(lHeight * 2.54);
     cKeloDim& dim = NeedPart(parts_.KeloDim);

@@ -355,10 +355,16 @@ void cKeloNav::CheckWidthAndHeight(int32_t& lWidth, int32_t& lHeight)
     if (w == 0) w = 1;
     if (h == 0) h = 1;
     const float r = w / h;
+    // A size past the whole numbers a Long holds is none: the missing one
+    // stays 0, and the output that asked for it refuses a zero size.
+    auto complete = [](double v, int32_t& size) {
+        if (std::isfinite(v) && std::fabs(v) <= 2147483647.0)
+            size = PrintRound(v);
+    };
     if (lWidth != 0) {
         if (r != 0)
-            lHeight = PrintRound(lWidth / r);
+            complete(lWidth / r, lHeight);
     } else {
-        lWidth = PrintRound(r * lHeight);
+        complete(r * lHeight, lWidth);
     }
 }

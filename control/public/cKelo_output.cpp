@@ -212,7 +212,9 @@ bool cKelo::PrintToBMP(const std::string& sBmpFile, int32_t lWidth, int32_t lHei
         return false;
     if (nav_)
         nav_->CheckWidthAndHeight(lWidth, lHeight);
-    if (lWidth <= 0 || lHeight <= 0)
+    // The device output draws nothing of 32,768 or more (16-bit device
+    // coordinates): no bitmap of that size, nor one pixel more than a Long.
+    if (lWidth <= 0 || lHeight <= 0 || lWidth >= 32768 || lHeight >= 32768)
         return false;
     // The scratch bitmap in the control's back colour.
     const gdi::HDC dc = gdi::CreateCompatibleDC(hDC_);

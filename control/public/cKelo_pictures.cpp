@@ -289,7 +289,9 @@ bool cKelo::PrintToJPG(const std::string& sJPGFile, int32_t lWidth, int32_t lHei
         if (sJPGFile.empty())
             return;
         nav_->CheckWidthAndHeight(lWidth, lHeight);
-        if (lWidth <= 0 || lHeight <= 0)
+        // The device output draws nothing of 32,768 or more (16-bit device
+        // coordinates): no picture of that size, nor one pixel more than a Long.
+        if (lWidth <= 0 || lHeight <= 0 || lWidth >= 32768 || lHeight >= 32768)
             return;
         const gdi::HDC dc = gdi::CreateImageDC(lWidth + 1, lHeight + 1, static_cast<gdi::COLORREF>(shell_->BackColor()));
         if (dc == 0)

@@ -18,10 +18,15 @@
 
 namespace {
 
-// Reals become whole numbers by rounding to the nearest, halves to even.
+// Reals become whole numbers by rounding to the nearest, halves to even;
+// a device value past the range of a Long (a print factor of a billion,
+// a text of a million letters) is held at its end, and what is no number
+// is 0.
 int32_t CLng(double v)
 {
-    return static_cast<int32_t>(std::nearbyint(v));
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
 }
 
 gdi::COLORREF Ref(int32_t colour)
@@ -468,7 +473,8 @@ int16_t cGraphics::mPlayWidthLine(const std::vector<int32_t>& xV, const std::vec
         for (size_t at : {size_t{1}, size_t{4}}) {
             if (at >= xV.size() || at >= yV.size())
                 continue;
-            int32_t l = xV[at] - h, t = yV[at] - h, r = xV[at] + h, b = yV[at] + h;
+            int32_t l = CLng(double(xV[at]) - h), t = CLng(double(yV[at]) - h), r = CLng(double(xV[at]) + h),
+                    b = CLng(double(yV[at]) + h);
             ToDevicePoint(l, t);
             ToDevicePoint(r, b);
             ok = gdi::Ellipse(hDC_, l, t, r, b);
@@ -816,7 +822,7 @@ int16_t cGraphics::SmallText(const std::string& sText, int32_t xPos, int32_t yPo
     } else {
         y2 = yPos;
         const double k = h == 3 ? 2 : 1.5;
-        x2 = xPos + CLng(static_cast<double>(prop ? prop->TextInitWidth() : 0.2f) * count * h * k);
+        x2 = CLng(xPos + static_cast<double>(prop ? prop->TextInitWidth() : 0.2f) * count * h * k);
     }
     // The points are device points already: no print factor, no margins.
     rawPoints_ = true;
@@ -825,14 +831,16 @@ int16_t cGraphics::SmallText(const std::string& sText, int32_t xPos, int32_t yPo
         result = mPSet(xPos, yPos, atr, fIsSel);
     } else {
         const auto p = static_cast<int16_t>(std::max(h, 1));
-        int32_t d = 0;
-        const int32_t bw = std::abs(bx2 - bx1);
+        // In double: a box or a line near the ends of the device range
+        // passes them when subtracted or shifted.
+        double d = 0;
+        const double bw = std::fabs(static_cast<double>(bx2) - bx1), len = static_cast<double>(x2) - xPos;
         if (wFormat == 1)
-            d = CLng((bw - (x2 - xPos)) / 2.0);
+            d = std::nearbyint((bw - len) / 2.0);
         else if (wFormat == 2)
-            d = bw - (x2 - xPos);
-        result = p == 1 ? mLine(xPos + d, yPos, x2 + d, y2, atr, fIsSel)
-                        : mWidthLine(xPos + d, yPos, x2 + d, y2, atr, p, fIsSel);
+            d = bw - len;
+        const int32_t from = CLng(xPos + d), to = CLng(x2 + d);
+        result = p == 1 ? mLine(from, yPos, to, y2, atr, fIsSel) : mWidthLine(from, yPos, to, y2, atr, p, fIsSel);
     }
     rawPoints_ = false;
     return result;

@@ -17,10 +17,14 @@
 namespace prgNew2 {
 namespace {
 
-// Whole numbers by rounding to the nearest, halves to the even neighbour.
+// Whole numbers by rounding to the nearest, halves to the even neighbour;
+// device points past the range of a Long (a wide line at its end) are held
+// there, and what is no number is 0.
 int32_t RoundEven(double v)
 {
-    return static_cast<int32_t>(std::nearbyint(v));
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
 }
 
 cGeomLib& GeomOf(const KeloParts& parts)

@@ -206,4 +206,20 @@ TEST_F(OutputTest, ClipboardPicture)
     EXPECT_TRUE(picture.bits.contains(QByteArray(ext, sizeof ext)));
 }
 
+// A size whose picture units (2.54 to the unit) pass the whole numbers a
+// Long holds is too large an output: refused, with nothing drawn.
+TEST_F(OutputTest, ClipboardRefusesASizePastTheLongRange)
+{
+    struct Case {
+        int32_t w, h;
+    } cases[] = {{1000000000, 10}, {10, 2147483647}, {845466000, 845466000}};
+    for (const Case& c : cases) {
+        int16_t sel = 0;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0, scale = 1;
+        EXPECT_EQ(n.nav.CopyToClipboard(c.w, c.h, sel, x0, y0, x1, y1, scale), 0) << c.w << " " << c.h;
+        EXPECT_FALSE(n.in.Dim().PauseZoomEvents);
+    }
+    EXPECT_EQ(redraws, 0);
+}
+
 } // namespace

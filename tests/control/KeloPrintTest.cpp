@@ -332,4 +332,23 @@ TEST(CheckWidthAndHeight, CompletesFromTheExtents)
     EXPECT_EQ(w, 80);
 }
 
+// A completed size past the whole numbers a Long holds is no size: the
+// missing one stays 0, and the output asked for it refuses a zero size.
+TEST(CheckWidthAndHeight, ASizePastTheLongRangeStaysMissing)
+{
+    struct Case {
+        float x1, y1;
+        int32_t w, h;
+    } cases[] = {{200, 100, 0, 2147483647}, {1, 200, 2147483647, 0}, {1e30f, 1, 0, 1000000000},
+                 {1, 1e-30f, 0, 5}};
+    for (const Case& c : cases) {
+        NavInstance n;
+        n.in.Store().SetBounds(0, c.x1, 0, c.y1, 0, 0);
+        int32_t w = c.w, h = c.h;
+        n.nav.CheckWidthAndHeight(w, h);
+        EXPECT_EQ(w, c.w) << c.x1 << " " << c.y1;
+        EXPECT_EQ(h, c.h) << c.x1 << " " << c.y1;
+    }
+}
+
 } // namespace

@@ -326,6 +326,30 @@ TEST(PainterText, SmallTextsAlignInTheirBoxByTheFormat)
     }
 }
 
+// Device values near the ends of the Long range (a print factor of a
+// billion, a far point, a long text, a wide box) are held there: the text
+// still answers as drawn.
+TEST(PainterText, SmallTextsNearTheEndsOfTheDeviceRangeAreHeldThere)
+{
+    struct Case {
+        float factor;
+        int x, height, escapement, format, bx1, bx2, fixed;
+    };
+    for (const Case c : {Case{1, 2147483000, 3, 0, 0, 0, 0, 0}, Case{1, -2147483000, 2, 0, 2, 0, 2147483647, 0},
+                         Case{1, 0, 3, 0, 1, -2147483647, 2147483647, 0}, Case{1, 2147483600, 1, 900, 0, 0, 0, 0},
+                         Case{1e9f, 5, 0, 0, 0, 0, 0, 3}, Case{1e20f, 5, 0, 0, 0, 0, 0, 2},
+                         Case{1e9f, -7, 0, 450, 0, 0, 0, 1}}) {
+        Painter p;
+        p.g.PrintFactor(c.factor);
+        p.prop->FixedSizeText(c.fixed);
+        std::string text(1000, 'x'), font = "Sans";
+        EXPECT_EQ(p.g.mText(text, font, c.x, 100, c.height, 0, c.escapement, 400, 0, 0, 0, 161, 1, 0, c.format,
+                            c.bx1, 0, c.bx2, 0),
+                  -1)
+            << c.factor << " " << c.x;
+    }
+}
+
 TEST(PainterText, TheFontRecordTakesCharacterSetOneForMinusOneAndCutsLongFaceNames)
 {
     Painter p;

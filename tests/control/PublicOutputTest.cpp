@@ -431,6 +431,26 @@ TEST(PublicOutput, BitmapOfTheSizePlusOne)
     EXPECT_EQ(QImage(QString::fromStdString(bmp), "BMP").size(), QSize(101, 51));
 }
 
+// The device output draws nothing of 32,768 or more in either direction:
+// a picture that large (up to the largest Long, one pixel more than which
+// is no Long) is refused before its bitmap is made, and the file stays.
+TEST(PublicOutput, PicturesPastTheDeviceSizeAreRefused)
+{
+    OutputControl c;
+    c.Line(0, 0, 20, 10);
+    c.k.Instance()->Store().SetBounds(0, 20, 0, 10, 0, 0);
+    const std::string bmp = c.File("out.bmp"), jpg = c.File("out.jpg");
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(c.k.PrintToBMP(bmp, 100, 50, false, x0, y0, x1, y1));
+    for (const auto& [w, h] : {std::pair{2147483647, 10}, std::pair{10, 2147483647}, std::pair{0, 2147483647}}) {
+        EXPECT_FALSE(c.k.PrintToBMP(bmp, w, h, false, x0, y0, x1, y1)) << w << " x " << h;
+        EXPECT_FALSE(c.k.PrintToJPG(jpg, w, h, false, x0, y0, x1, y1)) << w << " x " << h;
+        EXPECT_FALSE(c.Dim().NoCursorOn);
+    }
+    EXPECT_EQ(QImage(QString::fromStdString(bmp), "BMP").size(), QSize(101, 51));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(jpg)));
+}
+
 namespace {
 
 // The PDF printer as the only printer, writing to one file of the test.

@@ -344,3 +344,24 @@ TEST(SwfExport, ServerTextsAndShapesByTheirFills)
     EXPECT_FALSE(s.AddKeloShape(SwfV({10}), SwfV({10}), plain, 0, 1));
     EXPECT_TRUE(e.Take().empty());
 }
+
+// The movie's coordinates are twips (20 to the unit) in 31-bit fields: a
+// stage wider or higher than those hold is too large an output, refused
+// rather than written smaller than asked with its shapes held at its edge.
+TEST(SwfExport, AStagePastTheFormatsRangeIsRefused)
+{
+    SwfLog log;
+    Drawing2Swf::Server() = [&log] { return std::make_unique<RecordedMovie>(log); };
+    std::string file = "m.swf";
+    int32_t background = 0, rate = 0;
+    int16_t alpha = 255;
+    for (const auto& [w, h] : {std::pair{2147483647, 100}, std::pair{100, 2147483647}, std::pair{53687092, 600},
+                               std::pair{800, 53687092}}) {
+        Drawing2Swf swf;
+        EXPECT_FALSE(swf.OpenSWF(file, w, h, 0, 0, 100, 100, background, rate, alpha)) << w << " x " << h;
+    }
+    EXPECT_TRUE(log.empty());
+    Drawing2Swf swf;
+    EXPECT_TRUE(swf.OpenSWF(file, 53687091, 53687091, 0, 0, 100, 100, background, rate, alpha));
+    Drawing2Swf::Server() = nullptr;
+}

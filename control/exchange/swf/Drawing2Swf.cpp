@@ -54,6 +54,12 @@ bool Drawing2Swf::OpenSWF(std::string& sSwfFile, int32_t lWidth, int32_t lHeight
     // like an empty one rather than written and reported as exported.
     if (sSwfFile.empty() || lWidth <= 0 || lHeight <= 0)
         return false;
+    // The stage is written in twips (20 to the unit) in 31-bit fields: a
+    // larger one would be written smaller than asked, its shapes held at
+    // its edge, and is refused as too large.
+    constexpr int32_t LargestStage = 1073741823 / 20;
+    if (lWidth > LargestStage || lHeight > LargestStage)
+        return false;
     if (lFrameRate == 0)
         lFrameRate = 20;
     background_ = lFrameBkColor;
