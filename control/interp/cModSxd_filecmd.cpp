@@ -388,6 +388,10 @@ PointEnd KeloActionInterpreter::InsertBlockAt(KeloActionState& a, int16_t iTrns,
     a.NoCross = 0;
     if (a.newblk == 1) {
         a.newblk = 0;
+        // The erase took the block's items off the screen: its insert is
+        // drawn in their place now, not only at the next full redraw.
+        if (written != 0)
+            sxd.RedrawLastObjects(sxd.LastRec);
         return PointEnd::AtOnce;
     }
     a.sLastObjs = sxd.LastRec;

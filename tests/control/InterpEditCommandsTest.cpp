@@ -312,3 +312,22 @@ TEST(InterpEditCommands, ExtendAndTrimThatHitNothingChangeNothing)
         EXPECT_TRUE(f.UndoKinds().empty()) << "nothing to undo";
     }
 }
+
+// Block takes the chosen items off the screen and puts its insert in their
+// place: the insert is drawn at once, not only at the next full redraw.
+TEST(InterpEditCommands, ANewBlockIsDrawnWhereItsItemsWere)
+{
+    CommandsFixture f;
+    cKeloNav& nav = f.c.Nav();
+    std::vector<std::string> shown; // the records each redraw of the last objects showed
+    f.links.walk = [&] {
+        if (f.sxd.RedrawListOn == 1)
+            shown.push_back(f.sxd.SelectStr);
+        f.links.ViewLinks::ShowObjects(); // the erase and the block file are walks too
+    };
+    cKelo::LongArr items{0, nav.Add_Line(0, 0, 0, 4, 0, 0, 3, 1, 0, 0, {})};
+    shown.clear();
+    ASSERT_TRUE(f.c.k.CreateBlock(items, "SHOWN", 0, 0));
+    ASSERT_FALSE(f.sxd.GetLastRecStr().empty());
+    EXPECT_EQ(shown, std::vector<std::string>{f.sxd.GetLastRecStr()});
+}
