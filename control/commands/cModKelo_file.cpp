@@ -13,6 +13,7 @@
 #include "control/store/prgSxd4_file.h"
 #include "platform/win32/SaveFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -23,6 +24,15 @@ std::string RTrimBlanks(std::string s)
     while (!s.empty() && s.back() == ' ')
         s.pop_back();
     return s;
+}
+
+// A layer or font name of the header: byte 13 separates the names there,
+// so one inside a name goes out as a blank, or every name behind it would
+// come back one slot late.
+std::string HeaderName(std::string s)
+{
+    std::replace(s.begin(), s.end(), '\r', ' ');
+    return RTrimBlanks(std::move(s));
 }
 
 // A header part: its tag, the 2-byte length of its data, the data.
@@ -67,7 +77,7 @@ void cModKelo::SxdFileHeader(std::string& km, std::string_view sName, float fdma
         const int16_t layers = prop->GetLayers(names, states);
         std::string data;
         for (int16_t i = 0; i < layers && static_cast<size_t>(i) < names.size(); ++i)
-            data += RTrimBlanks(bytes(names[static_cast<size_t>(i)])) + '\r';
+            data += HeaderName(bytes(names[static_cast<size_t>(i)])) + '\r';
         parts = Part("\\LAYERS ", data) + parts;
         data.clear();
         for (int16_t i = 0; i < layers && static_cast<size_t>(i) < states.size(); ++i)
@@ -89,7 +99,7 @@ void cModKelo::SxdFileHeader(std::string& km, std::string_view sName, float fdma
         for (int16_t i = 1; i <= slotCount; ++i) {
             const auto at = static_cast<size_t>(i);
             data += "(" + std::to_string(at < sets.size() ? sets[at] : -1) + ")" +
-                    RTrimBlanks(bytes(at < fonts.size() ? fonts[at] : std::string())) + '\r';
+                    HeaderName(bytes(at < fonts.size() ? fonts[at] : std::string())) + '\r';
         }
         parts = Part("\\FONTS ", data) + parts;
         variable = "(C)" + LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(parts.size()))) + parts;

@@ -253,10 +253,37 @@ bool WriteDrawingSections(int16_t iFr, int64_t& position, const std::vector<int3
 
 // ---- Header parts ----------------------------------------------------------------------
 
+namespace {
+
+// Where the tag's part begins when the parts lie back to back as the writer
+// lays them out (each its tag up to the blank, a 2-byte length and that many
+// bytes): walked so, a layer or font name that holds a tag's text is not
+// taken for that tag. Parts laid out otherwise are searched for the tag.
+size_t HeaderPartAt(std::string_view parts, std::string_view tag)
+{
+    size_t found = std::string_view::npos;
+    for (size_t p = 0; p < parts.size();) {
+        const size_t blank = parts.find(' ', p);
+        if (parts[p] != '\\' || blank == std::string_view::npos || blank + 3 > parts.size())
+            return parts.find(tag);
+        const int16_t n = LibMath::Bin2ToInt(parts.substr(blank + 1, 2));
+        if (n < 0)
+            return parts.find(tag);
+        if (found == std::string_view::npos && parts.substr(p, blank + 1 - p) == tag)
+            found = p;
+        p = blank + 3 + static_cast<size_t>(n);
+        if (p > parts.size())
+            return parts.find(tag);
+    }
+    return found;
+}
+
+} // namespace
+
 int16_t HeaderPartData(std::string_view parts, std::string_view tag, std::string_view& data)
 {
     data = {};
-    const size_t at = parts.find(tag);
+    const size_t at = HeaderPartAt(parts, tag);
     if (at == std::string_view::npos)
         return 0;
     const size_t from = at + tag.size();

@@ -18,9 +18,34 @@ namespace detail {
 // The registry file of the program, or the test's (Win32.cpp, beside the
 // runtime's settings, so that both live in one file).
 std::unique_ptr<QSettings> OpenRegistryFile();
+
+// A write rewrites the whole file from what was read of it: a file read
+// only in part (a line that is neither a section, an entry nor a comment, a
+// section left open, bytes that are no UTF-8 text) would lose the rest. Such
+// a file is left as it is, and the write fails. The file is checked itself:
+// the settings object may take its reading from a cache, without its status.
+// The runtime's settings (Win32.cpp) write the same file and check it so too.
+bool RegistryReadWhole(QSettings& s)
+{
+    if (s.status() != QSettings::NoError) return false;
+    QFile file(s.fileName());
+    if (!file.exists()) return true;
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(file.readAll());
+    if (utf8.hasError()) return false;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';')) continue;
+        if (line.startsWith(u'[') ? !line.contains(u']') : !line.contains(u'=')) return false;
+    }
+    return true;
+}
 } // namespace detail
 
 namespace {
+
+using detail::RegistryReadWhole;
 
 const QString KeyMark = QStringLiteral("%");
 
@@ -91,28 +116,6 @@ bool Enter(QSettings& s, uint32_t root, const QString& path, bool create)
         } else {
             s.beginGroup(group);
         }
-    }
-    return true;
-}
-
-// A write rewrites the whole file from what was read of it: a file read
-// only in part (a line that is neither a section, an entry nor a comment, a
-// section left open, bytes that are no UTF-8 text) would lose the rest. Such
-// a file is left as it is, and the write fails. The file is checked itself:
-// the settings object may take its reading from a cache, without its status.
-bool RegistryReadWhole(QSettings& s)
-{
-    if (s.status() != QSettings::NoError) return false;
-    QFile file(s.fileName());
-    if (!file.exists()) return true;
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(file.readAll());
-    if (utf8.hasError()) return false;
-    for (QStringView line : QStringView(text).split(u'\n')) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(u';')) continue;
-        if (line.startsWith(u'[') ? !line.contains(u']') : !line.contains(u'=')) return false;
     }
     return true;
 }

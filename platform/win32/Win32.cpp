@@ -231,6 +231,7 @@ std::unique_ptr<QSettings> OpenRegistryFile()
 {
     return openRegistry();
 }
+bool RegistryReadWhole(QSettings& s); // Registry.cpp
 } // namespace detail
 
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& def)
@@ -246,6 +247,9 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value)
 {
     auto s = openRegistry();
+    // A file read only in part would lose its unread lines when written back.
+    if (!detail::RegistryReadWhole(*s))
+        return;
     enterSection(*s, app, section);
     s->setValue(matchNoCase(s->childKeys(), key), value);
     s->endGroup();
@@ -256,6 +260,8 @@ void SaveSetting(const QString& app, const QString& section, const QString& key,
 void DeleteSetting(const QString& app, const QString& section, const QString& key)
 {
     auto s = openRegistry();
+    if (!detail::RegistryReadWhole(*s))
+        return;
     enterSection(*s, app, section);
     if (key.isEmpty()) {
         s->remove(QString());   // the whole section, as DeleteSetting without a key

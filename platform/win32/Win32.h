@@ -72,6 +72,8 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
 void SaveSetting(const QString& app, const QString& section, const QString& key,
                  const QString& value);
 void DeleteSetting(const QString& app, const QString& section, const QString& key);
+// SaveSetting and DeleteSetting leave a settings file they cannot read whole
+// as it is (see the registry's writes), rather than drop its unread lines.
 // The settings file: ".registry.ini" in the program folder, shared by the
 // programs working there; for a folder that cannot be written, a file named
 // after the folder in the user's configuration folder.

@@ -198,6 +198,52 @@ TEST(DrawingFile, TheHeaderAndTheSectionsRoundTrip)
     EXPECT_EQ(out.sxd->objpoi, 52);
 }
 
+// A font or layer name holding a line break keeps the slots behind it in
+// place: the break, the header's separator, is saved as a blank.
+TEST(DrawingFile, NamesWithLineBreaksKeepTheFontAndLayerSlotsBehindThem)
+{
+    struct Case {
+        std::string name, back;
+    };
+    for (const Case& c : std::vector<Case>{{"Ari\ral", "Ari al"},
+                                           {"Arial\r", "Arial"},
+                                           {"\r\r", ""},
+                                           {"Ari\r\nal", "Ari \nal"},
+                                           {"Ari\nal", "Ari\nal"}}) {
+        DrawingInstance in;
+        in.NewDrawing();
+        std::vector<std::string> fonts{"", "Arial", c.name, "", "", "", "", "", "Symbol"};
+        std::vector<int32_t> sets{0, 161, 0, -1, -1, -1, -1, -1, 2};
+        ASSERT_TRUE(in.prop->SetFonts(fonts, sets));
+        std::vector<std::string> layers(256);
+        std::vector<int16_t> states(256, 0);
+        layers[3] = c.name;
+        layers[255] = "Last";
+        ASSERT_TRUE(in.prop->SetLayers(layers, states));
+        int16_t ok = 0;
+        ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+
+        DrawingInstance out;
+        out.dim->sDataDir(in.dim->sDataDir());
+        out.sxd->OpenSxdFiles();
+        ASSERT_TRUE(out.sxd->LOADsxdFile("plan"));
+        std::vector<std::string> f;
+        std::vector<int32_t> s;
+        EXPECT_EQ(out.prop->GetFonts(f, s), 8) << c.name;
+        ASSERT_GE(f.size(), 9u);
+        EXPECT_EQ(f[2], c.back);
+        EXPECT_EQ(f[8], "Symbol") << c.name;
+        EXPECT_EQ(s[8], 2) << c.name;
+        std::vector<std::string> l;
+        std::vector<int16_t> st;
+        out.prop->GetLayers(l, st);
+        ASSERT_EQ(l.size(), 256u);
+        EXPECT_EQ(l[3], c.back);
+        EXPECT_EQ(l[4], "") << c.name;
+        EXPECT_EQ(l[255], "Last") << c.name;
+    }
+}
+
 // A drawing with every kind of section and the records of the direct
 // writers (properties on), loaded and saved again, gives its file back byte
 // for byte.
@@ -962,4 +1008,45 @@ TEST(DrawingFile, MarksLeftInFrontOfRecordsAreNotSaved)
     in.sxd->OpenSxdFiles();
     ASSERT_TRUE(in.sxd->LOADsxdFile("PLAN.klo"));
     EXPECT_EQ(in.sxd->objpoi, 103);
+}
+
+// A layer or font name that reads like the tag of a later header part is
+// only a name: the drawing opens with its title, layers and fonts.
+TEST(DrawingFile, NamesThatReadLikeHeaderTagsAreOnlyNames)
+{
+    for (const std::string name : {"\\TITLE ab", "\\LAYERS xy", "\\LAYERSSTATUS 1", "\\COLORS \x7f\x7f", "\\FONTS  9"}) {
+        DrawingInstance in;
+        in.NewDrawing();
+        in.sxd->sTitle = "Plan";
+        std::vector<std::string> layers(256);
+        layers[3] = name;
+        layers[4] = "Four";
+        std::vector<int16_t> states(256, 0);
+        states[4] = 5;
+        ASSERT_TRUE(in.prop->SetLayers(layers, states));
+        std::vector<std::string> fonts{"", name, "", "", "", "", "", "", "Symbol"};
+        std::vector<int32_t> sets{0, 161, 0, -1, -1, -1, -1, -1, 2};
+        ASSERT_TRUE(in.prop->SetFonts(fonts, sets));
+        int16_t ok = 0;
+        ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+
+        DrawingInstance out;
+        out.dim->sDataDir(in.dim->sDataDir());
+        out.sxd->OpenSxdFiles();
+        ASSERT_TRUE(out.sxd->LOADsxdFile("plan")) << name;
+        EXPECT_EQ(out.sxd->sTitle, "Plan") << name;
+        std::vector<std::string> l;
+        std::vector<int16_t> st;
+        out.prop->GetLayers(l, st);
+        ASSERT_EQ(l.size(), 256u);
+        EXPECT_EQ(l[3], name);
+        EXPECT_EQ(l[4], "Four") << name;
+        EXPECT_EQ(st[4], 5) << name;
+        std::vector<std::string> f;
+        std::vector<int32_t> s;
+        EXPECT_EQ(out.prop->GetFonts(f, s), 8) << name;
+        ASSERT_GE(f.size(), 9u);
+        EXPECT_EQ(f[1], name);
+        EXPECT_EQ(f[8], "Symbol") << name;
+    }
 }

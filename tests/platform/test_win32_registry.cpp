@@ -78,6 +78,7 @@ TEST_F(RegistryTree, AFileItCannotReadWholeIsLeftAsItIsAndEveryWriteFails)
         {"a line without a value", good + "[Notes]\nremember this\n"},
         {"a section left open", good + "[Notes\nx=1\n"},
         {"Greek in code page 1253", good + "[Notes]\nx=\xc1\xf1\xe9\xe8\xec\xfc\xf2\n"},
+        {"a note after a hash", good + "[Notes]\n# remember this\n"},
     };
     for (const auto& c : damaged) {
         write(c.bytes);
@@ -88,6 +89,10 @@ TEST_F(RegistryTree, AFileItCannotReadWholeIsLeftAsItIsAndEveryWriteFails)
             << c.what;
         EXPECT_FALSE(win32::RegCreateKey(root, QStringLiteral("A\\B"))) << c.what;
         EXPECT_FALSE(win32::RegDeleteValue(root, QStringLiteral("A"), QStringLiteral("v"))) << c.what;
+        // The runtime's settings share the file, and leave it alone too.
+        win32::SaveSetting(QStringLiteral("Tavlora"), QStringLiteral("Paths"), QStringLiteral("Last"), QStringLiteral("x"));
+        win32::DeleteSetting(QStringLiteral("Notes"), QString(), QString());
+        win32::DeleteSetting(QStringLiteral("Notes"), QStringLiteral("x"), QString());
         EXPECT_EQ(read(), c.bytes) << c.what;
     }
 
