@@ -331,9 +331,12 @@ TEST_F(RuzaduBlocksTest, AUserSymbolIsPlacedByARealClickInTheNextDrawing)
         QCoreApplication::postEvent(k, new QMouseEvent(QEvent::MouseButtonRelease, at, k->mapToGlobal(at),
                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     });
+    // Until the release has placed the symbol; the bound only keeps a
+    // broken placement from waiting for ever (a loaded machine may take a
+    // while to deliver the release).
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 600 && ruzadu::State().ClickAction == 14)
+    while (clock.elapsed() < 20000 && ruzadu::State().ClickAction == 14)
         QCoreApplication::processEvents();
     EXPECT_EQ(AllHandles().size(), before + 1);
     EXPECT_EQ(ruzadu::State().ClickAction, -1);
