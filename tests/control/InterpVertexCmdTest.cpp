@@ -310,6 +310,7 @@ TEST(InterpMeasure, CommandsThatNeedTheirSelection)
     };
     for (const Case& k : std::vector<Case>{
              {65, 0, 0, true},  // Divide with nothing selected
+             {79, 0, 0, true},  // Dim with nothing selected
              {79, 2, 0, true},  // Dim with two records
              {86, 2, 0, true},  // Info with two
              {80, 1, 2, true},  // Ang with one record
