@@ -434,21 +434,22 @@ void cModSxd2::GetTextGeometry(std::string& sText, int16_t& iFontNumber, float& 
     TextAngle = static_cast<float>(angle);
 
     TextWidth = 0;
+    // The text proper, without the font string in front of it: its
+    // characters are what is drawn, and what either width counts.
     std::string text = sText;
+    std::string file, fontName;
+    int16_t style = iFontNumber, italic = 0, underline = 0, strikeOut = 0, bold = 0;
+    int32_t charSet = -1, start = 0;
+    const int32_t k = klIndex();
+    if (KeloInstance::Of(k).Commands().GiveMeTextAsciiFile(text, file, style, fontName, italic, underline, strikeOut,
+                                                            bold, charSet, start) != -1 &&
+        prgSxd4::GetWinFontData(iFontNumber, fontName, italic, underline, strikeOut, bold, charSet, k) == -1 &&
+        prop.Language() == 30)
+        LibGen::DosToWinGreek(text);
+    if (start > 0)
+        text = static_cast<size_t>(start) <= text.size() ? text.substr(static_cast<size_t>(start) - 1) : std::string();
+    text = LibMath::RecordText(parts_.Conversion(), text); // the outlines take the program's text
     if (prop.PltTextQuality() != -1) {
-        std::string file, fontName;
-        int16_t style = iFontNumber, italic = 0, underline = 0, strikeOut = 0, bold = 0;
-        int32_t charSet = -1, start = 0;
-        const int32_t k = klIndex();
-        if (KeloInstance::Of(k).Commands().GiveMeTextAsciiFile(text, file, style, fontName, italic, underline,
-                                                                strikeOut, bold, charSet, start) != -1 &&
-            prgSxd4::GetWinFontData(iFontNumber, fontName, italic, underline, strikeOut, bold, charSet, k) == -1 &&
-            prop.Language() == 30)
-            LibGen::DosToWinGreek(text);
-        if (start > 0)
-            text = static_cast<size_t>(start) <= text.size() ? text.substr(static_cast<size_t>(start) - 1)
-                                                             : std::string();
-        text = LibMath::RecordText(parts_.Conversion(), text); // the outlines take the program's text
         // The outlines are measured at quality 0, whatever the output's is.
         const int16_t quality = prop.PltTextQuality();
         prop.PltTextQuality(0);

@@ -404,3 +404,30 @@ TEST(KeloText, AGreekTextIsMeasuredByItsCharactersInTheCodePage)
         }
     }
 }
+
+// With the device texts (quality -1) a text's width is one advance a
+// character of its text, the closing carriage return included; the font
+// string a Windows-font text keeps in front of its letters is no part of
+// it. At scale 2 the advance is 0.4.
+TEST(KeloText, TheWidthOfADeviceTextCountsItsLettersNotItsFontString)
+{
+    const struct {
+        int16_t winFonts;
+        const char* text;
+        float width;
+    } cases[] = {{0, "AB", 1.2f}, {-1, "AB", 1.2f}, {-1, "ABCDEFGH abcdefgh", 7.2f}, {-1, "Άλφα ς", 2.8f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.winFonts));
+        TextControl t;
+        t.In().Settings().currentLcid = 1032;
+        t.In().Prop().PltTextQuality(-1);
+        t.In().Prop().WinFontsEnabled(c.winFonts);
+        std::string text = c.text;
+        const int32_t h = t.Add(text, 2);
+        ASSERT_NE(h, 0);
+        float x = 0, y = 0, w = 0, ht = 0, a = 0;
+        int32_t lines = 0;
+        ASSERT_TRUE(t.k.GetTextGeometry(h, x, y, w, ht, a, lines));
+        EXPECT_NEAR(w, c.width, 1e-4);
+    }
+}
