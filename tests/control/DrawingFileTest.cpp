@@ -24,6 +24,18 @@ std::string SavedNewDrawing(DrawingInstance& in)
     return ReadFile(in.Data("plan.KLO"));
 }
 
+// The drawing of `in` saved as plan.KLO and loaded into `out`, a second
+// instance on the same data folder: false when either fails.
+bool SavedAndReopened(DrawingInstance& in, DrawingInstance& out)
+{
+    int16_t ok = 0;
+    if (!in.sxd->SAVEsxdFile("plan", ok))
+        return false;
+    out.dim->sDataDir(in.dim->sDataDir());
+    out.sxd->OpenSxdFiles();
+    return out.sxd->LOADsxdFile("plan");
+}
+
 // A version-2 header item with the given parts and twelve reals.
 std::string HeaderItem(const std::string& parts, const std::vector<float>& reals = std::vector<float>(12, 0))
 {
@@ -161,13 +173,8 @@ TEST(DrawingFile, TheHeaderAndTheSectionsRoundTrip)
     in.blocks.PushNewData("[BLK][DOOR]", rt::Variant(QByteArray("door bytes")));
     ASSERT_TRUE(in.WriteLine(in.handle->NewHandle()));
     in.handle->oKeys.PushData(1, "first");
-    int16_t ok = 0;
-    ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
-
     DrawingInstance out;
-    out.dim->sDataDir(in.dim->sDataDir());
-    out.sxd->OpenSxdFiles();
-    ASSERT_TRUE(out.sxd->LOADsxdFile("plan"));
+    ASSERT_TRUE(SavedAndReopened(in, out));
     EXPECT_EQ(out.sxd->sTitle, std::string(40, 'T'));
     std::vector<int32_t> p;
     EXPECT_EQ(out.prop->GetPalette(p), 20);
@@ -220,13 +227,8 @@ TEST(DrawingFile, NamesWithLineBreaksKeepTheFontAndLayerSlotsBehindThem)
         layers[3] = c.name;
         layers[255] = "Last";
         ASSERT_TRUE(in.prop->SetLayers(layers, states));
-        int16_t ok = 0;
-        ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
-
         DrawingInstance out;
-        out.dim->sDataDir(in.dim->sDataDir());
-        out.sxd->OpenSxdFiles();
-        ASSERT_TRUE(out.sxd->LOADsxdFile("plan"));
+        ASSERT_TRUE(SavedAndReopened(in, out));
         std::vector<std::string> f;
         std::vector<int32_t> s;
         EXPECT_EQ(out.prop->GetFonts(f, s), 8) << c.name;
@@ -1027,13 +1029,8 @@ TEST(DrawingFile, NamesThatReadLikeHeaderTagsAreOnlyNames)
         std::vector<std::string> fonts{"", name, "", "", "", "", "", "", "Symbol"};
         std::vector<int32_t> sets{0, 161, 0, -1, -1, -1, -1, -1, 2};
         ASSERT_TRUE(in.prop->SetFonts(fonts, sets));
-        int16_t ok = 0;
-        ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
-
         DrawingInstance out;
-        out.dim->sDataDir(in.dim->sDataDir());
-        out.sxd->OpenSxdFiles();
-        ASSERT_TRUE(out.sxd->LOADsxdFile("plan")) << name;
+        ASSERT_TRUE(SavedAndReopened(in, out)) << name;
         EXPECT_EQ(out.sxd->sTitle, "Plan") << name;
         std::vector<std::string> l;
         std::vector<int16_t> st;

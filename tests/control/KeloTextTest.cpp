@@ -358,6 +358,16 @@ TEST(KeloText, AGreekTextReadsBackAsTheHostGaveIt)
     }
 }
 
+// A text added at scale 2 on a Greek control that draws its Windows-font
+// texts as device texts (quality -1).
+int32_t AddDeviceText(TextControl& t, int16_t winFonts, std::string text)
+{
+    t.In().Settings().currentLcid = 1032;
+    t.In().Prop().PltTextQuality(-1);
+    t.In().Prop().WinFontsEnabled(winFonts);
+    return t.Add(text, 2);
+}
+
 // A Greek text the host hands over (UTF-8) is measured by its characters in
 // the instance's code page (1253): in the stroke fonts, laid out in the DOS
 // page, without the Greek language "ΑΒ" are the box characters 193 and 194
@@ -384,11 +394,7 @@ TEST(KeloText, AGreekTextIsMeasuredByItsCharactersInTheCodePage)
         QTemporaryDir options;
         ASSERT_TRUE(PrgRest::ExtractOptionFiles(options.path().toStdString()));
         t.In().Dim().sDirOpt(options.path().toStdString());
-        t.In().Settings().currentLcid = 1032;
-        t.In().Prop().PltTextQuality(-1);
-        t.In().Prop().WinFontsEnabled(c.winFonts);
-        std::string text = c.text;
-        const int32_t h = t.Add(text, 2);
+        const int32_t h = AddDeviceText(t, c.winFonts, c.text);
         ASSERT_NE(h, 0);
         const std::vector<float> g = t.Geometry(h);
         ASSERT_GE(g.size(), 5u);
@@ -419,11 +425,7 @@ TEST(KeloText, TheWidthOfADeviceTextCountsItsLettersNotItsFontString)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.winFonts));
         TextControl t;
-        t.In().Settings().currentLcid = 1032;
-        t.In().Prop().PltTextQuality(-1);
-        t.In().Prop().WinFontsEnabled(c.winFonts);
-        std::string text = c.text;
-        const int32_t h = t.Add(text, 2);
+        const int32_t h = AddDeviceText(t, c.winFonts, c.text);
         ASSERT_NE(h, 0);
         float x = 0, y = 0, w = 0, ht = 0, a = 0;
         int32_t lines = 0;
