@@ -22,12 +22,7 @@ namespace {
 // a device value past the range of a Long (a print factor of a billion,
 // a text of a million letters) is held at its end, and what is no number
 // is 0.
-int32_t CLng(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
-}
+int32_t CLng(double v) { return prgNew2::NearestLong(v); }
 
 gdi::COLORREF Ref(int32_t colour)
 {

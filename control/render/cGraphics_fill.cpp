@@ -13,6 +13,7 @@
 #include "control/common/cMemStream.h"
 #include "control/common/prgGlobals.h"
 #include "control/render/PrgRest_pictures.h"
+#include "control/render/prgNew2.h"
 #include "control/render/prgSxd4_fill.h"
 #include "control/render/prgSxd4_patterns.h"
 #include "control/store/cModSxd.h"
@@ -43,15 +44,6 @@ float FindRealAngle(float x, float y, float xc, float yc)
     float angle = 0;
     cModSxd1::FindRealAngle(x, y, xc, yc, angle);
     return angle;
-}
-
-// The nearest whole number (halves to even), kept within 32 bits; a value
-// that is no number is 0.
-int32_t Nearest(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
 }
 
 // A picture named by a fill: its store, key, placement and bytes.
@@ -432,8 +424,9 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
             const double L = std::hypot(double(view[1].x) - view[0].x, double(view[1].y) - view[0].y);
             // The side from the first corner to the second is the text's
             // height, as the box was fitted to it, at every angle.
-            const int32_t h = Nearest(L);
-            const int32_t w = Nearest(std::hypot(double(view[3].x) - view[0].x, double(view[3].y) - view[0].y));
+            const int32_t h = prgNew2::NearestLong(L);
+            const int32_t w =
+                prgNew2::NearestLong(std::hypot(double(view[3].x) - view[0].x, double(view[3].y) - view[0].y));
             const double d = topLeft ? double(a3) + a4 : double(a3) - a4;
             const double cs = LibMath::CosDeg(static_cast<float>(d)) * LibMath::SinDeg(static_cast<float>(d));
             // The origin, vertex 2 or 1, as the view point already mapped.

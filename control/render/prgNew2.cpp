@@ -15,17 +15,15 @@
 #include <memory>
 
 namespace prgNew2 {
-namespace {
 
-// Whole numbers by rounding to the nearest, halves to the even neighbour;
-// device points past the range of a Long (a wide line at its end) are held
-// there, and what is no number is 0.
-int32_t RoundEven(double v)
+int32_t NearestLong(double v)
 {
     if (std::isnan(v))
         return 0;
     return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
 }
+
+namespace {
 
 cGeomLib& GeomOf(const KeloParts& parts)
 {
@@ -100,9 +98,9 @@ bool WideLinePolygon(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t wid
     const float hw = static_cast<float>(width) / 2;
     float dx = 0, dy = 0;
     if (x1 == x2)
-        dx = static_cast<float>(RoundEven(hw));
+        dx = static_cast<float>(NearestLong(hw));
     else if (y1 == y2)
-        dy = static_cast<float>(RoundEven(hw));
+        dy = static_cast<float>(NearestLong(hw));
     else
         GeomOf(parts).PerpendicularOffset(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
                                             static_cast<float>(y2), hw, static_cast<float>(x1),
@@ -112,8 +110,8 @@ bool WideLinePolygon(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t wid
     xV.assign(8, 0);
     yV.assign(8, 0);
     for (size_t i = 1; i < 8; ++i) {
-        xV[i] = RoundEven(px[i]);
-        yV[i] = RoundEven(py[i]);
+        xV[i] = NearestLong(px[i]);
+        yV[i] = NearestLong(py[i]);
     }
     return true;
 }

@@ -17,6 +17,11 @@
 
 namespace prgNew2 {
 
+// The nearest whole number (halves to even) of a device value, held to the
+// range of a Long (a print factor of a billion, a wide line at the range's
+// end); a value that is no number is 0.
+int32_t NearestLong(double v);
+
 // The closed outline (points 1..7, index 0 unused and 0) of a band of the
 // width whose middle line is the segment, with square ends: start, one
 // side, end, other side, start again. Always true.

@@ -3,6 +3,7 @@
 #include "control/common/LibMetafile.h"
 #include "control/common/cGeomLib.h"
 #include "control/common/prgGlobals.h"
+#include "control/render/prgNew2.h"
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_shapes.h"
 #include "control/store/prgSxd4_store.h"
@@ -73,15 +74,6 @@ void Multiples(double lo, double hi, double k, double& first, double& count)
     }
     first = std::ceil(lo / k) * k;
     count = first > hi ? 0 : std::floor((hi - first) / k) + 1;
-}
-
-// The nearest whole number (halves to even), kept within 32 bits; a value
-// that is no number is 0.
-int32_t Nearest(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
 }
 
 double Sgn(double v)
@@ -262,8 +254,8 @@ void TransformDevicePoint(int32_t& x, int32_t& y, const LibMath::Matrix& m, int3
     cGeomLib* g = parts.GeomLib;
     float fx = static_cast<float>(x), fy = static_cast<float>(y);
     (g ? g : &own)->TransformPoint(fx, fy, m);
-    x = Nearest(fx);
-    y = Nearest(fy);
+    x = prgNew2::NearestLong(fx);
+    y = prgNew2::NearestLong(fy);
 }
 
 void WorldToDevice(const DeviceMapping& d, float x, float y, int32_t& px, int32_t& py)
@@ -272,8 +264,8 @@ void WorldToDevice(const DeviceMapping& d, float x, float y, int32_t& px, int32_
     if (sxd)
         sxd->Links().SxdLngPoint(x, y, px, py);
     else {
-        px = Nearest(x);
-        py = Nearest(y);
+        px = prgNew2::NearestLong(x);
+        py = prgNew2::NearestLong(y);
     }
     if (d.printTransformOn && d.printMatrix)
         TransformDevicePoint(px, py, *d.printMatrix, d.klIndex);
