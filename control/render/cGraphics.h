@@ -16,6 +16,7 @@
 
 #include "control/common/KeloFill_t.h"
 #include "control/common/LibMath.h"
+#include "control/render/prgNew2.h"
 #include "platform/gdi/Gdi.h"
 
 #include <cstdint>
@@ -159,8 +160,8 @@ private:
             return;
         if (PrintTransformOn_)
             ScaleToDevice(x, y);
-        x += LeftMargin_;
-        y += TopMargin_;
+        x = prgNew2::MarginShifted(x, LeftMargin_);
+        y = prgNew2::MarginShifted(y, TopMargin_);
     }
     void ScaleToDevice(int32_t& a, int32_t& b);
     // The pen in colour c and the selection's style.

@@ -9,6 +9,7 @@
 #include "control/common/KeloParts.h"
 #include "control/common/LibMath.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,6 +22,14 @@ namespace prgNew2 {
 // range of a Long (a print factor of a billion, a wide line at the range's
 // end); a value that is no number is 0.
 int32_t NearestLong(double v);
+
+// A device value moved by a margin, held to the range of a Long like the
+// value itself: a point held at the range's end stays at that end instead
+// of coming round to the other.
+inline int32_t MarginShifted(int32_t v, int32_t margin)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} + margin, INT32_MIN, INT32_MAX));
+}
 
 // The closed outline (points 1..7, index 0 unused and 0) of a band of the
 // width whose middle line is the segment, with square ends: start, one

@@ -269,8 +269,8 @@ void WorldToDevice(const DeviceMapping& d, float x, float y, int32_t& px, int32_
     }
     if (d.printTransformOn && d.printMatrix)
         TransformDevicePoint(px, py, *d.printMatrix, d.klIndex);
-    px += d.leftMargin;
-    py += d.topMargin;
+    px = prgNew2::MarginShifted(px, d.leftMargin);
+    py = prgNew2::MarginShifted(py, d.topMargin);
 }
 
 int32_t DeviceNearestColor(gdi::HDC hdc, int32_t colour)

@@ -80,6 +80,30 @@ TEST(Painter, PrintFactorScalesPointsRoundingHalvesToEvenAndMarginsFollow)
     }
 }
 
+// A device value held at the end of the Long range (a print factor of a
+// billion, a far pixel) stays there when the margins are added: the line
+// still runs towards that end, not round to the other.
+TEST(Painter, MarginsKeepAPointHeldAtTheEndOfTheDeviceRangeThere)
+{
+    struct Case {
+        float factor;
+        int margin, x, y, wantX, wantY;
+    };
+    for (const Case c : {Case{1e9f, 100, 3, 3, 32767, 32767}, Case{1e9f, -100, -3, -3, -32768, -32768},
+                         Case{1e9f, 2147483647, 3, -3, 32767, -1}, Case{1, 100, 2147483600, 5, 32767, 105},
+                         Case{1, -100, -2147483600, 5, -32768, -95}}) {
+        Painter p;
+        p.g.PrintFactor(c.factor);
+        p.g.LeftMargin(c.margin);
+        p.g.TopMargin(c.margin);
+        EXPECT_EQ(p.g.mLine(0, 0, c.x, c.y, 1, 0), -1);
+        const auto to = Only(p.Records(), kLineTo);
+        ASSERT_EQ(to.size(), 1u);
+        EXPECT_EQ(std::pair(int(to[0].words[1]), int(to[0].words[0])), std::pair(c.wantX, c.wantY))
+            << c.factor << " " << c.margin << " " << c.x;
+    }
+}
+
 TEST(Painter, PenWidthStaysPositiveAndPropertyChangesRebuildTheStoredPen)
 {
     Painter p;
