@@ -1,5 +1,6 @@
 #include "quotation/officialforms/ConnectionApplication.h"
 #include "platform/runtime/Runtime.h"
+#include "quotation/officialforms/InstallerDeclaration.h"
 
 namespace ConnectionApplication {
 
@@ -12,8 +13,7 @@ constexpr int TotalsRow = 8;
 QString SumColumn(const PowerGrid& grid, int col)
 {
     float sum = 0;
-    for (int r = 1; r < TotalsRow; ++r)
-        if (rt::IsNumeric(grid[r][col])) sum += rt::CSng(grid[r][col]);
+    for (int r = 1; r < TotalsRow; ++r) sum = InstallerDeclaration::AddPower(sum, grid[r][col]);
     return rt::Format(sum, QStringLiteral("###,##0.00"));
 }
 } // namespace

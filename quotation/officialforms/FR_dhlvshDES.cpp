@@ -223,6 +223,10 @@ void FR_dhlvshDES::G1_KeyPressEdit(int Index, int Row, int Col, int& KeyAscii)
 
 void FR_dhlvshDES::G1_AfterEdit(int Index, int Row, int Col)
 {
+    // A pasted text passes no key filter: its bars go as typed ones do, or
+    // the stored line would split the cell at the next opening.
+    QString text = G1[Index]->TextMatrix(Row, Col);
+    if (text.contains(QLatin1Char('|'))) G1[Index]->SetTextMatrix(Row, Col, text.remove(QLatin1Char('|')));
     const auto [row, col] = Memo::NextCell(Row, Col);
     G1[Index]->SetRow(row);
     G1[Index]->SetCol(col);

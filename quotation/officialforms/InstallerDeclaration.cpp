@@ -1,6 +1,8 @@
 #include "quotation/officialforms/InstallerDeclaration.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/runtime/Runtime.h"
+#include <cmath>
+#include <limits>
 
 namespace InstallerDeclaration {
 
@@ -87,13 +89,19 @@ std::array<QString, 7> SectionB(std::span<const QString, 8> counts)
     return out;
 }
 
+float AddPower(float sum, const QString& cell)
+{
+    if (!rt::IsNumeric(cell)) return sum;
+    const double value = rt::CDbl(cell);
+    if (std::fabs(value) > double(std::numeric_limits<float>::max())) return sum;
+    const float next = sum + rt::CSng(value);
+    return std::isfinite(next) ? next : sum;
+}
+
 float PowerSum(const forms::FlexGrid& grid)
 {
     float sum = 0;
-    for (int r = 1; r < grid.Rows(); ++r) {
-        const QString cell = grid.TextMatrix(r, 7);
-        if (rt::IsNumeric(cell)) sum += rt::CSng(cell);
-    }
+    for (int r = 1; r < grid.Rows(); ++r) sum = AddPower(sum, grid.TextMatrix(r, 7));
     return sum;
 }
 

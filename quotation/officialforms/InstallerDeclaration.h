@@ -64,9 +64,13 @@ double NumberOr0(const QString& s);
 // in watts and Label3(6) in kilowatts, each read back from its text as the
 // form does.
 std::array<QString, 7> SectionB(std::span<const QString, 8> counts);
-// The sum of column 7 over the grid's data rows (rows 1 to Rows - 1); a
-// cell that is not a number adds nothing. Single precision, as the form's
-// accumulator.
+// A cell's power added to a single-precision sum: a cell that is not a
+// number adds nothing, and so does one beyond single precision or one that
+// would carry the sum past it (a paste or a damaged job file can hold such
+// a number), so that reckoning a sum never stops a form.
+float AddPower(float sum, const QString& cell);
+// The sum of column 7 over the grid's data rows (rows 1 to Rows - 1), each
+// cell added by AddPower. Single precision, as the form's accumulator.
 float PowerSum(const forms::FlexGrid& grid);
 // Section Δ: the three totals' texts added.
 QString TotalPower(const QString& sectionB, const QString& devices, const QString& motors);

@@ -95,6 +95,20 @@ TEST_F(AithshTest, UneditedGridFailsTheHorsepowerCheckAndCountsAreCleaned)
     EXPECT_EQ(Rows(QStringLiteral("typosB")), 0);
 }
 
+TEST_F(AithshTest, APowerBeyondSinglePrecisionCountsNothingInTheTotals)
+{
+    // A paste or a damaged job file can put such a number into a cell;
+    // the totals skip it, as a cell that is no number, and the form goes on.
+    Aithsh& f = Open("a");
+    f.G1[0]->SetTextMatrix(1, 1, QStringLiteral("1e39"));
+    f.G1[0]->SetTextMatrix(2, 1, QStringLiteral("2"));
+    f.G1[0]->SetTextMatrix(1, 2, QStringLiteral("-1e39"));
+    f.G1[0]->SetTextMatrix(2, 2, QStringLiteral("1,5"));
+    EXPECT_NO_THROW(f.SumPowerGrid());
+    EXPECT_EQ(f.G1[0]->TextMatrix(8, 1), QStringLiteral("2,00"));
+    EXPECT_EQ(f.G1[0]->TextMatrix(8, 2), QStringLiteral("1,50"));
+}
+
 TEST_F(AithshTest, TwoSavesOneRowAndEverythingComesBack)
 {
     Aithsh& f = Open("b");

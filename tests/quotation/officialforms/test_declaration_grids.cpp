@@ -165,6 +165,29 @@ TEST_F(DeclarationGridTest, SectionBAndTheTotals)
     EXPECT_EQ(f.SSTab1->Tab(), 1);
 }
 
+TEST_F(DeclarationGridTest, APowerBeyondSinglePrecisionCountsNothingAndTheFormGoesOn)
+{
+    // Such a number comes from a paste (Ctrl+V passes no key filter) or a
+    // damaged job file; reckoning the sums must not stop the form.
+    PR_Dhlvsh& f = Open();
+    struct Case {
+        const char* cell;
+        const char* devices;
+    };
+    for (const Case& c : {Case{"1e39", "2,50"}, Case{"-1e39", "2,50"}, Case{"3,5e38", "2,50"}}) {
+        f.G1[0]->SetTextMatrix(1, 7, QString::fromLatin1(c.cell));
+        f.G1[0]->SetTextMatrix(2, 7, QStringLiteral("2,50"));
+        f.G1[1]->SetTextMatrix(1, 7, QString::fromLatin1(c.cell));
+        EXPECT_NO_THROW(f.G1_AfterEdit(0, 2, 7)) << c.cell;
+        EXPECT_EQ(f.Label8[0]->Caption(), QString::fromLatin1(c.devices)) << c.cell;
+    }
+    // A cell that would carry the sum past single precision adds nothing.
+    f.G1[1]->SetTextMatrix(1, 7, QStringLiteral("3e38"));
+    f.G1[1]->SetTextMatrix(2, 7, QStringLiteral("3e38"));
+    EXPECT_NO_THROW(f.G1_AfterEdit(1, 2, 7));
+    EXPECT_EQ(f.Label8[1]->Caption(), InstallerDeclaration::Kilowatts(3e38f));
+}
+
 TEST_F(DeclarationGridTest, ALoadedRowShowsItsStoredTotals)
 {
     JobDb->Execute(QStringLiteral("insert into Ypeyuhnh_dhlvsh (FvtistikaAplaShmeia, TimhFvtistikaAplaShmeia, Synolo, "

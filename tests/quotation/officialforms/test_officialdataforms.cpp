@@ -11,6 +11,7 @@
 #include "quotation/officialforms/PR_AithshOTE.h"
 #include "quotation/officialforms/PowerUtilityMemo.h"
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -510,6 +511,27 @@ TEST_F(DataFormsTest, MemoGridSkipsTheGapLimitsItsCellsAndRefusesABar)
     EXPECT_EQ(g.TextMatrix(21, 8), QStringLiteral("ab"));
     EXPECT_EQ((std::pair{g.Row(), g.Col()}), (std::pair{21, 8}));
 
+    // Pasted bars are dropped too: stored, they would split the cell at the
+    // next opening and push the line's last cell off it.
+    auto paste = [&](int row, int col, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        g.SetRow(row);
+        g.SetCol(col);
+        g.setFocus();
+        QTest::keyClick(&g, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : g.findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    paste(3, 1, QStringLiteral("1|2"));
+    paste(3, 7, QStringLiteral("|ΑΡ|123|"));
+    EXPECT_EQ(g.TextMatrix(3, 1), QStringLiteral("12"));
+    EXPECT_EQ(g.TextMatrix(3, 7), QStringLiteral("ΑΡ123"));
+
     // Printing saves first, without a question.
     forms::Script::ClearLog();
     const PR_AithshOTE* shown = nullptr;
@@ -519,6 +541,7 @@ TEST_F(DataFormsTest, MemoGridSkipsTheGapLimitsItsCellsAndRefusesABar)
     EXPECT_TRUE(Balloons().isEmpty());
     EXPECT_EQ(ReportSelector, 2);
     EXPECT_EQ(Stored("YpomnhmaDES", "Grammh1").toText(), QStringLiteral("|||12345||||") + QString(37, QLatin1Char('k')) + '|');
+    EXPECT_EQ(Stored("YpomnhmaDES", "Grammh3").toText(), QStringLiteral("12||||||ΑΡ123||"));
 }
 
 } // namespace
