@@ -12,6 +12,7 @@
 #include "control/common/cKeloProp.h"
 #include "control/common/cStrStream.h"
 #include "control/common/KeloAttributes_t.h"
+#include "control/common/StoreLimits.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_shapes.h"
@@ -110,6 +111,12 @@ rt::Variant ChangeValue(cKeloProp& prop, int16_t code, const rt::Variant& vVal)
 
 bool cKeloNav::SetAttributes(Handles_t& h, int16_t iAttrType, const rt::Variant& vVal)
 {
+    // An elevation or height the store cannot keep (no number, or past its
+    // largest coordinate) would be written as such or dropped by the change
+    // command while the change answered True: it is refused before anything.
+    if ((iAttrType == 5 || iAttrType == 6) &&
+        !(std::fabs(static_cast<float>(vVal.toDouble())) <= LargestStoredCoordinate))
+        return false;
     const int32_t before = NeedPart(parts_.Handle).Handle();
     const bool textOrFont = iAttrType == 8 || iAttrType == 9;
     int32_t selectedBefore = 0;

@@ -251,6 +251,10 @@ int16_t cKeloNav::PrintToDXF(std::string& sDxfFile, int16_t& fSelected, float& x
 {
     if (fSelected != 0 && isSelected() == 0)
         return 0;
+    // A base point of no number would be written as such into the file's
+    // header ("NAN"), a point a reader can place nothing at.
+    if (!std::isfinite(xBase) || !std::isfinite(yBase) || !std::isfinite(zBase))
+        return 0;
     std::optional<win32::ReplacingFile> file = NewFileBeside(sDxfFile);
     if (!file)
         return 0;

@@ -24,6 +24,26 @@ bool EditFirstOnBoth(int16_t upper, const std::vector<GeoPoint>& pts, GeoPoint& 
     return false;
 }
 
+// Whether an end moved to the point trims the polyline: the point lies on
+// one of its segments, where the break splits it.
+bool EditTrims(const cGeometry& g, const GeoPolyLine& p, const GeoPoint& P)
+{
+    for (size_t i = 1; i < p.Points.size(); ++i)
+        if (g.PointOnLine(g.MakeLineFromXY(p.Points[i - 1].X, p.Points[i - 1].Y, p.Points[i].X, p.Points[i].Y), P))
+            return true;
+    return false;
+}
+
+// A polyline the move would leave, or name, past index 32767 has no 16-bit
+// index: the runtime's overflow (error 6) is raised before anything
+// changes, as a break raises it, rather than a wrapped index that names
+// nothing or another record.
+void EditNeedsIndex(size_t index)
+{
+    if (index > 32767)
+        throw rt::Error(6);
+}
+
 } // namespace
 
 void cGeometry::SetPointPosition(GeoBlock& set, int16_t index, int16_t /*end*/, const GeoPoint& P) const
@@ -65,6 +85,9 @@ int16_t cGeometry::SetSplineEnd(GeoBlock& set, int16_t index, int16_t end, const
     if (!spline || !EditEndSelector(end))
         return -1;
     GeoPolyLine outline = SplineToPolyLine(*spline);
+    // The outline's own index, and that of the end piece a trim of end 1
+    // splits off and removes.
+    EditNeedsIndex(set.PolyLines.size() + (end == 1 && EditTrims(*this, outline, P) ? 1 : 0));
     RemoveEntity(set, QStringLiteral("Spline"), index);
     set.PolyLines.push_back(std::move(outline));
     const auto k = static_cast<int16_t>(set.PolyLines.size() - 1);
@@ -79,6 +102,10 @@ void cGeometry::SetPolyLineEnd(GeoBlock& set, int16_t index, int16_t end, const 
         return;
     // A point on a segment trims: the polyline is broken there and the
     // piece beyond the moved end goes (the end piece is the last polyline).
+    // End 1 names the end piece, appended at the array's size; end 0 leaves
+    // it last, one lower.
+    if (EditTrims(*this, *polyline, P))
+        EditNeedsIndex(set.PolyLines.size() - (end == 0 ? 1 : 0));
     if (BreakPolyLine(set, index, P)) {
         RemoveEntity(set, QStringLiteral("PolyLine"),
                      end == 0 ? index : static_cast<int16_t>(set.PolyLines.size() - 1));

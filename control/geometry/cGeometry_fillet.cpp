@@ -58,17 +58,22 @@ void cGeometry::MoveEndKeepingRefs(GeoBlock& set, GeoEntityList& refs, GeoEntity
     // A spline leaves its array; a polyline trimmed at its start leaves its
     // place for the last one. The other references follow, and the moved
     // entity's reference names where it stands afterwards.
-    bool trimmedStart = false;
+    // They follow only once the move is made: a move that raises (an index
+    // past 32767) has changed nothing.
+    bool trimmedStart = false, leaves = false;
     if (FilletIs(ref, "Spline") && GeoRecordAt(set.Splines, ref.Index) && (end == 0 || end == 1)) {
-        FilletLower(refs, &ref, extra, ref.Kind, ref.Index);
+        leaves = true;
     } else if (FilletIs(ref, "PolyLine") && end == 0) {
         if (const GeoPolyLine* p = GeoRecordAt(set.PolyLines, ref.Index))
             for (size_t i = 1; i < p->Points.size() && !trimmedStart; ++i)
                 trimmedStart = PointOnLine(LineFromPoints(p->Points[i - 1], p->Points[i]), P);
-        if (trimmedStart)
-            FilletLower(refs, &ref, extra, ref.Kind, ref.Index);
+        leaves = trimmedStart;
     }
+    const QString kind = ref.Kind;
+    const int16_t index = ref.Index;
     SetEntityEnd(set, ref, end, P);
+    if (leaves)
+        FilletLower(refs, &ref, extra, kind, index);
     if (trimmedStart)
         ref.Index = FilletUpper(set.PolyLines.size());
 }

@@ -5,6 +5,7 @@
 #include "control/api/cKeloNav.h"
 #include "control/common/BlockNames.h"
 #include "control/common/LibFileIO.h"
+#include "control/common/StoreLimits.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/instance/KeloInstance.h"
@@ -17,6 +18,8 @@
 #include "platform/com/Dispatch.h"
 
 #include <QFile>
+
+#include <cmath>
 
 namespace {
 
@@ -44,6 +47,11 @@ bool cKelo::CreateBlock(LongArr& lHandles, const std::string& sBlockName, float 
         instance_->Store1().GiveMeBlock(sBlockName, checked);
         if (sBlockName.empty() || BlockNames::Letters(sBlockName) > BlockNames::Most || handles.empty() ||
             checked.empty())
+            return;
+        // The block's insert takes the items' place: an insertion point the
+        // store cannot keep (no number, or past its largest coordinate)
+        // would leave the items gone from the drawing with no insert there.
+        if (!(std::fabs(xIns) <= LargestStoredCoordinate && std::fabs(yIns) <= LargestStoredCoordinate))
             return;
         std::string sDirOpt, sDirData, sDirLib, sDirCom;
         shell_->DirsGet(sDirOpt, sDirData, sDirLib, sDirCom);

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -380,7 +381,10 @@ int32_t cKelo::GetTextVectors(const std::string& sText, const std::string& sFont
     if (!shell_->fSessionOn || !(TextScale > 0) || sText.empty())
         return 0;
     const float height = GetKeloProperty(QueryTextInitHeight).toSingle() * TextScale * 0.6f;
-    if (!(height > 0))
+    // The outline maker takes the height as a Long of ten-thousandths: a
+    // larger one (an infinite scale among them) has no outline but the empty
+    // segments of a text of no size.
+    if (!(height > 0) || !(double(height) * 10000.0 <= std::numeric_limits<int32_t>::max()))
         return 0;
     return PrgRest::GetTextVectors(sText, sFontName, height, fBold ? -1 : 0, fItalic ? -1 : 0, x1, y1, x2, y2,
                                    klIndex_);

@@ -14,6 +14,8 @@
 #include "control/store/prgSxd4_patternfiles.h"
 #include "control/store/prgSxd4_shapes.h"
 
+#include <limits>
+
 
 float cKelo::SnapToStepX()
 {
@@ -37,8 +39,10 @@ bool cKelo::SnapToStepSet(float stepX, float stepY)
 {
     bool ok = false;
     ItemFrame("SnapToStepSet", {true, false, true}, [&] {
-        // A negative step is refused before the engine sees it.
-        if (stepX < 0 || stepY < 0)
+        // A negative step, or one of no size (infinite, no number), is
+        // refused before the engine sees it: no grid has it.
+        if (!(stepX >= 0 && stepX <= std::numeric_limits<float>::max()) ||
+            !(stepY >= 0 && stepY <= std::numeric_limits<float>::max()))
             return;
         ok = nav_->SnapToStepSet(stepX, stepY);
     });

@@ -104,7 +104,7 @@ bool WideLinePolygon(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t wid
     else
         GeomOf(parts).PerpendicularOffset(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
                                             static_cast<float>(y2), hw, static_cast<float>(x1),
-                                            static_cast<float>(y1 - 1), dx, dy);
+                                            static_cast<float>(y1) - 1.0f, dx, dy); // no Long below the least
     const double px[8] = {0, double(x1), x1 + dx, x2 + dx, double(x2), x2 - dx, x1 - dx, double(x1)};
     const double py[8] = {0, double(y1), y1 + dy, y2 + dy, double(y2), y2 - dy, y1 - dy, double(y1)};
     xV.assign(8, 0);

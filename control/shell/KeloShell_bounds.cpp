@@ -3,6 +3,7 @@
 #include "control/shell/KeloShell.h"
 
 #include "control/common/cHandle.h"
+#include "control/common/StoreLimits.h"
 #include "control/common/cKeloDim.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
@@ -43,6 +44,17 @@ bool ZoomSideNoFinerThanShown(float a, float b, float shownA, float shownB)
     const double at = std::max(std::fabs(double(a)), std::fabs(double(b)));
     const double shownAt = std::max(std::fabs(double(shownA)), std::fabs(double(shownB)));
     return side * shownAt >= shown * at;
+}
+
+// Six bounds the drawing can hold: numbers no farther out than the store
+// keeps a coordinate. Past it (or no number at all) the area or the extents
+// could never be shown, and the zoom range worked out from them breaks down.
+bool BoundsStorable(float xMin, float yMin, float zMin, float xMax, float yMax, float zMax)
+{
+    for (const float v : {xMin, yMin, zMin, xMax, yMax, zMax})
+        if (!(std::fabs(v) <= LargestStoredCoordinate))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -114,7 +126,7 @@ bool KeloShell::GetBoundsDrawing(float& xMin, float& yMin, float& zMin, float& x
 
 bool KeloShell::SetBoundsDrawing(float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax)
 {
-    if (!Guard() || xMin == xMax || yMin == yMax)
+    if (!Guard() || xMin == xMax || yMin == yMax || !BoundsStorable(xMin, yMin, zMin, xMax, yMax, zMax))
         return false;
     float a[6];
     host_.GetDrawingArea(a);
@@ -147,7 +159,7 @@ bool KeloShell::GetBoundsKelo(float& xMin, float& yMin, float& zMin, float& xMax
 
 bool KeloShell::SetBoundsKelo(float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax)
 {
-    if (!Guard() || xMin == xMax || yMin == yMax)
+    if (!Guard() || xMin == xMax || yMin == yMax || !BoundsStorable(xMin, yMin, zMin, xMax, yMax, zMax))
         return false;
     KeloInstance* in = host_.Instance();
     if (!in)

@@ -26,10 +26,12 @@ bool PropertiesOn(int32_t klIndex)
 
 constexpr size_t kPropertyLimit = 16000;
 
-// Rounds one value to its step; True when it changed.
+// Rounds one value to its step; True when it changed. A step of no size
+// (infinite, or no number, as a settings file may give it) is no grid: the
+// value would become one of no number.
 bool RoundOne(float& v, float step)
 {
-    if (step == 0 || !std::isfinite(v))
+    if (step == 0 || !std::isfinite(step) || !std::isfinite(v))
         return false;
     const double s = step;
     const double c = std::floor(static_cast<double>(v) / s) * s;

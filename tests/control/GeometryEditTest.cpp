@@ -3,6 +3,7 @@
 // the first entity a circle about a pick point meets.
 #include "control/common/LibGen.h"
 #include "control/geometry/cGeometry.h"
+#include "platform/runtime/Runtime.h"
 
 #include "GeometryTestRecords.h"
 
@@ -183,6 +184,61 @@ TEST(GeometryEdit, SplineEndsGoThroughItsPolyLine)
             EXPECT_EQ(end == 0 ? set.PolyLines.back().Points.front().X : set.PolyLines.back().Points.back().X, 12);
         }
     }
+}
+
+// An end move that would leave a polyline past index 32767 (the spline's
+// outline, or the piece a trim splits off, behind a full polyline array)
+// raises overflow before it changes anything, as a break does: wrapped, the
+// spline's outline was reported as a failure though the spline was gone, and
+// the trimmed-off end piece stayed in the set.
+TEST(GeometryEdit, EndMovesPastTheLastSixteenBitPolyLineRaiseOverflowAndChangeNothing)
+{
+    const cGeometry g;
+    const GeoPolyLine filler = GeoTestPolyLine({{100, 100}, {101, 100}});
+    const GeoPolyLine outline = g.SplineToPolyLine(EditSet().Splines[0]);
+    const GeoPoint onOutline = EditPoint((outline.Points[0].X + outline.Points[1].X) / 2,
+                                         (outline.Points[0].Y + outline.Points[1].Y) / 2);
+    const struct {
+        const char* what;
+        size_t polylines;
+        bool spline;
+        int16_t end;
+        GeoPoint at;
+    } cases[] = {
+        {"spline outline at index 32768", 32768, true, 1, EditPoint(12, -3)},
+        {"spline outline trimmed, its end piece at 32768", 32767, true, 1, onOutline},
+        {"polyline end piece at 32768", 32768, false, 1, EditPoint(15, 10)},
+        {"polyline start trimmed, the kept piece last at 32768", 32769, false, 0, EditPoint(15, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GeoBlock set = EditSet();
+        set.PolyLines.resize(c.polylines, filler);
+        const GeoBlock before = set;
+        try {
+            if (c.spline)
+                g.SetSplineEnd(set, 0, c.end, c.at);
+            else
+                g.SetPolyLineEnd(set, 0, c.end, c.at);
+            ADD_FAILURE() << "no error raised";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.Number(), 6);
+        }
+        EXPECT_EQ(set.Splines.size(), before.Splines.size());
+        EXPECT_EQ(set.PolyLines.size(), before.PolyLines.size());
+        EXPECT_EQ(EditVertices(set.PolyLines[0]), EditVertices(before.PolyLines[0]));
+        EXPECT_EQ(EditVertices(set.PolyLines.back()), EditVertices(before.PolyLines.back()));
+    }
+    // The last index that has a value is still used: the spline's outline
+    // there, and a start trim whose kept piece ends up there.
+    GeoBlock set = EditSet();
+    set.PolyLines.resize(32767, filler);
+    EXPECT_EQ(g.SetSplineEnd(set, 0, 1, EditPoint(12, -3)), 32767);
+    EXPECT_TRUE(set.Splines.empty());
+    EXPECT_EQ(set.PolyLines.back().Points.back().X, 12);
+    g.SetPolyLineEnd(set, 0, 0, EditPoint(15, 10));
+    ASSERT_EQ(set.PolyLines.size(), 32768u);
+    EXPECT_EQ(EditVertices(set.PolyLines.back()), (EditXY{{15, 10}, {20, 10}, {20, 20}}));
 }
 
 TEST(GeometryEdit, PickingPointsAndLinesInTheAperture)

@@ -574,6 +574,36 @@ TEST(InterpPublicEdges, BlockNames)
     EXPECT_FALSE(c.k.CreateBlock(none, "X", 0, 0));
 }
 
+// A block whose insertion point is no number or lies past what the store
+// keeps of a coordinate is refused: its items stay in the drawing and no
+// block file is made. (Past the store the items went into the block and the
+// insert that was to replace them was never written.)
+TEST(InterpPublicEdges, BlocksRefuseAnInsertionPointTheStoreCannotKeep)
+{
+    EdgesControl c;
+    std::string o, d, lib, com;
+    c.k.Shell().DirsGet(o, d, lib, com);
+    const QString blocks = c.data.filePath("blocks");
+    ASSERT_TRUE(QDir().mkpath(blocks));
+    lib = (blocks + "/").toStdString();
+    c.k.Shell().DirsSet(o, d, lib, com);
+    const int32_t a = c.Line(0, 0, 10, 10), b = c.Line(10, 10, 20, 0);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float x, y;
+    } points[] = {{nan, 0}, {0, inf}, {3e38f, 0}, {0, -2e30f}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(testing::Message() << p.x << " " << p.y);
+        cKelo::LongArr two{0, a, b};
+        EXPECT_FALSE(c.k.CreateBlock(two, "FAR", p.x, p.y));
+        cKelo::LongArr all;
+        EXPECT_EQ(c.k.GetAllHandlesArr(all), 2);
+        EXPECT_TRUE(QDir(blocks).entryList(QDir::Files).isEmpty());
+    }
+    cKelo::LongArr two{0, a, b};
+    EXPECT_TRUE(c.k.CreateBlock(two, "NEAR", 5, 5));
+}
+
 // A text or block insert whose scale or angle is not a number, or whose
 // scale is beyond what a record keeps, is refused: no item is made and the
 // drawing's extents stay numbers. Sound values still make their items.

@@ -11,6 +11,9 @@
 #include "control/public/KeloPublic.h"
 #include "platform/com/Dispatch.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // The value in the direct-change mailbox while the command runs.
@@ -89,6 +92,32 @@ TEST(KeloAttributes, ChangedValuesAreResolvedAndBounded)
         // No new records: the caller's array as passed.
         EXPECT_EQ(h, (cKelo::LongArr{0, line})) << c.member;
     }
+}
+
+// An elevation or height that is no number, or lies past what the store
+// keeps of a coordinate, is refused: the change command never runs and the
+// answer is False, not True for a change that wrote nothing.
+TEST(KeloAttributes, ElevationsAndHeightsTheStoreCannotKeepAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    QueryControl t;
+    const int32_t line = t.Line(0, 0, 1, 1);
+    std::vector<int16_t> commands;
+    t.q.onCommand = [&](int16_t c) { commands.push_back(c); };
+    for (const bool height : {false, true})
+        for (const float v : {nan, inf, -inf, 1e38f, -2e30f}) {
+            SCOPED_TRACE(std::string(height ? "height " : "elevation ") + std::to_string(v));
+            commands.clear();
+            cKelo::LongArr h{0, line};
+            EXPECT_FALSE(height ? t.k.ChangeHeight3D(h, v) : t.k.ChangeElevation3D(h, v));
+            EXPECT_TRUE(std::find(commands.begin(), commands.end(), height ? 101 : 100) == commands.end());
+            EXPECT_EQ(h, (cKelo::LongArr{0, line}));
+        }
+    // The store's own bound is still a value.
+    cKelo::LongArr h{0, line};
+    EXPECT_TRUE(t.k.ChangeElevation3D(h, -1e30f));
+    EXPECT_TRUE(t.k.ChangeHeight3D(h, 1e30f));
+    t.q.onCommand = nullptr;
 }
 
 TEST(KeloAttributes, RewrittenItemsLeaveTheirNewHandlesInTheArray)

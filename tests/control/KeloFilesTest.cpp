@@ -13,6 +13,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct Opened {
@@ -245,6 +247,39 @@ TEST_F(FilesTest, DxfOfTheWholeDrawing)
     EXPECT_EQ(n.nav.PrintToDXF(file, sel, bx, by, bz, type), 0);
     EXPECT_EQ(Read(Path("a.dxf")), QByteArray("0\nEOF\n"));
     EXPECT_EQ(Files(), 1);
+}
+
+// A base offset that is no number would give the file a base point of no
+// number, which readers refuse: the output is refused before it starts, the
+// selection and the old file as they were.
+TEST_F(FilesTest, DxfWithABaseOffsetOfNoNumberIsRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float x, y, z;
+    } cases[] = {{nan, 0, 0}, {0, inf, 0}, {0, 0, -inf}};
+    Write(Path("a.dxf"), "OLD");
+    std::string file = Path("a.dxf").toStdString();
+    during = [&](int16_t c) {
+        if (c != 102 && c != 215)
+            return;
+        std::string seen;
+        float base[3] = {};
+        n.in.Direct().Get_DxfOutData(seen, base[0], base[1], base[2]);
+        Write(QString::fromStdString(seen), "0\nEOF\n");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.z));
+        for (int16_t type : {int16_t(0), int16_t(1)}) {
+            commands.clear();
+            int16_t sel = 0;
+            float bx = c.x, by = c.y, bz = c.z;
+            EXPECT_EQ(n.nav.PrintToDXF(file, sel, bx, by, bz, type), 0);
+            EXPECT_TRUE(commands.empty());
+            EXPECT_EQ(Read(Path("a.dxf")), QByteArray("OLD"));
+            EXPECT_EQ(Files(), 1);
+        }
+    }
 }
 
 } // namespace

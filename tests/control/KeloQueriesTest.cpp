@@ -14,6 +14,7 @@
 #include "platform/com/Dispatch.h"
 
 #include <cmath>
+#include <limits>
 
 
 namespace {
@@ -173,6 +174,13 @@ TEST(KeloQueries, TextVectors)
     EXPECT_EQ(t.k.GetTextVectors("Ab", "", 0, false, false, x1, y1, x2, y2), 0);
     EXPECT_EQ(t.k.GetTextVectors("", "", 1, false, false, x1, y1, x2, y2), 0);
     EXPECT_EQ(x1, cKelo::SingleArr{5});
+    // A scale with no height the outline maker can take (its size is a Long
+    // of ten-thousandths): 0, not the empty segments of a text of no size.
+    for (const float scale : {std::numeric_limits<float>::infinity(), 1e9f}) {
+        SCOPED_TRACE(scale);
+        EXPECT_EQ(t.k.GetTextVectors("Ab", "", scale, false, false, x1, y1, x2, y2), 0);
+        EXPECT_EQ(x1, cKelo::SingleArr{5});
+    }
     const int32_t n = t.k.GetTextVectors("Ab", "", 1, false, false, x1, y1, x2, y2);
     EXPECT_GT(n, 0);
     EXPECT_EQ(x1.size(), static_cast<size_t>(n) + 1);

@@ -23,6 +23,8 @@
 #include <QImage>
 #include <QProcess>
 
+#include <limits>
+
 namespace {
 
 // The interpreter as the snap and status calls see it: answers set by the
@@ -182,6 +184,11 @@ TEST(PublicOutput, SnapMembersAskTheInterpreter)
     OutputControl c;
     EXPECT_FALSE(c.k.SnapToStepSet(-1, 3));
     EXPECT_FALSE(c.k.SnapToStepSet(2, -1));
+    // A step of no size is no grid either.
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(c.k.SnapToStepSet(inf, 3));
+    EXPECT_FALSE(c.k.SnapToStepSet(2, inf));
+    EXPECT_FALSE(c.k.SnapToStepSet(nan, 3));
     EXPECT_TRUE(c.fake.dxy.empty());
     EXPECT_TRUE(c.k.SnapToStepSet(2, 3));
     ASSERT_EQ(c.fake.dxy.size(), 1u);

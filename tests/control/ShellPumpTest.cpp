@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 struct Pump : ShellControl {
@@ -260,6 +263,41 @@ TEST(ShellBounds, ZoomIsOrderedDrawingGrowsTheAreaFlatBoxesFail)
     EXPECT_FALSE(p.shell->SetBoundsStretch(f1, f3, f2, f5));
     p.host.enabled = false;
     EXPECT_FALSE(p.shell->GetBoundsDrawing(f1, f2, f3, f4, f5, f6));
+}
+
+// An area or extents holding no number, or lying past what the store keeps
+// of a coordinate, are refused and change nothing.
+TEST(ShellBounds, BoundsThatAreNoNumbersOrPastTheStoreAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        float b[6];
+    } cases[] = {
+        {"x minimum not a number", {nan, 0, 0, 50, 50, 0}},
+        {"y maximum not a number", {0, 0, 0, 50, nan, 0}},
+        {"z minimum not a number", {0, 0, nan, 50, 50, 0}},
+        {"infinite", {-inf, -inf, 0, inf, inf, 0}},
+        {"past the store", {0, 0, 0, 1e38f, 50, 0}},
+        {"z past the store", {0, 0, -3e38f, 50, 50, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pump p;
+        const std::vector<float> area(p.host.area, p.host.area + 6), extents(p.host.extents, p.host.extents + 6);
+        float a[6], d[6];
+        std::copy(std::begin(c.b), std::end(c.b), a);
+        std::copy(std::begin(c.b), std::end(c.b), d);
+        EXPECT_FALSE(p.shell->SetBoundsKelo(a[0], a[1], a[2], a[3], a[4], a[5]));
+        EXPECT_FALSE(p.shell->SetBoundsDrawing(d[0], d[1], d[2], d[3], d[4], d[5]));
+        EXPECT_EQ(std::vector<float>(p.host.area, p.host.area + 6), area);
+        EXPECT_EQ(std::vector<float>(p.host.extents, p.host.extents + 6), extents);
+        EXPECT_TRUE(p.host.dispatched.empty());
+    }
+    // The store's own bound is still an area.
+    Pump p;
+    float a = -1e30f, b = -1e30f, c = 0, d = 1e30f, e = 1e30f, f = 0;
+    EXPECT_TRUE(p.shell->SetBoundsKelo(a, b, c, d, e, f));
 }
 
 // Showing the whole area goes through the Command property, which ends

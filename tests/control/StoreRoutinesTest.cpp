@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(RecordProperties, PartEndsTheRecordOrIsDroppedWhole)
 {
     StoreInstance in;
@@ -179,6 +181,13 @@ TEST(Snapping, StepsStretchBoxesAndScreenMetrics)
         float x = s[0], y = 0;
         EXPECT_EQ(prgSxd4::RoundToStep(x, y, 10, 10), s[2] == 1) << s[0];
         EXPECT_EQ(x, s[1]) << s[0];
+    }
+    // A step with no size (infinite, or no number, as a settings file may
+    // give it) is no grid: the point stays, not one of no number.
+    for (const float step : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        float x = 14, y = -3;
+        EXPECT_FALSE(prgSxd4::RoundToStep(x, y, step, step)) << step;
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(14.0f, -3.0f)) << step;
     }
 
     StoreInstance in;

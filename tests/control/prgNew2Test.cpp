@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 TEST(prgNew2, AWideLineOutlineOffsetsByHalfTheWidthRoundedToEven)
 {
@@ -33,6 +34,16 @@ TEST(prgNew2, AWideLineOutlineOffsetsByHalfTheWidthRoundedToEven)
     const int dx = x[2] - x[1], dy = y[2] - y[1];
     EXPECT_EQ(dx * 30 + dy * 40, 0);
     EXPECT_EQ(dx * dx + dy * dy, 25);
+
+    // A slanted line starting at the least Long: the side of its outline is
+    // chosen from a point just below the start, which has no Long of its own.
+    constexpr int32_t least = std::numeric_limits<int32_t>::min();
+    prgNew2::WideLinePolygon(0, least, 3000, least + 4000, 10, x, y, KeloParts::None());
+    EXPECT_EQ(std::pair(x[1], y[1]), std::pair(0, least));
+    EXPECT_EQ(std::pair(x[4], y[4]), std::pair(3000, least + 4000));
+    EXPECT_EQ(std::pair(x[7], y[7]), std::pair(0, least));
+    EXPECT_EQ(std::abs(x[2] - x[1]), 4);
+    EXPECT_EQ(std::abs(x[3] - x[4]), 4);
 }
 
 TEST(prgNew2, LineCoefficientsDropSmallTermsAndProjectionsFindTheFoot)
