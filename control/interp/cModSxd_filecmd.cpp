@@ -63,6 +63,16 @@ std::string FileCmdTitle(const std::string& path)
 
 // The block name of a drawing inserted without one: its title and "@",
 // cut to 8 letters (a title of 8 or more keeps no "@").
+// Tells the user that the drawing could not be written to its file, which
+// keeps what it held before.
+void FileCmdSaveFailed(const cKeloProp* prop, const std::string& file, const char* title)
+{
+    const bool greek = prop && prop->Language() == 30;
+    const char* lost = greek ? ": το σχέδιο δεν αποθηκεύτηκε· το αρχείο μένει όπως ήταν."
+                             : ": the drawing could not be saved; the file stays as it was.";
+    LibGen::ShowMessage(file + lost, title, LibGen::MsgExclamation);
+}
+
 std::string FileCmdDrawingBlockName(const std::string& path)
 {
     return BlockNames::Cut(FileCmdTitle(path) + "@");
@@ -199,6 +209,12 @@ StepEnd KeloActionInterpreter::SaveCommand(KeloActionState& a, int16_t& /*mode*/
     a.delcmnd = 1;
     if (a.energty != FileCmdSaveLoad_c)
         return StepEnd::End;
+    if (a.okSv != 1) {
+        // Reloading now would replace the drawing in memory by a file
+        // that lacks its changes: the drawing stays as it is.
+        FileCmdSaveFailed(Parts().KeloProp, a.nowfile, "Save_Load");
+        return StepEnd::End;
+    }
     sxd.CloseSxdFiles(0);
     sxd.OpenSxdFiles();
     sxd.LOADsxdFile(dim.sKeloFile);
@@ -234,10 +250,7 @@ StepEnd KeloActionInterpreter::ExitCommand(KeloActionState& a, int16_t& mode)
             } else {
                 // The session ends all the same: the user is told that the
                 // file keeps what it held before, not left to find out.
-                const bool greek = prop && prop->Language() == 30;
-                const char* lost = greek ? ": το σχέδιο δεν αποθηκεύτηκε· το αρχείο μένει όπως ήταν."
-                                         : ": the drawing could not be saved; the file stays as it was.";
-                LibGen::ShowMessage(a.nowfile + lost, "Exit", LibGen::MsgExclamation);
+                FileCmdSaveFailed(prop, a.nowfile, "Exit");
             }
         } else {
             dim.IsChanged = false;

@@ -441,6 +441,36 @@ TEST(InterpClipboard, SaveWritesTheDrawingAndSaveLoadQueuesAutoLimits)
     EXPECT_EQ(f.a.energbuf, Queue({50}));
 }
 
+// A Save_Load whose save fails reloads nothing: the drawing in memory,
+// with the changes the file does not hold, stays, and the user is told.
+TEST(InterpClipboard, SaveLoadWhoseSaveFailsKeepsTheDrawing)
+{
+    FilesControl f;
+    f.Line(0, 0, 1, 0, false);
+    f.Run({34});
+    ASSERT_EQ(f.a.okSv, 1);
+    f.Line(0, 1, 1, 1, false);
+    const auto before = LiveRecords(f.sxd);
+    // A folder holds the drawing file's name: the save cannot replace it.
+    const std::string file = f.c.drawing + ".KLO";
+    LibFileIO::KillFile(file);
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(file)));
+    f.c.Dim().IsChanged = true;
+    const std::string name = f.a.nowfile;
+    forms::Script::Begin();
+    f.Run({70});
+    const auto log = forms::Script::Log();
+    forms::Script::End();
+    EXPECT_EQ(f.a.okSv, 0);
+    EXPECT_EQ(LiveRecords(f.sxd), before);
+    EXPECT_TRUE(f.c.Dim().IsChanged);
+    EXPECT_EQ(f.a.nowfile, name);
+    EXPECT_TRUE(f.a.energbuf.empty()) << "no reload, no AutoLimits";
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].text.startsWith(QString::fromStdString(name))) << log[0].text.toStdString();
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(file)).isDir());
+}
+
 TEST(InterpClipboard, ExitEmptiesTheDrawingNameAndTheWindow)
 {
     struct Case {
