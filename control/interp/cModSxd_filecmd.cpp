@@ -61,8 +61,6 @@ std::string FileCmdTitle(const std::string& path)
     return name;
 }
 
-// The block name of a drawing inserted without one: its title and "@",
-// cut to 8 letters (a title of 8 or more keeps no "@").
 // Tells the user that the drawing could not be written to its file, which
 // keeps what it held before.
 void FileCmdSaveFailed(const cKeloProp* prop, const std::string& file, const char* title)
@@ -73,6 +71,8 @@ void FileCmdSaveFailed(const cKeloProp* prop, const std::string& file, const cha
     LibGen::ShowMessage(file + lost, title, LibGen::MsgExclamation);
 }
 
+// The block name of a drawing inserted without one: its title and "@",
+// cut to 8 letters (a title of 8 or more keeps no "@").
 std::string FileCmdDrawingBlockName(const std::string& path)
 {
     return BlockNames::Cut(FileCmdTitle(path) + "@");
