@@ -223,6 +223,27 @@ PointEnd KeloActionInterpreter::DxfOutPoint(KeloActionState& a)
             throw LibFileIO::FileError("DxfOut: no temporary file in " + folder);
         a.blockname = temp.path;
     }
+    // A file that cannot be made or written ends the output as its end
+    // would, the failure still told: the control must not go on waiting
+    // for a base point with the selection routed to a closed file.
+    struct DxfOutEnded {
+        KeloActionInterpreter& steps;
+        cModSxd& sxd;
+        KeloActionState& a;
+        bool done = false;
+        ~DxfOutEnded()
+        {
+            if (done)
+                return;
+            sxd.DxfOutOn = 0;
+            a.blockname.clear();
+            a.DwgOutOn = 0;
+            try {
+                steps.CommandEnd();
+            } catch (...) {
+            }
+        }
+    } ended{*this, sxd, a};
     {
         // A file left open by a failed write is closed.
         struct DxfClosed {
@@ -242,6 +263,7 @@ PointEnd KeloActionInterpreter::DxfOutPoint(KeloActionState& a)
         sxd.ShowObjects(0);
         kelo.CloseDxf();
     }
+    ended.done = true;
     if (dwg) {
         if (cModLb1Calls* calls = InterchangeOutsideTools(parts))
             calls->ConvertDXFtoDWG(temp.path, dwgName, parts.klIndex);

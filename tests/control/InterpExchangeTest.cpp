@@ -541,3 +541,35 @@ TEST(InterpExchange, ADxfThatFailsWhileWritingKeepsTheOldFileAndTheControlGoesOn
     ASSERT_TRUE(c.k.PrintToDXF(again, false));
     EXPECT_EQ(ExchangeLines(ExchangeReadDxf(again)).size(), 2002u);
 }
+
+
+// A base point given for a file that cannot be made (a folder that is not
+// there, a file in place of a folder) tells the failure and ends the
+// output: the control does not go on waiting for a base point with the
+// selection routed to a closed file, and the next output is written.
+TEST(InterpExchange, AnOutputFileThatCannotBeMadeEndsTheOutput)
+{
+    for (const char* target : {"missing/x.dxf", "afile/x.dxf"}) {
+        ExchangeControl c;
+        std::ofstream(c.File("afile")) << "not a folder";
+        c.Select({c.first});
+        const std::string file = c.File(target);
+        c.box.Ok({file});
+        c.Run(102);
+        ASSERT_EQ(c.Store().DxfOutOn, 1) << target;
+        EXPECT_ANY_THROW(c.Point(1, 2)) << target;
+        EXPECT_EQ(c.Store().DxfOutOn, 0) << target;
+        EXPECT_EQ(c.Store().lineon, 0) << target;
+        EXPECT_EQ(c.State().pointOn, 0) << target;
+        EXPECT_EQ(c.State().blockname, "") << target;
+        EXPECT_FALSE(fs::exists(file)) << target;
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        c.Select({c.first});
+        const std::string good = c.File("good.dxf");
+        c.box.Ok({good});
+        c.Run(102);
+        c.Point(0, 0);
+        EXPECT_EQ(ExchangeLines(ExchangeReadDxf(good)), (std::vector<std::array<double, 4>>{{10, 20, 30, 20}}))
+            << target;
+    }
+}
