@@ -573,3 +573,24 @@ TEST(InterpExchange, AnOutputFileThatCannotBeMadeEndsTheOutput)
             << target;
     }
 }
+
+// A file found without regard to letter case, or with the extension added,
+// is imported under its name on the disk: the import reads it, Greek names
+// with spaces too.
+TEST(InterpExchange, TheImportReadsTheFileFoundUnderAnotherCase)
+{
+    for (const char* typed : {"Σχέδιο Α", "σχέδιο α", "ΣΧΈΔΙΟ Α.DXF", "Σχέδιο Α.dxf"}) {
+        ExchangeControl c;
+        const std::string folder = c.data.path().toStdString() + "/";
+        std::ofstream(folder + "Σχέδιο Α.dxf", std::ios::binary)
+            << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n0\nENDSEC\n0\nEOF\n";
+        const size_t before = LiveRecords(c.Store()).size();
+        c.box.Ok({folder + typed, ""});
+        c.Run(68);
+        ASSERT_EQ(c.State().DwgInOn, 1) << typed;
+        c.Point(0, 0);
+        ASSERT_EQ(c.tools.imports.size(), 1u) << typed;
+        EXPECT_EQ(c.tools.imports.front().file, folder + "Σχέδιο Α.dxf") << typed;
+        EXPECT_EQ(LiveRecords(c.Store()).size(), before + 1) << typed;
+    }
+}
