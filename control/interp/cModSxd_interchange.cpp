@@ -203,26 +203,6 @@ PointEnd KeloActionInterpreter::DxfOutPoint(KeloActionState& a)
     cKeloDim& dim = NeedPart(parts.KeloDim);
     cModKelo& kelo = NeedPart(parts.Instance).Commands();
     InterchangeHourglass hourglass;
-    const bool dwg = a.DwgOutOn == -1;
-    std::string dwgName;
-    // The DXF of a DWG output is a file of the work folder, made with its
-    // unique name and written where it was made; it goes on every path.
-    struct TempDxf {
-        std::string path;
-        ~TempDxf()
-        {
-            if (!path.empty())
-                LibFileIO::KillFile(path);
-        }
-    } temp;
-    if (dwg) {
-        dwgName = a.blockname;
-        std::string folder = dim.sWorkDir();
-        temp.path = LibGen::GetTempFileName("~qn", folder);
-        if (temp.path.empty())
-            throw LibFileIO::FileError("DxfOut: no temporary file in " + folder);
-        a.blockname = temp.path;
-    }
     // A file that cannot be made or written ends the output as its end
     // would, the failure still told: the control must not go on waiting
     // for a base point with the selection routed to a closed file.
@@ -244,6 +224,26 @@ PointEnd KeloActionInterpreter::DxfOutPoint(KeloActionState& a)
             }
         }
     } ended{*this, sxd, a};
+    const bool dwg = a.DwgOutOn == -1;
+    std::string dwgName;
+    // The DXF of a DWG output is a file of the work folder, made with its
+    // unique name and written where it was made; it goes on every path.
+    struct TempDxf {
+        std::string path;
+        ~TempDxf()
+        {
+            if (!path.empty())
+                LibFileIO::KillFile(path);
+        }
+    } temp;
+    if (dwg) {
+        dwgName = a.blockname;
+        std::string folder = dim.sWorkDir();
+        temp.path = LibGen::GetTempFileName("~qn", folder);
+        if (temp.path.empty())
+            throw LibFileIO::FileError("DxfOut: no temporary file in " + folder);
+        a.blockname = temp.path;
+    }
     {
         // A file left open by a failed write is closed.
         struct DxfClosed {
