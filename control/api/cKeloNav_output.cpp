@@ -116,6 +116,21 @@ int16_t cKeloNav::PrintTohDC(gdi::HDC& hDCToPrint, int32_t& lWidth, int32_t& lHe
         // place it would widen the drawing area to the output's aspect.
         sxd.SetZoomBounds(zm[0], zm[1], zm[2], zm[3], 0);
         sxd.SetKeloBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
+        // A control not yet zoomed keeps an all-0 zoom window and drawing
+        // area, which the setters refuse as flat: put back as they were, or
+        // the output's window would stay the view's.
+        const bool flatZoom = zm[0] == zm[1] || zm[2] == zm[3];
+        const bool flatArea = b[0] == b[1] || b[2] == b[3];
+        if (flatZoom)
+            sxd.zx1 = zm[0], sxd.zx2 = zm[1], sxd.zy1 = zm[2], sxd.zy2 = zm[3];
+        if (flatArea) {
+            sxd.wdminx = b[0], sxd.wdmaxx = b[1], sxd.wdminy = b[2], sxd.wdmaxy = b[3];
+            sxd.wdminz = b[4], sxd.wdmaxz = b[5];
+            sxd.ResetScreen();
+        }
+        // Nor may the output's window stay in force for the screen's fills
+        // when the flat zoom window was refused above.
+        sxd.ErasePrintBounds();
         PrintDevice(0);
         result = -1;
         if (saved != 0)

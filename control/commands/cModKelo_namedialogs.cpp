@@ -43,6 +43,18 @@ bool NameDialogFileExists(const std::string& path)
     return !name.isEmpty() && win32::FileExists(win32::FindNoCase(folder, name));
 }
 
+// The path of a file NameDialogFileExists found, with its last part as it
+// is on the disk: whatever opens the file later looks for that name only.
+std::string NameDialogFoundName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string head = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const QString folder = head.empty() ? QStringLiteral(".") : QString::fromStdString(head);
+    const QString name = QString::fromStdString(path.substr(head.size()));
+    const QString found = win32::FindNoCase(folder, name);
+    return head + found.mid(found.lastIndexOf(u'/') + 1).toStdString();
+}
+
 // One item of the box and its answer.
 int16_t NameDialogAsk(const KeloParts& parts, rt::OneBased<std::string>& bded, int16_t viewcl, int32_t width = 0)
 {
@@ -166,6 +178,7 @@ void cModKelo::CheckExistFileAddExt(std::string& cfl, const std::string& chext, 
     if (cfl.empty() || chext.empty())
         return;
     if (NameDialogFileExists(cfl)) {
+        cfl = NameDialogFoundName(cfl);
         okchk = 1;
         return;
     }
@@ -183,7 +196,7 @@ void cModKelo::CheckExistFileAddExt(std::string& cfl, const std::string& chext, 
         return; // another extension
     const std::string withExt = cfl + "." + chext;
     if (NameDialogFileExists(withExt)) {
-        cfl = withExt;
+        cfl = NameDialogFoundName(withExt);
         okchk = 1;
     } else {
         cfl = upper;

@@ -203,6 +203,27 @@ PointEnd KeloActionInterpreter::DxfOutPoint(KeloActionState& a)
     cKeloDim& dim = NeedPart(parts.KeloDim);
     cModKelo& kelo = NeedPart(parts.Instance).Commands();
     InterchangeHourglass hourglass;
+    // A file that cannot be made or written ends the output as its end
+    // would, the failure still told: the control must not go on waiting
+    // for a base point with the selection routed to a closed file.
+    struct DxfOutEnded {
+        KeloActionInterpreter& steps;
+        cModSxd& sxd;
+        KeloActionState& a;
+        bool done = false;
+        ~DxfOutEnded()
+        {
+            if (done)
+                return;
+            sxd.DxfOutOn = 0;
+            a.blockname.clear();
+            a.DwgOutOn = 0;
+            try {
+                steps.CommandEnd();
+            } catch (...) {
+            }
+        }
+    } ended{*this, sxd, a};
     const bool dwg = a.DwgOutOn == -1;
     std::string dwgName;
     // The DXF of a DWG output is a file of the work folder, made with its
@@ -242,6 +263,7 @@ PointEnd KeloActionInterpreter::DxfOutPoint(KeloActionState& a)
         sxd.ShowObjects(0);
         kelo.CloseDxf();
     }
+    ended.done = true;
     if (dwg) {
         if (cModLb1Calls* calls = InterchangeOutsideTools(parts))
             calls->ConvertDXFtoDWG(temp.path, dwgName, parts.klIndex);

@@ -276,6 +276,14 @@ void cModSxd1::SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile)
     // The control's FileSaveAs answers with the save's own result.
     if (direct)
         direct->SaveAsResult = ok;
+    // The user who typed the name is told when nothing was written (a
+    // folder that is not there): silence would read as a saved drawing.
+    if (!requested && ok != 1) {
+        const cKeloProp* prop = parts_.KeloProp;
+        const bool greek = prop && prop->Language() == 30;
+        LibGen::ShowMessage(name + (greek ? ": το σχέδιο δεν αποθηκεύτηκε." : ": the drawing could not be saved."),
+                            "Save_As", LibGen::MsgExclamation);
+    }
 }
 
 void cModSxd1::FilerFile(int16_t& boxans, std::string& blockname, std::string_view ext)

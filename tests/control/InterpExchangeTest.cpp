@@ -541,3 +541,56 @@ TEST(InterpExchange, ADxfThatFailsWhileWritingKeepsTheOldFileAndTheControlGoesOn
     ASSERT_TRUE(c.k.PrintToDXF(again, false));
     EXPECT_EQ(ExchangeLines(ExchangeReadDxf(again)).size(), 2002u);
 }
+
+
+// A base point given for a file that cannot be made (a folder that is not
+// there, a file in place of a folder) tells the failure and ends the
+// output: the control does not go on waiting for a base point with the
+// selection routed to a closed file, and the next output is written.
+TEST(InterpExchange, AnOutputFileThatCannotBeMadeEndsTheOutput)
+{
+    for (const char* target : {"missing/x.dxf", "afile/x.dxf"}) {
+        ExchangeControl c;
+        std::ofstream(c.File("afile")) << "not a folder";
+        c.Select({c.first});
+        const std::string file = c.File(target);
+        c.box.Ok({file});
+        c.Run(102);
+        ASSERT_EQ(c.Store().DxfOutOn, 1) << target;
+        EXPECT_ANY_THROW(c.Point(1, 2)) << target;
+        EXPECT_EQ(c.Store().DxfOutOn, 0) << target;
+        EXPECT_EQ(c.Store().lineon, 0) << target;
+        EXPECT_EQ(c.State().pointOn, 0) << target;
+        EXPECT_EQ(c.State().blockname, "") << target;
+        EXPECT_FALSE(fs::exists(file)) << target;
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        c.Select({c.first});
+        const std::string good = c.File("good.dxf");
+        c.box.Ok({good});
+        c.Run(102);
+        c.Point(0, 0);
+        EXPECT_EQ(ExchangeLines(ExchangeReadDxf(good)), (std::vector<std::array<double, 4>>{{10, 20, 30, 20}}))
+            << target;
+    }
+}
+
+// A file found without regard to letter case, or with the extension added,
+// is imported under its name on the disk: the import reads it, Greek names
+// with spaces too.
+TEST(InterpExchange, TheImportReadsTheFileFoundUnderAnotherCase)
+{
+    for (const char* typed : {"Σχέδιο Α", "σχέδιο α", "ΣΧΈΔΙΟ Α.DXF", "Σχέδιο Α.dxf"}) {
+        ExchangeControl c;
+        const std::string folder = c.data.path().toStdString() + "/";
+        std::ofstream(folder + "Σχέδιο Α.dxf", std::ios::binary)
+            << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n0\nENDSEC\n0\nEOF\n";
+        const size_t before = LiveRecords(c.Store()).size();
+        c.box.Ok({folder + typed, ""});
+        c.Run(68);
+        ASSERT_EQ(c.State().DwgInOn, 1) << typed;
+        c.Point(0, 0);
+        ASSERT_EQ(c.tools.imports.size(), 1u) << typed;
+        EXPECT_EQ(c.tools.imports.front().file, folder + "Σχέδιο Α.dxf") << typed;
+        EXPECT_EQ(LiveRecords(c.Store()).size(), before + 1) << typed;
+    }
+}

@@ -271,3 +271,30 @@ TEST(InterpProgram, ExecSaveAsAndMouse)
     EXPECT_EQ(f.steps.mouseTypes, before + 1);
     EXPECT_EQ(f.c.Dim().MouseType, 5000.f);
 }
+
+// Save_As under a typed name tells the user when nothing could be written
+// (a folder that is not there, a file in place of a folder); a name that
+// is written is saved without a word.
+TEST(InterpProgram, SaveAsTellsAFailedSave)
+{
+    struct Case {
+        const char* typed;
+        bool saved;
+    } cases[] = {{"missing/x", false}, {"afile/x", false}, {"Σχέδιο με κενά", true}};
+    for (const Case& k : cases) {
+        AidsControl f;
+        const std::string folder = f.c.data.path().toStdString() + "/";
+        std::ofstream(folder + "afile") << "x";
+        const std::string typed = std::string(k.typed).find('/') == std::string::npos ? k.typed : folder + k.typed;
+        f.box.Ok({typed});
+        forms::Script::Begin();
+        f.StepWith({121});
+        const std::vector<forms::Prompt> told = forms::Script::Log();
+        forms::Script::End();
+        EXPECT_EQ(std::filesystem::exists(folder + std::string(k.typed) + ".KLO"), k.saved) << k.typed;
+        ASSERT_EQ(told.size(), k.saved ? 0u : 1u) << k.typed;
+        if (!k.saved) {
+            EXPECT_TRUE(told.front().text.startsWith(QString::fromStdString(typed + ": "))) << told.front().text.toStdString();
+        }
+    }
+}

@@ -222,4 +222,54 @@ TEST_F(OutputTest, ClipboardRefusesASizePastTheLongRange)
     EXPECT_EQ(redraws, 0);
 }
 
+// An output before the control has ever been zoomed (its zoom window still
+// all 0) puts the view back as it found it: no print window left in force,
+// under which the screen's fills would be tested against the output's
+// window and vanish.
+TEST(OutputOnAFreshControl, LeavesNoPrintWindowBehind)
+{
+    struct Case {
+        const char* name;
+        std::function<int16_t(NavInstance&)> output;
+    } cases[] = {
+        {"device context",
+         [](NavInstance& n) {
+             const gdi::HDC dc = gdi::CreateImageDC(50, 50);
+             int16_t sel = 0;
+             int32_t w = 50, h = 50, left = 0, top = 0;
+             float x0 = 20, y0 = 20, x1 = 60, y1 = 40, scale = 1;
+             gdi::HDC target = dc;
+             const int16_t r = n.nav.PrintTohDC(target, w, h, sel, left, top, x0, y0, x1, y1, scale);
+             gdi::DeleteDC(dc);
+             return r;
+         }},
+        {"metafile file",
+         [](NavInstance& n) {
+             std::string file = n.dir.filePath(QStringLiteral("fresh.wmf")).toStdString();
+             int16_t sel = 0;
+             float x0 = 20, y0 = 20, x1 = 60, y1 = 40, scale = 1;
+             return n.nav.PrintToWMF(file, 80, 40, sel, x0, y0, x1, y1, scale);
+         }},
+        {"clipboard",
+         [](NavInstance& n) {
+             int16_t sel = 0;
+             float x0 = 20, y0 = 20, x1 = 60, y1 = 40, scale = 1;
+             return n.nav.CopyToClipboard(80, 40, sel, x0, y0, x1, y1, scale);
+         }},
+    };
+    for (const Case& c : cases) {
+        NavInstance n;
+        cModSxd& sxd = n.in.Store();
+        float before[10] = {};
+        sxd.GetKeloBounds(before[0], before[1], before[2], before[3], before[4], before[5]);
+        sxd.GetZoomBounds(before[6], before[7], before[8], before[9]);
+        EXPECT_EQ(c.output(n), -1) << c.name;
+        float after[10] = {};
+        sxd.GetKeloBounds(after[0], after[1], after[2], after[3], after[4], after[5]);
+        sxd.GetZoomBounds(after[6], after[7], after[8], after[9]);
+        EXPECT_EQ(std::vector<float>(before, before + 10), std::vector<float>(after, after + 10)) << c.name;
+        EXPECT_EQ(sxd.fPrintZm, 0) << c.name;
+    }
+}
+
 } // namespace

@@ -245,9 +245,11 @@ TEST_F(NameDialogs, ExistingFilesWithTheirExtension)
         std::string out;
         int16_t ok;
     } cases[] = {
-        {folder + "plan", "DXF", folder + "plan.DXF", 1},
-        {folder + "plan  ", "DXF", folder + "plan.DXF", 1},
-        {folder + "plan.dxf", "DXF", folder + "plan.dxf", 1},      // exists as it is, any case
+        // A file found in another letter case comes back under its name on
+        // the disk, the one a later open finds.
+        {folder + "plan", "DXF", folder + "PLAN.DXF", 1},
+        {folder + "plan  ", "DXF", folder + "PLAN.DXF", 1},
+        {folder + "plan.dxf", "DXF", folder + "PLAN.DXF", 1},      // exists as it is, any case
         {folder + "PLAN.TXT", "DXF", folder + "PLAN.TXT", 0},
         {folder + "plan.", "DXF", folder + "PLAN.", 0},           // plan..DXF is missing
         {folder + "other", "DXF", folder + "OTHER", 0},
@@ -273,7 +275,7 @@ TEST_F(NameDialogs, ExistingFilesWithTheirExtension)
         int16_t ok = 9;
         cModKelo::CheckExistFileAddExt(name, "DXF", ok);
         EXPECT_EQ(ok, std::string(typed) == "plan" ? 1 : 0) << typed;
-        EXPECT_EQ(name, dotted + (std::string(typed) == "plan" ? "plan.DXF" : "OTHER")) << typed;
+        EXPECT_EQ(name, dotted + (std::string(typed) == "plan" ? "Plan.dxf" : "OTHER")) << typed;
     }
 }
 
