@@ -91,7 +91,12 @@ void cModSxd1::SetBlocksParam(std::span<uint8_t> buffer, size_t namePos, std::st
             g.GetProductMatrix(BLKT2, u);
         BLKtrans = 1;
     }
-    if (any && (rotateon == 1 || (rotateon != 1 && mirroron == 1)))
+    // A transformation that turns, shears or flips the insert's axes (a
+    // rotation, a mirror, a given matrix, a scale by a negative factor)
+    // leaves a box that two moved corners no longer give: the insert's box
+    // is gathered anew while it is drawn.
+    const bool axesKept = ok == 1 && T(1, 2) == 0 && T(2, 1) == 0 && T(1, 1) > 0 && T(2, 2) > 0;
+    if (any && (rotateon == 1 || (rotateon != 1 && mirroron == 1) || !axesKept))
         NewBlRange = 1;
     SetBlockTrans(buffer, namePos, transBl, BLKT2, BLKdim3, BLKtrans, BLKlen);
     drawtrans = 1;

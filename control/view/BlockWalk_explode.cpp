@@ -37,14 +37,16 @@ public:
     void Queued(BlockWalk& w) override
     {
         // A nested insert is written as an insert with its composed
-        // transform; it keeps its stored extents and its own layer.
+        // transform and its own layer. It keeps its stored box, taken from
+        // the block's coordinates into the drawing's, so that the drawing's
+        // extents and the view find it where it now stands.
         std::string T;
         cModSxd1::ObjectRecord(w.Chunk(), w.RecPos, w.RecLen, T);
         const size_t x = static_cast<size_t>(w.s.StartPos) + 2;
-        const std::string firstX = T.size() >= x + 4 ? T.substr(x, 4) : std::string();
+        const std::string box = T.size() >= x + 24 ? MappedBox(w, T.substr(x, 24)) : std::string();
         w.s1.ReenableRec(w.s.StartPos, T);
-        if (!firstX.empty())
-            T.replace(x, 4, firstX);
+        if (!box.empty())
+            T.replace(x, 24, box);
         Commit(w, T);
     }
     WalkExit Step(BlockWalk& w) override
@@ -120,6 +122,29 @@ private:
         const std::string T = w.s1.ExplodeArcText(w.s.StartPos, chunk, w.RecPos, w.RecLen, namePos, m, 0, kind,
                                                   w.a.BLKlen, text, w.v.ExplodeOn1, layer);
         Commit(w, T);
+    }
+    // The stored box (x1, y1, z1, x2, y2, z2) of a nested insert with its
+    // four corners through the insert's transform; the elevations stay.
+    static std::string MappedBox(BlockWalk& w, const std::string& stored)
+    {
+        if (w.a.btrns != 1)
+            return stored;
+        const LibMath::Settings& cv = w.in.Parts().Conversion();
+        float b[6];
+        for (size_t i = 0; i < 6; ++i)
+            b[i] = LibMath::Bin4ToSingle(cv, std::string_view(stored).substr(4 * i, 4));
+        const LibMath::Matrix& m = w.a.Tmat2d;
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        for (int k = 0; k < 4; ++k) {
+            const float x = k < 2 ? b[0] : b[3], y = k % 2 == 0 ? b[1] : b[4];
+            const float mx = x * m(1, 1) + y * m(2, 1) + m(3, 1), my = x * m(1, 2) + y * m(2, 2) + m(3, 2);
+            x1 = k == 0 ? mx : std::min(x1, mx);
+            x2 = k == 0 ? mx : std::max(x2, mx);
+            y1 = k == 0 ? my : std::min(y1, my);
+            y2 = k == 0 ? my : std::max(y2, my);
+        }
+        return LibMath::SingleToBin4(cv, x1) + LibMath::SingleToBin4(cv, y1) + stored.substr(8, 4) +
+               LibMath::SingleToBin4(cv, x2) + LibMath::SingleToBin4(cv, y2) + stored.substr(20, 4);
     }
     // Writes the frame unchanged with a new handle; the chunk gets its own
     // handle back.

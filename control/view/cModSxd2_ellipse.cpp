@@ -210,8 +210,13 @@ void cModSxd2::ShowPolygonEllipse(float& fx, float& fy, float& aR, float& bR, in
         const float c = LibMath::CosDeg(step), s = LibMath::SinDeg(step);
         const float k1 = aR / bR * s, k2 = bR / aR * s;
         float x = aR, y = 0;
-        if (MakeVertOn == 3)
-            EllpseArea = static_cast<float>(aR * Pi * bR);
+        if (MakeVertOn == 3) {
+            // A transformed outline encloses its own area times the
+            // matrix's change of area.
+            const double scale =
+                DoTrans == 1 ? std::fabs(double(mat2(1, 1)) * mat2(2, 2) - double(mat2(1, 2)) * mat2(2, 1)) : 1.0;
+            EllpseArea = static_cast<float>(aR * Pi * bR * scale);
+        }
         else if (MakeVertOn == 4)
             EllpseArea = static_cast<float>((aR + bR) * Pi);
         const auto last = static_cast<int32_t>(rt::RoundHalfEven(double(nber) + 1));

@@ -1,7 +1,8 @@
 // The explode of a block insert's records by the block walk: lines turned
 // with the insert on the current layer in their own colour, width and
 // style; a long polyline split at 400 segments; a nested insert copied with
-// the product transform and its stored extents; an ellipse copied with the
+// the product transform and its stored box mapped into the drawing; an
+// ellipse copied with the
 // no-point sentinel; the chunk keeping its handles; Explode_Block writing
 // lines as one-segment polylines.
 #include "GuiApp.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -198,7 +200,9 @@ TEST_F(BlockExplode, ANestedInsertIsWrittenWithTheProductTransformAndTheChunkKee
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0][7], 4);
     EXPECT_EQ(w[0][8], 2); // an insert keeps its own layer
-    EXPECT_FLOAT_EQ(RealAt(w[0], 24), 3); // its stored extents stay
+    // Its stored box goes with it into the drawing's coordinates.
+    EXPECT_FLOAT_EQ(RealAt(w[0], 24), 13);
+    EXPECT_FLOAT_EQ(RealAt(w[0], 28), 9);
     LibMath::Matrix t;
     int16_t dim = 0, kind = 0, ok = 0;
     in->Store2().GetBlockTrans(w[0].substr(24 + 24 + 1 + 8), t, dim, kind, 68, ok);
@@ -208,6 +212,41 @@ TEST_F(BlockExplode, ANestedInsertIsWrittenWithTheProductTransformAndTheChunkKee
     EXPECT_NE(w[0].substr(21, 3), std::string("\x01\x02\x03", 3)); // a new handle
     EXPECT_EQ(ChunkBytes(21, 3), std::string("\x01\x02\x03", 3));
     EXPECT_EQ(s->ExpodeFlag, 1);
+}
+
+// The box a nested insert keeps is the one of its place in the drawing:
+// the stored box's corners through the outer insert's transform, its
+// elevation as stored.
+TEST_F(BlockExplode, ANestedInsertsBoxIsMappedIntoTheDrawing)
+{
+    struct Case {
+        const char* name;
+        std::array<float, 6> m; // rows 1 and 2 (columns 1, 2) and row 3 (columns 1, 2)
+        std::array<float, 4> box; // x1, y1, x2, y2 written
+    };
+    for (const Case& k : {Case{"none", {1, 0, 0, 1, 0, 0}, {3, 4, 5, 6}},
+                          Case{"mirrored and scaled", {-2, 0, 0, 1, 10, 5}, {0, 9, 4, 11}},
+                          Case{"turned by 90", {0, 1, -1, 0, 100, 0}, {94, 3, 96, 5}},
+                          Case{"scaled unevenly and turned", {0, 3, -2, 0, 0, 0}, {-12, 9, -8, 15}}}) {
+        SCOPED_TRACE(k.name);
+        LibMath::Matrix m(3, 3);
+        LibMath::MatIdentity(m);
+        m(1, 1) = k.m[0], m(1, 2) = k.m[1], m(2, 1) = k.m[2], m(2, 2) = k.m[3], m(3, 1) = k.m[4], m(3, 2) = k.m[5];
+        Block(m);
+        s->ExplodeStr.clear();
+        std::string name = "INNER";
+        name.resize(8, ' ');
+        Walk({Record(4, Reals({3, 4, 7, 5, 6, 8}) + "]" + name + Transform(Move(1, 2)))});
+        s->DropRestQueue();
+        const auto w = Written();
+        ASSERT_EQ(w.size(), 1u);
+        EXPECT_NEAR(RealAt(w[0], 24), k.box[0], 1e-5);
+        EXPECT_NEAR(RealAt(w[0], 28), k.box[1], 1e-5);
+        EXPECT_FLOAT_EQ(RealAt(w[0], 32), 7);
+        EXPECT_NEAR(RealAt(w[0], 36), k.box[2], 1e-5);
+        EXPECT_NEAR(RealAt(w[0], 40), k.box[3], 1e-5);
+        EXPECT_FLOAT_EQ(RealAt(w[0], 44), 8);
+    }
 }
 
 TEST_F(BlockExplode, AnEllipseCopyCarriesTheNoPointSentinel)

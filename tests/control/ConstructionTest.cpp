@@ -258,18 +258,28 @@ TEST_F(Construct, RunningTransformationsOfAnInsert)
 {
     // An untransformed insert rotated by 0 degrees stays the exact identity
     // with kind 0; scaling and moving leave the block range, rotating and
-    // mirroring ask for a new one.
+    // mirroring ask for a new one, and so does any transformation that
+    // turns, shears or flips the insert's axes: its box can no longer be
+    // taken from two corners.
     const struct {
         const char* name;
         int16_t rotate, mirror, scale, move;
-        float theta;
+        float theta, scaleX, scaleY;
+        int16_t transform; // 1: the given matrix below
+        std::array<float, 4> m; // its rows 1 and 2, columns 1 and 2
         int16_t kind, newRange;
     } cases[] = {
-        {"rotate 0", 1, 0, 0, 0, 0, 0, 1},
-        {"rotate 90", 1, 0, 0, 0, 90, 1, 1},
-        {"mirror", 0, 1, 0, 0, 0, 1, 1},
-        {"scale", 0, 0, 1, 0, 0, 1, 0},
-        {"move", 0, 0, 0, 1, 0, 1, 0},
+        {"rotate 0", 1, 0, 0, 0, 0, 2, 3, 0, {}, 0, 1},
+        {"rotate 90", 1, 0, 0, 0, 90, 2, 3, 0, {}, 1, 1},
+        {"mirror", 0, 1, 0, 0, 0, 2, 3, 0, {}, 1, 1},
+        {"scale", 0, 0, 1, 0, 0, 2, 3, 0, {}, 1, 0},
+        {"scale flipping x", 0, 0, 1, 0, 0, -1, 1, 0, {}, 1, 1},
+        {"scale flipping y", 0, 0, 1, 0, 0, 2, -3, 0, {}, 1, 1},
+        {"move", 0, 0, 0, 1, 0, 2, 3, 0, {}, 1, 0},
+        {"given scale", 0, 0, 0, 0, 0, 2, 3, 1, {2, 0, 0, 3}, 1, 0},
+        {"given turn by 45", 0, 0, 0, 0, 0, 2, 3, 1, {0.70710678f, 0.70710678f, -0.70710678f, 0.70710678f}, 1, 1},
+        {"given shear", 0, 0, 0, 0, 0, 2, 3, 1, {1, 0.5f, 0, 1}, 1, 1},
+        {"given flip", 0, 0, 0, 0, 0, 2, 3, 1, {1, 0, 0, -1}, 1, 1},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> buf(100, 0);
@@ -278,10 +288,13 @@ TEST_F(Construct, RunningTransformationsOfAnInsert)
         std::string t;
         int16_t kind = 0;
         s1->SetBlockTrans(buf, 0, t, id, 3, kind, 68);
-        LibMath::Matrix B(3, 3), none(3, 3);
+        LibMath::Matrix B(3, 3), given(3, 3);
+        LibMath::MatIdentity(given);
+        given(1, 1) = c.m[0], given(1, 2) = c.m[1], given(2, 1) = c.m[2], given(2, 2) = c.m[3];
         int16_t dim3 = 0, bt = 0, drawtrans = 0, newRange = 0;
         s1->SetBlocksParam(buf, 0, t, B, dim3, bt, 68, c.mirror, c.scale, c.move, c.rotate, c.theta, 0, 0, 0, 0, 0,
-                           1, 2, 3, 0, none, drawtrans, newRange);
+                           1, c.scaleX, c.scaleY, c.transform, c.transform == 1 ? given : LibMath::Matrix(3, 3),
+                           drawtrans, newRange);
         EXPECT_EQ(t[1], char(c.kind)) << c.name;
         EXPECT_EQ(bt, c.kind) << c.name;
         EXPECT_EQ(newRange, c.newRange) << c.name;

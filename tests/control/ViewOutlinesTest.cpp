@@ -106,6 +106,33 @@ TEST_F(Ellipses, AreaPerimeterAndExplodeString)
     EXPECT_EQ(exploded.size(), 480u);
 }
 
+// The area of a transformed ellipse is the one of the outline it draws:
+// its own area times the matrix's change of area, whatever the turn or
+// mirror.
+TEST_F(Ellipses, TheAreaOfATransformedEllipseIsTheDrawnOnes)
+{
+    struct Case {
+        const char* name;
+        float m11, m12, m21, m22;
+        double area;
+    };
+    const double own = 18.8495559; // radii 2 and 3
+    for (const Case& k : {Case{"turned", 0, 1, -1, 0, own}, Case{"mirrored", -1, 0, 0, 1, own},
+                          Case{"scaled by 2", 2, 0, 0, 2, 4 * own}, Case{"scaled by 2 and 3", 2, 0, 0, 3, 6 * own},
+                          Case{"sheared", 1, 0.5f, 0, 1, own}}) {
+        LibMath::Matrix m = Identity();
+        m(1, 1) = k.m11, m(1, 2) = k.m12, m(2, 1) = k.m21, m(2, 2) = k.m22, m(3, 1) = 5;
+        float fx = 0, fy = 0, a = 2, b = 3, n = 60, e = 0;
+        int16_t tr = 1, atr = 1, pax = 1, style = 0, range = 0;
+        s2->SetMakeVertEllipse(3, 0);
+        s2->ShowPolygonEllipse(fx, fy, a, b, tr, m, n, atr, pax, style, {}, "", range, e, e, e, e);
+        float area = 0;
+        std::string vertices;
+        s2->GetAreaEllipse(area, vertices);
+        EXPECT_NEAR(area, k.area, 1e-4) << k.name;
+    }
+}
+
 TEST_F(Ellipses, APickStopsAtTheSideItCaught)
 {
     rec.hitAt = 5;
