@@ -161,9 +161,11 @@ void cModKelo::KillBlockFiles(std::string& fl)
     const size_t numbered = fl.find("~0");
     std::string path;
     if (numbered != std::string::npos && numbered + 2 == fl.size()) {
-        // Every numbered variant of the name.
-        s1.GiveMeBlock(fl.substr(0, fl.size() - 1) + "*", path);
-        LibFileIO::KillFile(path);
+        // Every numbered variant of the name: the path of the name itself
+        // with its final 0 made the pattern's "*".
+        s1.GiveMeBlock(fl, path);
+        if (path.size() > 4)
+            LibFileIO::KillFile(path.replace(path.size() - 5, 1, "*"));
     } else if (numbered == std::string::npos) {
         s1.GiveMeBlock(fl, path);
         LibFileIO::KillFile(path);

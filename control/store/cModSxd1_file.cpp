@@ -28,13 +28,16 @@ std::string UpperAscii(std::string s)
     return s;
 }
 
-// A block name that names a file in the folder and nothing else.
+// A block name that names a file in the folder and nothing else: "*" and
+// "?" would make the path a pattern that the file layer matches against
+// every block of the folder.
 bool PlainFileName(std::string_view name)
 {
     if (name == "." || name == "..")
         return false;
     for (char c : name)
-        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32 || c == 127)
+        if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || static_cast<unsigned char>(c) < 32 ||
+            c == 127)
             return false;
     return true;
 }

@@ -13,6 +13,8 @@
 #include "control/interp/InterpLb1Calls.h"
 #include "control/store/prgSxd4_file.h"
 
+#include <QDir>
+
 #include <array>
 
 namespace {
@@ -200,6 +202,42 @@ TEST(InterpBlocks, KillingANumberedNameTakesEveryVariantOfTheFolder)
     EXPECT_FALSE(LibFileIO::FileExists(f.Klf() + "ABC.BLK"));
     EXPECT_FALSE(LibFileIO::FileExists(f.libDir + "ABC.BLK"));
     EXPECT_TRUE(LibFileIO::FileExists(f.c.data.path().toStdString() + "/ABC.BLK"));
+}
+
+// A name holding "*" or "?" is a pattern to the files, never one block:
+// taken as a block's name it would make a file of that name and, once the
+// block was undone, delete every block whose name it matches, in the
+// drawing's block folder and in the library. Such a name makes no block and
+// deletes nothing.
+TEST(InterpBlocks, ANameWithWildcardsMakesNoBlockAndDeletesNoOtherBlock)
+{
+    for (const char* name : {"AB*", "A?C", "*"}) {
+        SCOPED_TRACE(name);
+        FilesControl f;
+        LibFileIO::MakeDir(f.Klf());
+        FilesWrite(f.Klf() + "ABC.BLK", "b");
+        FilesWrite(f.libDir + "ABC.BLK", "lib");
+        f.c.In().Store1().SetBlockLib(0);
+        std::string kill = name;
+        f.kelo.KillBlockFiles(kill);
+        EXPECT_EQ(FilesRead(f.Klf() + "ABC.BLK"), "b");
+        EXPECT_EQ(FilesRead(f.libDir + "ABC.BLK"), "lib");
+
+        // The Block command given the name (as a host's CreateBlock gives
+        // it), with no block of the library matching it yet.
+        LibFileIO::KillFile(f.libDir + "ABC.BLK");
+        LibFileIO::KillFile(f.Klf() + "ABC.BLK");
+        MessageLinks& messages = f.c.Messages();
+        const int32_t h1 = f.Line(0, 0, 2, 0);
+        f.kelo.SetBlockName(name);
+        f.Run({40});
+        EXPECT_EQ(messages.shown, std::vector<int16_t>{10});
+        EXPECT_EQ(f.sxd.BlockOn, 0);
+        f.Point(5, 5);
+        EXPECT_EQ(f.Records(), std::vector<int32_t>{h1});
+        EXPECT_TRUE(QDir(QString::fromStdString(f.libDir)).entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(QString::fromStdString(f.Klf())).entryList(QDir::Files).isEmpty());
+    }
 }
 
 // ---- The commands --------------------------------------------------------------------------------------
