@@ -216,8 +216,7 @@ void cModSxd2::ShowPolygonEllipse(float& fx, float& fy, float& aR, float& bR, in
             const double scale =
                 DoTrans == 1 ? std::fabs(double(mat2(1, 1)) * mat2(2, 2) - double(mat2(1, 2)) * mat2(2, 1)) : 1.0;
             EllpseArea = static_cast<float>(aR * Pi * bR * scale);
-        }
-        else if (MakeVertOn == 4)
+        } else if (MakeVertOn == 4)
             EllpseArea = static_cast<float>((aR + bR) * Pi);
         const auto last = static_cast<int32_t>(rt::RoundHalfEven(double(nber) + 1));
         int16_t styled = 0;
