@@ -338,6 +338,29 @@ TEST(InterpEdit, UndoPutsATransformedLineBackAndRedoTransformsItAgain)
     }
 }
 
+// A mirror whose two points are the same has no axis: nothing is mirrored,
+// and no unchanged copy of the sources is left behind (with Stay or without).
+TEST(InterpEdit, AMirrorOnOnePointChangesNothing)
+{
+    for (bool stay : {true, false}) {
+        EditFixture f;
+        f.c.Prop().MirrorStay(stay);
+        f.Line(0, 0, 1, 0);
+        const auto before = LiveRecords(f.sxd);
+        const float end = f.sxd.objpoi;
+        f.Run(14);
+        f.Point(2, 3);
+        f.Point(2, 3);
+        EXPECT_EQ(LiveRecords(f.sxd), before) << stay;
+        EXPECT_EQ(f.sxd.objpoi, end) << stay;
+        EXPECT_EQ(f.Coords(f.lines[0]), (std::array<float, 4>{0, 0, 1, 0})) << stay;
+        // The edit is over.
+        EXPECT_EQ(f.sxd.mirroron, 0) << stay;
+        EXPECT_EQ(f.sxd.lineon, 0) << stay;
+        EXPECT_EQ(f.a.StayOn, 0) << stay;
+    }
+}
+
 // ---- Commands ------------------------------------------------------------------------------
 
 TEST(InterpEdit, RotateGivenByTheProgramRunsInTheSameStep)
