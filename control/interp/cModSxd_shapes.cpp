@@ -103,7 +103,10 @@ PointEnd KeloActionInterpreter::ThirdPoint(KeloActionState& a)
         const float width = a.WallKind == 2 ? prgSxd4::PointLineDistance(a.FirstX, a.FirstY, a.Secndx, a.Secndy,
                                                                           a.NewX, a.NewY, Parts().klIndex)
                                             : a.kWallWidth;
-        if (LibMath::NearZero4(width) == 0) // not near zero
+        // A wall on one point has no direction to be offset across: it
+        // would come out as a line of its width along the x axis.
+        const bool length = a.FirstX != a.Secndx || a.FirstY != a.Secndy;
+        if (LibMath::NearZero4(width) == 0 && length) // not near zero
             NeedPart(Parts().Instance)
                 .Commands()
                 .ShowWall(2, width, a.FirstX, a.FirstY, a.Secndx, a.Secndy, a.NewX, a.NewY, a.GrClr, a.sProperties);

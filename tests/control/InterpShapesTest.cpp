@@ -179,6 +179,25 @@ TEST(InterpShapes, WallsAndThreePointCircles)
     }
 }
 
+// A wall whose first two points are the same has no direction: whatever its
+// width, and wherever the third point lies, it writes nothing.
+TEST(InterpShapes, AWallWithoutLengthWritesNothing)
+{
+    for (int16_t kind : {1, 2}) {
+        ShapesFixture f;
+        f.Input(1, 1);
+        f.a.WallKind = kind;
+        f.a.kWallWidth = 2;
+        const std::string before = f.sxd.GetLastRecStr();
+        f.Click(1, 1);
+        f.Click(1, 1);
+        f.Click(5, 5);
+        EXPECT_EQ(f.sxd.lineon, 0) << "the command ends";
+        EXPECT_EQ(f.sxd.GetLastRecStr(), before) << kind;
+        EXPECT_TRUE(f.UndoKinds().empty()) << kind;
+    }
+}
+
 TEST(InterpShapes, SegmentsOfAPolyline)
 {
     ShapesFixture f;
