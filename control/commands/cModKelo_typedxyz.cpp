@@ -5,6 +5,7 @@
 #include "control/commands/cModKelo.h"
 
 #include "control/common/LibMath.h"
+#include "control/common/StoreLimits.h"
 
 #include <array>
 #include <charconv>
@@ -21,6 +22,14 @@ bool TypedxyzSingle(double v, float& out)
         return false;
     out = static_cast<float>(v);
     return std::isfinite(out);
+}
+
+// A point the store keeps: the point step takes no other, so such text
+// is no point and is answered as one.
+bool TypedxyzStorable(float x, float y, float z)
+{
+    return std::fabs(x) <= LargestStoredCoordinate && std::fabs(y) <= LargestStoredCoordinate &&
+           std::fabs(z) <= LargestStoredCoordinate;
 }
 
 } // namespace
@@ -102,6 +111,8 @@ void cModKelo::GetLineNewXYZ(std::string& entermsg, int16_t& firstsec, float& Fi
         // a polar one has nothing to start from.
         if (ok == 3)
             return;
+        if (!TypedxyzStorable(s[0], s[1], s[2]))
+            return;
         NewX = s[0];
         NewY = s[1];
         newz = s[2];
@@ -130,7 +141,7 @@ void cModKelo::GetLineNewXYZ(std::string& entermsg, int16_t& firstsec, float& Fi
         nx = d * LibMath::CosDeg(angle) + x;
         ny = d * LibMath::SinDeg(angle) + y;
     }
-    if (!std::isfinite(nx) || !std::isfinite(ny) || !std::isfinite(nz))
+    if (!TypedxyzStorable(nx, ny, nz))
         return;
     NewX = nx;
     NewY = ny;

@@ -243,7 +243,8 @@ public:
     // A Before event cancelled: the command ends and a redraw is queued.
     PointEnd RefuseEdit(KeloActionState& a);
     // Whether the selected items stay within the store's coordinates once
-    // the running transformation (or, for a copy, the offset) is applied.
+    // the running transformation (or, for a copy, the offset) is applied;
+    // a transformation without a matrix is not applied either.
     bool ResultsStorable(KeloActionState& a, bool transform);
     // The walk transforms or copies the selection through the work file;
     // then the user's and the API's new handles.

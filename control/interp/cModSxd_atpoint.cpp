@@ -6,10 +6,14 @@
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloParts.h"
 #include "control/common/LibMath.h"
+#include "control/common/StoreLimits.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/SxdLinks.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -41,6 +45,19 @@ PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState& a)
     sxd.x1dist = a.FirstX;
     sxd.y1dist = a.FirstY;
     const bool dimension = a.DimOn != 0;
+    // The copies (or dimension lines) lie within the distance of the
+    // selected items: past the store's coordinates they would take the
+    // drawing's limits with them. None is made then.
+    float x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+    if (sxd.GetSelectBounds(x0, y0, z0, x1, y1, z1)) {
+        const double reach = std::max({std::fabs(double(x0)), std::fabs(double(x1)), std::fabs(double(y0)),
+                                       std::fabs(double(y1))}) +
+                             std::fabs(double(sxd.OffsetD));
+        if (!(reach <= LargestStoredCoordinate)) {
+            CommandEnd();
+            return PointEnd::Normal;
+        }
+    }
     const float pageBefore = sxd.aasxdar, endBefore = sxd.objpoi;
     // For a dimension the walk writes one dimension along each selected
     // segment instead of its offset copy.

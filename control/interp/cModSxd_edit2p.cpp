@@ -187,8 +187,15 @@ bool KeloActionInterpreter::ResultsStorable(KeloActionState& a, bool transform)
         sxd1.GetSxdTransFormation(built, ok, rotateon, sxd.mirroron, scaleon, sxd.moveon, theta, rotX, rotY,
                                   sxd.mirX1, sxd.mirY1, sxd.mirX2, sxd.mirY2, sx, sy, m, sxd.TranformOn,
                                   sxd.TransArr);
-        if (ok != 1)
-            return true; // no transformation: the walk changes nothing
+        if (ok != 1) {
+            // No matrix: a mirror whose two points are the same has no
+            // axis, a scale of 0 no factor. The walk transforms nothing
+            // then, yet it would still write the copies Stay keeps, each
+            // unchanged on top of its source. Only the next position of an
+            // array, none of the five kinds, is placed without one.
+            return sxd.rotateon != 1 && sxd.mirroron != 1 && scaleon != 1 && sxd.moveon != 1 &&
+                   sxd.TranformOn != 1;
+        }
         if (sxd.StretchOn != 0) {
             x0 = std::max(x0, std::min(sxd.selx1, sxd.selx2));
             x1 = std::min(x1, std::max(sxd.selx1, sxd.selx2));

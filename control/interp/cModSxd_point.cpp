@@ -8,11 +8,14 @@
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloParts.h"
 #include "control/common/LibMath.h"
+#include "control/common/StoreLimits.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 #include "platform/runtime/Runtime.h"
+
+#include <cmath>
 
 namespace {
 
@@ -28,6 +31,12 @@ struct PointFirstRow {
 // The counters are 16-bit, as the runtime kept them: past the top they
 // raise the overflow error.
 int16_t PointCountUp(int16_t v) { return rt::CInt(static_cast<double>(v) + 1); }
+
+// A point the store can keep. One past its coordinates (a program's or a
+// macro's, a typed one of many digits) would become records that the store's
+// own writers refuse, and drawing limits past every number: the view of
+// the whole drawing would then show nothing.
+bool PointStorable(float v) { return std::fabs(v) <= LargestStoredCoordinate; }
 
 // Offset with DimOn 2 places a dimension line; otherwise it is the Offset
 // copy over the selection.
@@ -75,6 +84,11 @@ void KeloActionInterpreter::PointStep()
     cModSxd& sxd = NeedPart(Parts().ModSxd);
     cKeloDim& dim = NeedPart(Parts().KeloDim);
     KeloActionState& a = sxd.ActionState;
+    if (!PointStorable(a.NewX) || !PointStorable(a.NewY) || !PointStorable(a.newz)) {
+        // Nothing of the step ran: the crosshair stays as it is drawn.
+        a.NoCross = 0;
+        return;
+    }
     dim.WriteTohDC = true;
     if (Parts().KeloProp && Parts().KeloProp->SelectRegionOn())
         NeedPart(Parts().KeloNav).DeleteOldMarkRegion();

@@ -9,12 +9,15 @@
 #include "control/common/KeloParts.h"
 #include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
+#include "control/common/StoreLimits.h"
 #include "control/common/cGeomLib.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
 #include "control/store/prgSxd4_polygons.h"
+
+#include <cmath>
 
 namespace {
 
@@ -103,7 +106,13 @@ PointEnd KeloActionInterpreter::ThirdPoint(KeloActionState& a)
         const float width = a.WallKind == 2 ? prgSxd4::PointLineDistance(a.FirstX, a.FirstY, a.Secndx, a.Secndy,
                                                                           a.NewX, a.NewY, Parts().klIndex)
                                             : a.kWallWidth;
-        if (LibMath::NearZero4(width) == 0) // not near zero
+        // A wall on one point has no direction to be offset across: it
+        // would come out as a line of its width along the x axis. One wider
+        // than the store's coordinates would take its limits past every
+        // number.
+        const bool length = a.FirstX != a.Secndx || a.FirstY != a.Secndy;
+        const bool storable = std::fabs(width) <= LargestStoredCoordinate;
+        if (LibMath::NearZero4(width) == 0 && length && storable) // not near zero
             NeedPart(Parts().Instance)
                 .Commands()
                 .ShowWall(2, width, a.FirstX, a.FirstY, a.Secndx, a.Secndy, a.NewX, a.NewY, a.GrClr, a.sProperties);

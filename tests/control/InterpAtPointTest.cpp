@@ -64,6 +64,25 @@ TEST(InterpAtPoint, OffsetQueuesSelectOnlyAfterACopy)
     }
 }
 
+// An offset so far that its copies would lie past the coordinates the
+// store keeps makes no copy: the command ends as one that made none.
+TEST(InterpAtPoint, AnOffsetPastTheStoresCoordinatesMakesNoCopy)
+{
+    for (const auto& [distance, lineY] : {std::pair{3e38f, 0.0f}, std::pair{6e29f, 6e29f}}) {
+        CommandsFixture f;
+        f.Line(0, lineY, 10, lineY);
+        const auto before = LiveRecords(f.sxd);
+        f.sxd.OffsetD = distance;
+        f.sxd.OffsetOn = 1;
+        f.sxd.StartPointInput();
+        f.a.energbuf.clear();
+        f.Click(5, lineY + 1);
+        EXPECT_EQ(LiveRecords(f.sxd), before) << distance;
+        EXPECT_EQ(f.sxd.OffsetOn, 0) << "the command ended";
+        EXPECT_TRUE(f.Queued().empty()) << distance;
+    }
+}
+
 TEST(InterpAtPoint, TheDimensionLineGoesToTheDimensionWriter)
 {
     CommandsFixture f;

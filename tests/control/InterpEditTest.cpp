@@ -338,6 +338,38 @@ TEST(InterpEdit, UndoPutsATransformedLineBackAndRedoTransformsItAgain)
     }
 }
 
+// A mirror whose two points are the same has no axis: nothing is mirrored,
+// and no unchanged copy of the sources is left behind (with Stay or
+// without); given by the program, the mirror reports its failure.
+TEST(InterpEdit, AMirrorOnOnePointChangesNothing)
+{
+    for (const auto& [stay, api] : {std::pair{true, false}, std::pair{false, false}, std::pair{true, true}}) {
+        EditFixture f;
+        f.c.Prop().MirrorStay(stay);
+        f.Line(0, 0, 1, 0);
+        const auto before = LiveRecords(f.sxd);
+        const float end = f.sxd.objpoi;
+        if (api) {
+            f.c.Dim().AutoAction = true;
+            f.c.Steps().SetMirrorData(2, 3, 2, 3);
+            f.Run(14);
+            f.c.Dim().AutoAction = false;
+            EXPECT_TRUE(f.c.Dim().fError);
+        } else {
+            f.Run(14);
+            f.Point(2, 3);
+            f.Point(2, 3);
+        }
+        EXPECT_EQ(LiveRecords(f.sxd), before) << stay << api;
+        EXPECT_EQ(f.sxd.objpoi, end) << stay << api;
+        EXPECT_EQ(f.Coords(f.lines[0]), (std::array<float, 4>{0, 0, 1, 0})) << stay << api;
+        // The edit is over.
+        EXPECT_EQ(f.sxd.mirroron, 0) << stay << api;
+        EXPECT_EQ(f.sxd.lineon, 0) << stay << api;
+        EXPECT_EQ(f.a.StayOn, 0) << stay << api;
+    }
+}
+
 // ---- Commands ------------------------------------------------------------------------------
 
 TEST(InterpEdit, RotateGivenByTheProgramRunsInTheSameStep)

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -97,6 +99,31 @@ TEST(InterpPointStep, ALineChainsItsSegments)
     // The chain start stays where the line began.
     EXPECT_EQ(f.sxd.LineStartX, 1.0f);
     EXPECT_FALSE(f.c.Dim().WriteTohDC);
+}
+
+// A point past the coordinates the store keeps (a program's, a macro's) is
+// no point: neither counted nor kept as the base point, so that no record
+// reaches past every number the drawing's limits can hold.
+TEST(InterpPointStep, APointTheStoreCannotKeepIsNotTaken)
+{
+    const float far = 3e38f;
+    for (const auto& [x, y, z] : {std::tuple{far, 0.0f, 0.0f}, std::tuple{0.0f, -far, 0.0f},
+                                  std::tuple{0.0f, 0.0f, far}, std::tuple{std::nanf(""), 0.0f, 0.0f}}) {
+        PointFixture f;
+        f.sxd.lineon = 1;
+        f.Click(1, 2);
+        f.a.NoCross = 1;
+        f.Click(x, y, z);
+        EXPECT_TRUE(f.steps.seen.empty()) << x << " " << y << " " << z;
+        EXPECT_EQ(f.sxd.firstsec, 1);
+        EXPECT_EQ(f.a.LineCnt, 1);
+        EXPECT_EQ(f.a.FirstX, 1.0f);
+        EXPECT_EQ(f.a.FirstY, 2.0f);
+        EXPECT_EQ(f.a.NoCross, 0);
+        // The next point goes on from the base point.
+        f.Click(4, 5);
+        EXPECT_EQ(f.steps.seen, (std::vector<PointBranches::Seen>{{"Segment", 1, 2, 4, 5}}));
+    }
 }
 
 TEST(InterpPointStep, APointCommandTakesEveryClickAtOnce)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 // The vertex library's command as the interpreter hands it over.
@@ -176,6 +178,27 @@ TEST(InterpShapes, WallsAndThreePointCircles)
                                   LibMath::PackSingles6(s, 4, 1, 0, 0, 1, 0) + LibMath::PackSingles6(s, 0, 1, 0, 0, 0, 0);
         EXPECT_NE(body.find(sides), std::string::npos);
         EXPECT_EQ(body.find(sides + LibMath::PackSingles2(s, 0, 0)), std::string::npos) << "exactly four segments";
+    }
+}
+
+// A wall whose first two points are the same has no direction: whatever its
+// width, and wherever the third point lies, it writes nothing. Nor does a
+// wall wider than the coordinates the store keeps (its width asked).
+TEST(InterpShapes, AWallWithoutLengthOrTooWideWritesNothing)
+{
+    for (const auto& [kind, width, x2] : {std::tuple{int16_t(1), 2.0f, 1.0f}, std::tuple{int16_t(2), 2.0f, 1.0f},
+                                          std::tuple{int16_t(1), 3e38f, 4.0f}}) {
+        ShapesFixture f;
+        f.Input(1, 1);
+        f.a.WallKind = kind;
+        f.a.kWallWidth = width;
+        const std::string before = f.sxd.GetLastRecStr();
+        f.Click(1, 1);
+        f.Click(x2, 1);
+        f.Click(5, 5);
+        EXPECT_EQ(f.sxd.lineon, 0) << "the command ends";
+        EXPECT_EQ(f.sxd.GetLastRecStr(), before) << kind;
+        EXPECT_TRUE(f.UndoKinds().empty()) << kind;
     }
 }
 

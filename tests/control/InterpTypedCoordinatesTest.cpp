@@ -63,6 +63,12 @@ TEST(InterpTypedCoordinates, AbsoluteRelativeAndPolarPoints)
         {"@#", 1, 0, o, o, 0, left},
         {"1,x", 0, 0, o, o, 0, left},
         {std::string(45, '9') + ",1", 0, 0, o, o, 0, left}, // past a Single
+        // Past the coordinates the store keeps, given or reached.
+        {"1" + std::string(31, '0') + ",0", 0, 0, o, o, 0, left},
+        {"0,0,-1" + std::string(31, '0'), 0, 0, o, o, 0, left},
+        {"@6" + std::string(29, '0') + ",0", 1, 0, {6e29f, 0, 0}, o, 0, left},
+        {"#0,6" + std::string(29, '0'), 1, 0, {6e29f, 0, 0}, o, 0, left},
+        {"1" + std::string(30, '0') + ",0", 0, 0, o, o, 1, {1e30f, 0, 0}},
         // No reference point known: the kind is told, the point stays.
         {"@1,1", 3, 0, o, o, 2, left},
         {"#90,1", 3, 0, o, o, 3, left},
