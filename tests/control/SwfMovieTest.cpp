@@ -464,3 +464,36 @@ TEST(SwfMovie, AShapeAtTheEndOfTheCoordinateRangeKeepsTheMovieReadable)
     EXPECT_EQ(shapes[0].toObject()["ShapeBounds"].toArray()[1].toInt(), 1073741823);
     EXPECT_EQ(SwfTagsNamed(movie, "PlaceObject2").size(), 1);
 }
+
+// A picture of few pixels stretched over a wide box needs a scale beyond
+// what the fill matrix holds (about 16,384 twips a pixel): the scale is
+// held at its largest, so the clipped fill still covers the box with the
+// picture instead of a wrapped one that leaves the movie unreadable.
+TEST(SwfMovie, APictureStretchedPastTheMatrixReachKeepsItsLargestScale)
+{
+    GuiApp();
+    QTemporaryDir dir;
+    SwfJpeg(dir);
+    struct Case {
+        int32_t right, pixels;
+        int64_t scale; // 16.16
+    };
+    for (const Case c : {Case{800, 8, 2000LL * 65536}, Case{2000, 1, 1073741823LL}, Case{3000, 2, 1073741823LL}}) {
+        auto m = NewSwfMovie();
+        m->SetMovieSize(4000, 4000);
+        auto picture = m->NewObject();
+        picture->SetPicture(0, 0, c.right, c.right, c.pixels, c.pixels, dir.filePath("p.jpg").toStdString());
+        m->PrepareObject(0);
+        m->AddObject(*picture);
+        const QString file = dir.filePath("m.swf");
+        ASSERT_TRUE(m->SaveMovie(file.toStdString())) << c.right;
+        const QJsonObject movie = SwfDump(file);
+        EXPECT_TRUE(movie["unread"].toArray().isEmpty()) << c.right;
+        const QJsonArray shapes = SwfTagsNamed(movie, "DefineShape3");
+        ASSERT_EQ(shapes.size(), 1) << c.right;
+        const QByteArray shape = QJsonDocument(shapes[0].toObject()).toJson(QJsonDocument::Compact);
+        const QByteArray want =
+            "\"ScaleX\":" + QByteArray::number(c.scale) + ",\"ScaleY\":" + QByteArray::number(c.scale);
+        EXPECT_TRUE(shape.contains(want)) << c.right << " " << shape.toStdString();
+    }
+}

@@ -121,9 +121,15 @@ void SwfRect(SwfBits& b, int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax)
 }
 
 // A matrix of scale (16.16), rotation-skew (16.16) and translation (twips).
+// Its fields take at most 31 bits: a larger factor (a picture of few pixels
+// stretched over a wide box) is held at the largest one, as a wrapped value
+// would flip the picture and an over-wide field leave the movie unreadable.
 void SwfMatrix(SwfBits& b, double sx, double sy, double r0, double r1, int32_t tx, int32_t ty)
 {
-    const auto fixed = [](double v) { return static_cast<int32_t>(std::lround(v * 65536.0)); };
+    const auto fixed = [](double v) {
+        constexpr double limit = SwfTwipsLimit;
+        return static_cast<int32_t>(std::clamp(std::round(v * 65536.0), -limit, limit));
+    };
     const bool scale = sx != 1.0 || sy != 1.0, rotate = r0 != 0.0 || r1 != 0.0;
     b.UB(scale ? 1 : 0, 1);
     if (scale) {
