@@ -309,8 +309,9 @@ WalkExit SelectedJobs::Restore(SxdWalk& w)
     });
     w.Visible = 1;
     // The ordinary path of a walk without a transformation: drawn by kind
-    // in its own colour.
-    JobStep(w, [&] { w.DrawByKind(w.ItemColor); });
+    // in its own colour, unless its layer is hidden now.
+    if (!LayerHidden(s, w.ItemLayer))
+        JobStep(w, [&] { w.DrawByKind(w.ItemColor); });
     return SelectedOnward(w);
 }
 
