@@ -265,7 +265,10 @@ WalkExit SelectedJobs::Erase(SxdWalk& w)
         cModKelo::CaseLineMinMaxXYZ(first, s.dminx1, s.dmaxx1, s.dminy1, s.dmaxy1, s.dminz1, s.dmaxz1, w.xyz1[1],
                                     w.xyz1[2], w.xyz1[3], w.xyz1[4], w.xyz1[5], w.xyz1[6]);
     }
-    JobStep(w, [&] { w.DrawByKind(C); });
+    // A record on a hidden layer (erased by an undo) is not on the screen:
+    // painting it in the background would cut what is.
+    if (!LayerHidden(s, w.ItemLayer))
+        JobStep(w, [&] { w.DrawByKind(C); });
     return SelectedOnward(w);
 }
 

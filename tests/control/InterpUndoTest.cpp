@@ -1690,6 +1690,26 @@ TEST(InterpUndo, AnEraseUndoneWhileALayerIsFrozenGivesBackItsItemsToo)
     }
 }
 
+// The Undo of an addition made while the item's layer is frozen erases the
+// item all the same: the step is spent by it, and an item it passed by
+// would stand against it once the layer is thawed.
+TEST(InterpUndo, UndoingAnAdditionErasesItsItemOnAFrozenLayerToo)
+{
+    RoundTrip t;
+    t.Line(0, 0, 4, 2);
+    const auto without = LiveRecords(t.sxd);
+    t.nav.Add_Line(1, 1, 0, 3, 8, 0, 3, 1, 0, 7, {});
+    std::vector<std::string> names;
+    std::vector<int16_t> states;
+    ASSERT_EQ(t.c.k.GetLayers(names, states), 256);
+    states[7] = 1; // frozen
+    ASSERT_TRUE(t.c.k.SetLayers(names, states));
+    t.Run(24);
+    states[7] = 0;
+    ASSERT_TRUE(t.c.k.SetLayers(names, states));
+    EXPECT_EQ(LiveRecords(t.sxd), without);
+}
+
 // Edits a host joins into one step (ContinueUndo) go back and come again
 // whole, however many entries the step holds, and cycle after cycle.
 TEST(InterpUndo, AContinuedStepOfManyEntriesIsRedoneWhole)
