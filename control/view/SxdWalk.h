@@ -264,7 +264,7 @@ private:
     Flow PropertyPart();
     Flow Head();
     Flow Filters();
-    bool HiddenChangeTakenBack();
+    bool HiddenRecordTakenBack();
     Flow Dispatch();
     Flow Segments();
     Flow RecordEnd(bool endSteps);

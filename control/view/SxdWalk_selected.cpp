@@ -265,7 +265,10 @@ WalkExit SelectedJobs::Erase(SxdWalk& w)
         cModKelo::CaseLineMinMaxXYZ(first, s.dminx1, s.dmaxx1, s.dminy1, s.dmaxy1, s.dminz1, s.dmaxz1, w.xyz1[1],
                                     w.xyz1[2], w.xyz1[3], w.xyz1[4], w.xyz1[5], w.xyz1[6]);
     }
-    JobStep(w, [&] { w.DrawByKind(C); });
+    // A record on a hidden layer (erased by an undo) is not on the screen:
+    // painting it in the background would cut what is.
+    if (!LayerHidden(s, w.ItemLayer))
+        JobStep(w, [&] { w.DrawByKind(C); });
     return SelectedOnward(w);
 }
 
@@ -309,8 +312,9 @@ WalkExit SelectedJobs::Restore(SxdWalk& w)
     });
     w.Visible = 1;
     // The ordinary path of a walk without a transformation: drawn by kind
-    // in its own colour.
-    JobStep(w, [&] { w.DrawByKind(w.ItemColor); });
+    // in its own colour, unless its layer is hidden now.
+    if (!LayerHidden(s, w.ItemLayer))
+        JobStep(w, [&] { w.DrawByKind(w.ItemColor); });
     return SelectedOnward(w);
 }
 

@@ -557,9 +557,16 @@ inline SxdWalk::Flow SxdWalk::Head()
 // apartment that is not shown), and a record on a hidden layer that one of
 // the walks passed by would shift the rows of the records after it. A
 // hidden record's row keeps it as it is (see the property change job).
-inline bool SxdWalk::HiddenChangeTakenBack()
+// Likewise the restore of an erase gives back every record it erased,
+// whatever its layer now, and the erase of an undone addition takes every
+// record it lists: the step is spent by the walk, and a record it passed
+// by would stand against it once its layer is shown again. A hidden
+// record is restored or erased without being drawn (see the restore and
+// erase jobs).
+inline bool SxdWalk::HiddenRecordTakenBack()
 {
-    if (s.ChangeOn == 0 || s.SelectStr.empty())
+    const bool undoErase = s.eraseon == 1 && s.noselected == 1;
+    if ((s.ChangeOn == 0 && s.eraseon != 2 && !undoErase) || s.SelectStr.empty())
         return false;
     SelIndex = 0;
     SelectionTest();
@@ -572,7 +579,7 @@ inline SxdWalk::Flow SxdWalk::Filters()
     auto flag = [layer](const std::vector<int16_t>& v) { return layer < v.size() ? v[layer] : int16_t(0); };
     if (flag(s.LayerNonPrintable) == 1 && dim.IsPrinting)
         return Flow::NextRecord;
-    if (flag(s.LayerOff) == 1 && !dim.GetAttr && !HiddenChangeTakenBack()) {
+    if (flag(s.LayerOff) == 1 && !dim.GetAttr && !HiddenRecordTakenBack()) {
         // The window pre-pass of a drawing in the old real format marks
         // whatever the box touches, hidden or not: a record no one sees is
         // left out of the page's selection step, as the other pass leaves

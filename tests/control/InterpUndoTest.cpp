@@ -1650,6 +1650,66 @@ TEST(InterpUndo, AChangeWithAnItemOnAFrozenLayerIsUndoneWhole)
     }
 }
 
+// An erase undone while a layer of an erased item is frozen gives that
+// item back too, hidden with its layer: the undo of the erase is spent, and
+// an item it passed by would stay erased for good once the layer is thawed.
+TEST(InterpUndo, AnEraseUndoneWhileALayerIsFrozenGivesBackItsItemsToo)
+{
+    const auto freeze = [](RoundTrip& t, int16_t state) {
+        std::vector<std::string> names;
+        std::vector<int16_t> states;
+        ASSERT_EQ(t.c.k.GetLayers(names, states), 256);
+        states[7] = state;
+        ASSERT_TRUE(t.c.k.SetLayers(names, states));
+    };
+    struct Case {
+        const char* what;
+        bool all; // the whole drawing selected and erased instead of a list of handles
+    };
+    for (const Case& k : {Case{"a list erased", false}, Case{"all erased", true}}) {
+        SCOPED_TRACE(k.what);
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(1, 1, 3, 8), c = t.Line(5, 5, 9, 9);
+        cKelo::LongArr one{0, b};
+        ASSERT_TRUE(t.c.k.ChangeLayer(one, 7));
+        t.nav.SmallCancel();
+        const auto before = LiveRecords(t.sxd);
+        if (k.all) {
+            t.Run(85); // select all
+        } else {
+            cKeloNav::Handles_t h{a, b, c};
+            ASSERT_TRUE(t.nav.SelectItems(h, 0));
+        }
+        t.nav.Command(23); // erase
+        t.nav.Action();
+        ASSERT_TRUE(LiveRecords(t.sxd).empty());
+        freeze(t, 1);
+        t.Run(24);
+        freeze(t, 0);
+        EXPECT_EQ(LiveRecords(t.sxd), before);
+    }
+}
+
+// The Undo of an addition made while the item's layer is frozen erases the
+// item all the same: the step is spent by it, and an item it passed by
+// would stand against it once the layer is thawed.
+TEST(InterpUndo, UndoingAnAdditionErasesItsItemOnAFrozenLayerToo)
+{
+    RoundTrip t;
+    t.Line(0, 0, 4, 2);
+    const auto without = LiveRecords(t.sxd);
+    t.nav.Add_Line(1, 1, 0, 3, 8, 0, 3, 1, 0, 7, {});
+    std::vector<std::string> names;
+    std::vector<int16_t> states;
+    ASSERT_EQ(t.c.k.GetLayers(names, states), 256);
+    states[7] = 1; // frozen
+    ASSERT_TRUE(t.c.k.SetLayers(names, states));
+    t.Run(24);
+    states[7] = 0;
+    ASSERT_TRUE(t.c.k.SetLayers(names, states));
+    EXPECT_EQ(LiveRecords(t.sxd), without);
+}
+
 // Edits a host joins into one step (ContinueUndo) go back and come again
 // whole, however many entries the step holds, and cycle after cycle.
 TEST(InterpUndo, AContinuedStepOfManyEntriesIsRedoneWhole)
