@@ -21,6 +21,49 @@ namespace {
 
 struct Column { double width = 0; Align align = Align::Left; };
 
+// A table's text shrinks to fit its cells down to this size (or the
+// document's own size when that is smaller) and no further: one word no
+// blank can break must not set a whole report in type nobody can read.
+constexpr double ReadableCellPoints = 6;
+
+// A word still wider than its cell at the readable size is broken inside
+// the cell, between letters, so that all of it is printed there.
+QString BreakOverlongWords(const QString& text, const QFont& font, double room)
+{
+    const QFontMetricsF fm(font);
+    QString out, word;
+    auto flush = [&] {
+        if (fm.horizontalAdvance(word) <= room) {
+            out += word;
+        } else {
+            QString chunk;
+            for (qsizetype i = 0; i < word.size();) {
+                const qsizetype n = word[i].isHighSurrogate() && i + 1 < word.size() ? 2 : 1;
+                const QString next = chunk + word.mid(i, n);
+                if (!chunk.isEmpty() && fm.horizontalAdvance(next) > room) {
+                    out += chunk + QLatin1Char('\n');
+                    chunk = word.mid(i, n);
+                } else {
+                    chunk = next;
+                }
+                i += n;
+            }
+            out += chunk;
+        }
+        word.clear();
+    };
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+            flush();
+            out += ch;
+        } else {
+            word += ch;
+        }
+    }
+    flush();
+    return out;
+}
+
 // A column format: "|"-separated widths, each with ">", "^" or "<" in front.
 std::vector<Column> ParseFormat(const QString& format)
 {
@@ -672,7 +715,7 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
     }
     if (!append && !header.isEmpty()) {
         std::vector<CellSpec> cells = row(header, headerShade);
-        SetOneSize(cells, 0);
+        SetOneSize(cells, 0, SmallestCellSize());
         tableHeaderRow_ = tableRows_;
         PlaceRow(cells, tableRows_++, nullptr);
         tableHeaderCells_ = cells;
@@ -682,7 +725,7 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
     }
     if (!body.isEmpty()) {
         std::vector<CellSpec> cells = row(body, appendedShade);
-        const double size = SetOneSize(cells, tableBodySize_);
+        const double size = SetOneSize(cells, tableBodySize_, SmallestCellSize());
         if (tableBodySize_ > 0 && size < tableBodySize_) ShrinkTableBody(size);
         tableBodySize_ = size;
         const std::vector<CellSpec>* header = tableHeaderCells_.empty() ? nullptr : &tableHeaderCells_;
@@ -702,13 +745,22 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
     x_ = left_;
 }
 
-double Layout::SetOneSize(std::vector<CellSpec>& cells, double atMost)
+double Layout::SetOneSize(std::vector<CellSpec>& cells, double atMost, double readable)
 {
+    // A number set smaller than the readable size to stay whole keeps its
+    // own size and does not take the rest of the table down with it.
     double size = atMost;
-    for (const CellSpec& c : cells)
-        if (size <= 0 || c.font.size < size) size = c.font.size;
-    for (CellSpec& c : cells) c.font.size = size;
+    for (const CellSpec& c : cells) {
+        const double s = std::max(c.font.size, readable);
+        if (size <= 0 || s < size) size = s;
+    }
+    for (CellSpec& c : cells) c.font.size = std::min(c.font.size, size);
     return size;
+}
+
+double Layout::SmallestCellSize() const
+{
+    return std::min(ReadableCellPoints, font_.size);
 }
 
 void Layout::ShrinkTableBody(double size)
@@ -717,14 +769,15 @@ void Layout::ShrinkTableBody(double size)
     for (Page& page : pages_)
         for (Item& it : page.items)
             if (it.kind == Item::Cell && it.table == table && it.row >= 0 && it.row != tableHeaderRow_)
-                it.font.size = size;
+                it.font.size = std::min(it.font.size, size);
     for (const auto& [block, row] : tableBodyFlow_) {
         if (block >= flow_.blocks.size()) continue;
         auto* t = std::get_if<rtf::Table>(&flow_.blocks[block]);
         if (!t || row >= t->rows.size()) continue;
         for (rtf::Cell& cell : t->rows[row].cells)
             for (rtf::Paragraph& p : cell.paragraphs)
-                for (rtf::Run& run : p.runs) run.format.halfPoints = int(std::lround(size * 2));
+                for (rtf::Run& run : p.runs)
+                    run.format.halfPoints = std::min(run.format.halfPoints, int(std::lround(size * 2)));
     }
 }
 
@@ -741,7 +794,12 @@ std::vector<Layout::CellSpec> Layout::FitRow(std::vector<CellSpec> cells) const
     const double scale = WidthScale(total);
     if (scale < 1)
         for (CellSpec& c : cells) c.width = std::floor(c.width * scale);
-    for (CellSpec& c : cells) c.font = CellFont(c);
+    for (CellSpec& c : cells) {
+        c.font = CellFont(c);
+        const double room = c.width - 2 * padX_;
+        if (room > 0 && !rt::IsNumeric(c.text) && WidestWord(c.text, QtFont(c.font)) > room)
+            c.text = BreakOverlongWords(c.text, QtFont(c.font), room);
+    }
     return cells;
 }
 
@@ -753,8 +811,10 @@ FontSpec Layout::CellFont(const CellSpec& cell) const
     if (room <= 0 || cell.text.isEmpty()) return f;
     const double widest = WidestWord(cell.text, QtFont(f));
     if (widest <= room) return f;
-    // Half points, the steps rich text can hold, and no smaller than 1 pt.
-    constexpr double Smallest = 1;
+    // Half points, the steps rich text can hold; a number no smaller than
+    // 1 pt, so that it is never split, any other text no smaller than the
+    // readable size, below which its words are broken in the cell.
+    const double Smallest = rt::IsNumeric(cell.text) ? 1 : std::min(ReadableCellPoints, f.size);
     f.size = std::max(Smallest, std::floor(f.size * room / widest * 2) / 2);
     while (f.size > Smallest && WidestWord(cell.text, QtFont(f)) > room) f.size = std::max(Smallest, f.size - 0.5);
     return f;
@@ -894,10 +954,11 @@ void Layout::RenderGrid(const forms::FlexGrid& grid)
     ResetLaidTable();
     // One size for the fixed rows and one for the others: the largest at
     // which every cell of each fits.
-    auto oneSize = [](std::vector<std::vector<CellSpec>>& rows) {
+    const double readable = SmallestCellSize();
+    auto oneSize = [readable](std::vector<std::vector<CellSpec>>& rows) {
         double size = 0;
-        for (auto& cells : rows) size = SetOneSize(cells, size);
-        for (auto& cells : rows) SetOneSize(cells, size);
+        for (auto& cells : rows) size = SetOneSize(cells, size, readable);
+        for (auto& cells : rows) SetOneSize(cells, size, readable);
     };
     std::vector<std::vector<CellSpec>> header;
     for (int r = 0; r < std::min(grid.FixedRows(), grid.Rows()); ++r) header.push_back(cellsOf(r));

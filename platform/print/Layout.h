@@ -26,10 +26,14 @@
 //    laid out on that page before it, a title or a caption), so that every
 //    page of a long report shows what its columns hold. Cells have 60 twips of room left and right
 //    and 30 above and below the text, unless the document sets its own. A cell's text wraps at the blanks
-//    between words and never inside a word (CellLines, PagePainter.h); when
-//    a word is wider than the cell's room, the cell's text is set in the
-//    largest size, in half points, at which its widest word fits, so that
-//    no number or caption is split or clipped. A table is set in one size
+//    between words (CellLines, PagePainter.h); when a word is wider than
+//    the cell's room, the cell's text is set in the largest size, in half
+//    points, at which its widest word fits, so that no number or caption is
+//    split or clipped. Text other than a number shrinks no further than
+//    6 pt (or the document's size when smaller); a word still too wide
+//    there is broken between its letters inside its cell, and a number set
+//    smaller than that keeps its own size, so that neither takes the rest
+//    of the table down into unreadable type. A table is set in one size
 //    for its header and one for its body, the largest at which every cell
 //    of each fits, so that the figures of a column never differ in size
 //    (a grid likewise). The same widths and sizes go
@@ -366,7 +370,8 @@ private:
     void ShrinkTableBody(double size);
     // Sets every cell of the row in the smallest of their fitted sizes (and
     // of `atMost` when it is above 0); returns that size.
-    static double SetOneSize(std::vector<CellSpec>& cells, double atMost);
+    static double SetOneSize(std::vector<CellSpec>& cells, double atMost, double readable);
+    double SmallestCellSize() const;
     QImage picture_;
     QStringList headerParts_;
     QString footer_;

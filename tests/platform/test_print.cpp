@@ -262,6 +262,57 @@ TEST(PrintLayout, AWordWiderThanItsCellIsSetSmallerNotSplit)
     EXPECT_EQ(rows[0].cells[2].paragraphs.front().runs.front().format.halfPoints, int(header * 2));
 }
 
+// A word no blank can break (a memo typed without spaces, a long surname)
+// shrinks its row's table only down to a readable size; below that the word
+// is broken inside its own cell, and nothing of it is lost. A number shrinks
+// alone rather than split, and never takes its neighbours down with it.
+TEST(PrintLayout, AnOverlongWordIsBrokenInItsCellNotShrunkUnreadable)
+{
+    testsupport::App();
+    const QString memo = QString(120, QLatin1Char('x'));
+    const QString greek = QString::fromUtf8("ΗΛΕΚΤΡΟΛΟΓΙΚΗΕΓΚΑΤΑΣΤΑΣΗ");          // 24 letters
+    const QString number = QStringLiteral("123456789012345678901234567890");
+    const struct { const char* format; QString wide; bool broken; bool alone; } cases[] = {
+        {">8mm|30mm|60mm", memo, true, false},
+        {">8mm|22mm|60mm", greek, true, false},
+        {">8mm|22mm|60mm", QString::fromUtf8("Κωνσταντινίδης"), false, false},
+        {">8mm|>10mm|60mm", number, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wide.toStdString());
+        print::Layout doc;
+        doc.StartDoc();
+        doc.SetFontName("arial");
+        doc.SetFontSize(11);
+        doc.AddTable(c.format, "AA|Όνομα|Σημειώσεις", "||");
+        doc.AddTable(c.format, "", "1|" + c.wide + "|εργασία στο κτίριο", 0, 0, true);
+        doc.AddTable(c.format, "", "2|Νίκος|πίνακας", 0, 0, true);
+        ExpectCellsInside(doc);
+        std::map<QString, Item> byText;
+        for (const Item& it : ItemsOf(doc.Pages()[0], Item::Cell)) byText[it.text] = it;
+        const double ordinary = byText[QStringLiteral("Νίκος")].font.size;
+        EXPECT_GE(ordinary, 6);
+        for (const char* body : {"1", "2", "εργασία στο κτίριο", "πίνακας"})
+            EXPECT_EQ(byText[QString::fromUtf8(body)].font.size, ordinary) << body;
+        const auto wide = std::find_if(byText.begin(), byText.end(), [&](const auto& kv) {
+            return QString(kv.first).remove(QLatin1Char('\n')) == c.wide;
+        });
+        ASSERT_NE(wide, byText.end());
+        const Item& cell = wide->second;
+        const QStringList lines = print::CellLines(cell.text, print::QtFont(cell.font), cell.rect.width() - 120);
+        EXPECT_EQ(lines.join(QString()), c.wide);
+        EXPECT_EQ(lines.size() > 1, c.broken);
+        if (c.alone) {
+            EXPECT_LT(cell.font.size, ordinary);
+        } else {
+            EXPECT_EQ(cell.font.size, ordinary);
+        }
+        // The one-size look for a word that fits a little smaller.
+        if (!c.broken && !c.alone) {
+            EXPECT_LT(ordinary, 11);
+        }
+    }
+}
+
 TEST(PrintLayout, GridAndRichTextTablesAreScaledToo)
 {
     testsupport::App();
