@@ -3,6 +3,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
 #include <QFile>
+#include <QFontDatabase>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,16 @@ constexpr int SketchSheetPrintDots = 2000;
 
 namespace SketchSheets {
 
+bool InstallSymbolFont()
+{
+    static int id = -1;
+    if (id < 0) {
+        QFile f(QStringLiteral(":/ruzadu/vemar_electron.ttf"));
+        if (f.open(QIODevice::ReadOnly)) id = QFontDatabase::addApplicationFontFromData(f.readAll());
+    }
+    return id >= 0;
+}
+
 bool LoadSnapshot(const QString& path, Snapshot& out, bool clear)
 {
     if (path.isEmpty() || !win32::FileExists(path)) return false;
@@ -58,6 +69,9 @@ bool LoadSnapshot(const QString& path, Snapshot& out, bool clear)
     const int right = int16_t(SketchSheetWord(head, 10)), bottom = int16_t(SketchSheetWord(head, 12));
     const int inch = SketchSheetWord(head, 14);
     if (inch == 0 || right <= left || bottom <= top) return false;
+    // The symbols of a snapshot are texts in the editor's symbol font,
+    // which a program that prints the snapshot must know too.
+    InstallSymbolFont();
     std::string error;
     const gdi::HBITMAP bitmap = gdi::LoadPicture(path.toStdString(), &error);
     if (!bitmap) return false;
