@@ -2,9 +2,9 @@
 #include "control/construct/PrgRest_options.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win32/Win32.h"
+#include "quotation/officialforms/SketchSheets.h"
 
 #include <QFile>
-#include <QFontDatabase>
 
 namespace ruzadu::EditorResources {
 
@@ -17,9 +17,8 @@ QByteArray SymbolFontData()
 
 bool InstallSymbolFont()
 {
-    static int id = -1;
-    if (id < 0) id = QFontDatabase::addApplicationFontFromData(SymbolFontData());
-    return id >= 0;
+    // One registration for the editor and the snapshots' print.
+    return SketchSheets::InstallSymbolFont();
 }
 
 QByteArray DoorMetafile()

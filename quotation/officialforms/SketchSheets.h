@@ -15,6 +15,11 @@ struct Snapshot {
     QImage picture;
 };
 
+// The electrical-symbol font vemar_electron, in which the drawing editor
+// writes its symbols, made known to this program once; false when it
+// cannot be.
+bool InstallSymbolFont();
+
 // False for a file that is missing or is no readable placeable metafile.
 // The picture is played on white, or with `clear` on a clear ground, so
 // that what lies under it (the millimetre paper) shows around its lines.

@@ -135,6 +135,34 @@ TEST_F(SheetPrintTest, MillimetrePaperWithoutItsPictureLeavesThePagesPlain)
     EXPECT_TRUE(layout.Pages()[2].items.empty());
 }
 
+// A small plan (an inch across as the snapshot gives it) fitted to an A4
+// page is drawn from a picture fine enough for the paper, on plain and on
+// millimetre paper alike, not from a screen-sized picture blown up into
+// blocks; the picture keeps its own size in inches.
+TEST_F(SheetPrintTest, AFittedPlanIsDrawnFineEnoughForThePaper)
+{
+    for (bool millimetre : {false, true}) {
+        QTemporaryDir fresh;
+        QFile f(SnapshotSheetLayout::SnapshotPath(fresh.path(), QStringLiteral("J1"), 2));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(SheetPrintWmfWithLine(1440, 1080));
+        f.close();
+        print::Layout l;
+        SnapshotSheetLayout s(l);
+        SnapshotSheetLayout::Choices choices;
+        choices.millimetre = millimetre;
+        s.LayOut(fresh.path(), QStringLiteral("J1"), choices, Paper());
+        ASSERT_EQ(l.PageCount(), 9);
+        const std::vector<Item> pictures = SheetPictures(l.Pages()[1]);
+        ASSERT_FALSE(pictures.empty());
+        const Item& plan = pictures.back();
+        ASSERT_GT(plan.rect.width(), 1440 * 5);   // fitted: several times its own inch
+        const double dotsPerInch = plan.picture.width() / (plan.rect.width() / 1440.0);
+        EXPECT_GE(dotsPerInch, 200) << millimetre;
+        EXPECT_NEAR(plan.picture.width() / (plan.picture.dotsPerMeterX() * 0.0254), 1.0, 0.01) << millimetre;
+    }
+}
+
 // The paper shows around a floor plan's lines: what the snapshot leaves
 // empty is clear over the millimetre paper, and white on plain paper.
 TEST_F(SheetPrintTest, TheMillimetrePaperShowsAroundAFloorPlan)

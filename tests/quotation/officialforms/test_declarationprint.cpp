@@ -6,6 +6,8 @@
 #include "quotation/officialforms/BlankForms.h"
 #include "quotation/officialforms/Ektypvsh_dhlvshs.h"
 #include "quotation/officialforms/Pr_dioruosh_ektypvshs.h"
+#include "quotation/officialforms/SketchSheets.h"
+#include "platform/gdi/Gdi.h"
 #include "tests/quotation/officialforms/DeclarationFixture.h"
 #include <QDir>
 #include <QtEndian>
@@ -503,6 +505,52 @@ TEST_F(DeclarationPrintTest, ThePanelIsFittedBelowFourteenCentimetres)
         EXPECT_NEAR(one.back().rect.height(), room * 4000 / 5000, 1);
         EXPECT_NEAR(one.back().rect.top(), 15.05 * 1440 / 2.54 + 280, 0.01);
     }
+}
+
+// A snapshot's text in the electrical-symbol font, placed by the drawing
+// editor: a letter of one face, played back in the program that prints
+// the declaration.
+QByteArray DeclarationSymbolWmf(const char* face)
+{
+    const gdi::HDC dc = gdi::CreateMetaFile();
+    gdi::SetMapMode(dc, gdi::MM_ANISOTROPIC);
+    gdi::SetWindowExtEx(dc, 1440, 1440);
+    gdi::LogFont lf;
+    lf.height = -1000;
+    lf.faceName = face;
+    const gdi::HGDIOBJ font = gdi::CreateFontIndirect(lf);
+    gdi::SelectObject(dc, font);
+    gdi::TextOutA(dc, 200, 200, "A");
+    const gdi::HMETAFILE mf = gdi::CloseMetaFile(dc);
+    gdi::DeleteObject(font);
+    QByteArray records(int(gdi::GetMetaFileBitsEx(mf, 0, nullptr)), 0);
+    gdi::GetMetaFileBitsEx(mf, uint32_t(records.size()), reinterpret_cast<uint8_t*>(records.data()));
+    gdi::DeleteMetaFile(mf);
+    QByteArray b;
+    const uint16_t head[10] = {0xCDD7, 0x9AC6, 0, 0, 0, 1440, 1440, 1440, 0, 0};
+    uint16_t sum = 0;
+    for (uint16_t w : head) sum ^= w;
+    for (uint16_t w : head) b.append(char(w & 0xFF)).append(char(w >> 8));
+    b.append(char(sum & 0xFF)).append(char(sum >> 8));
+    return b + records;
+}
+
+TEST_F(DeclarationPrintTest, ASnapshotsSymbolsPrintInTheSymbolFont)
+{
+    QImage played[2];
+    const char* faces[2] = {"vemar_electron", "no such face"};
+    for (int i = 0; i < 2; ++i) {
+        const QString path = dir.filePath(QStringLiteral("s%1.wmf").arg(i));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(DeclarationSymbolWmf(faces[i]));
+        f.close();
+        SketchSheets::Snapshot shot;
+        ASSERT_TRUE(SketchSheets::LoadSnapshot(path, shot));
+        played[i] = shot.picture.convertToFormat(QImage::Format_RGB32);
+    }
+    // The symbol, not the letter A of the face a missing one falls back to.
+    EXPECT_NE(played[0], played[1]);
 }
 
 } // namespace
