@@ -215,6 +215,9 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange)
         s.thandle = 0;
         dim.CopyKELOClipboard = rt::Variant(QByteArray(items.data(), static_cast<qsizetype>(items.size())));
         LibFileIO::KillFile(path);
+        // The sections of the copy before must not ride along with these
+        // records when this copy's sections cannot be written.
+        dim.CopyKELOClipboardExtra = rt::Variant(QByteArray());
         int16_t again = 0, err = 0;
         LibFileIO::OpenBinary(2, path, again, err, 0);
         if (err == 0) {

@@ -100,24 +100,27 @@ void cModKelo::NearChange(int16_t ChangeOn, float ChangeW, int16_t& firstdr, int
     }
     CheckHead(page, kindPos);
     if (firstdr == 0) {
-        if (!undo) {
-            const LibMath::Settings& set = parts_.Conversion();
-            const std::string entry = std::string(1, static_cast<char>(static_cast<uint8_t>(ChangeOn))) +
-                                      LibMath::SingleToBin4(set, ChangeW) + SelectStr;
-            NeedPart(parts_.ModSxd1).PutNowUndoString(22, entry);
-            ++aaChange;
-        }
         if (ChangeFileNo != 0)
             LibFileIO::CloseFile(ChangeFileNo);
         ChangeFileNo = 0;
         ChangeRow = 0;
-        const std::string path = WorkFile(parts_, "~CH", aaChange);
+        const int16_t fileNo = undo ? aaChange : static_cast<int16_t>(aaChange + 1);
+        const std::string path = WorkFile(parts_, "~CH", fileNo);
         int16_t error = 0, number = 0;
         ChangeShort = false;
         if (!path.empty() && (!undo || LibFileIO::FileExists(path))) {
             LibFileIO::OpenBinary(undo ? 0.0f : 1.0f, path, number, error, 0);
             if (error == 0)
                 ChangeFileNo = number;
+        }
+        // Without its file a change keeps no old values: an undo entry for
+        // it would restore nothing, so none is pushed.
+        if (!undo && ChangeFileNo != 0) {
+            const LibMath::Settings& set = parts_.Conversion();
+            const std::string entry = std::string(1, static_cast<char>(static_cast<uint8_t>(ChangeOn))) +
+                                      LibMath::SingleToBin4(set, ChangeW) + SelectStr;
+            NeedPart(parts_.ModSxd1).PutNowUndoString(22, entry);
+            aaChange = fileNo;
         }
         if (undo && ChangeFileNo == 0) {
             ChangeShort = true;

@@ -651,3 +651,32 @@ TEST(InterpClipboard, EachPasteOfAnExtendedPolylineTakesAVertexArrayOfItsOwn)
         EXPECT_EQ(ClipGeometry(to, pasted[0].first), moved(home, 10));
     }
 }
+
+// A copy whose sections cannot be written (a line style too long for the
+// drawing file) carries no sections: the keys of the copy before it do not
+// ride along to the new copy's items.
+TEST(InterpClipboard, ACopyWhoseSectionsFailCarriesNoneOfTheCopyBefore)
+{
+    FilesControl from;
+    const int32_t keyed = from.Line(0, 0, 1, 0, false);
+    const int32_t plain = from.Line(2, 3, 3, 3, false);
+    ASSERT_TRUE(from.c.k.SetHandleKey(keyed, "παλιό"));
+    float bx = 0, by = 0;
+    cKelo::LongArr first{0, keyed};
+    ASSERT_GT(from.c.k.Copy_Kelo(first, bx, by).size(), ClipHeaderBytes);
+    ASSERT_FALSE(from.c.Dim().CopyKELOClipboardExtra.toBytes().isEmpty());
+
+    ASSERT_TRUE(from.c.k.SetLineStyle(1, "LONG," + std::string(40000, '1')));
+    cKelo::LongArr second{0, plain};
+    const std::vector<uint8_t> block = from.c.k.Copy_Kelo(second, bx, by);
+    ASSERT_GT(block.size(), ClipHeaderBytes);
+    EXPECT_TRUE(from.c.Dim().CopyKELOClipboardExtra.toBytes().isEmpty());
+
+    FilesControl to;
+    float px = 0, py = 0;
+    rt::Variant ret;
+    ASSERT_TRUE(to.c.k.Paste_Kelo(px, py, block, ret));
+    const std::vector<int32_t> now = to.Records();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(to.c.k.GetHandleKey(now[0]), "");
+}

@@ -26,6 +26,8 @@
 #include "control/view/SxdWalk.h"
 #include "control/view/ViewLinks.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -348,6 +350,24 @@ TEST_F(Jobs, AChangeOutOfRangeOrAMissingChangeFileChangesNothing)
     EXPECT_EQ(s->sxdarr[at[0] + 8], 9);
     EXPECT_EQ(s->aaChange, 4);
     EXPECT_TRUE(LibFileIO::FileExists(cut));
+}
+
+// A change whose old values cannot be kept (its change file's name taken
+// by a folder) pushes no undo entry: an undo would restore nothing.
+TEST_F(Jobs, AChangeWithoutItsChangeFileLeavesNoUndoEntry)
+{
+    const auto at = Lay({Line(1, 1, 2, 2)});
+    MarkSelected(at);
+    const std::string taken = work.path().toStdString() + "/~CH1.tmp";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(taken)));
+    s->SelectStr = Addresses(at);
+    s->ChangeOn = 2;
+    s->ChangeW = 5;
+    Walk();
+    EXPECT_EQ(s->sxdarr[at[0] + 8], 5); // the change itself goes in
+    EXPECT_EQ(UndoTop(), "");
+    EXPECT_EQ(s->aaChange, 0);
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(taken)).isDir());
 }
 
 TEST_F(Jobs, TheStyleChangeFollowsTheKindRules)
