@@ -215,9 +215,12 @@ struct cXMLImport::Pass {
     {
         if (transform)
             LibMath::TransformPointMul(px, py, matrix);
-        px = xIns + px - xMin;
-        py = yIns + py - yMin;
-        pz = zIns + pz - zMin;
+        // The shift is taken whole before it moves the point: a sum of two
+        // large coordinates first would round to a coarser step, and a
+        // drawing put back at its own corner would not come back in place.
+        px = static_cast<float>(static_cast<double>(xIns) - xMin + px);
+        py = static_cast<float>(static_cast<double>(yIns) - yMin + py);
+        pz = static_cast<float>(static_cast<double>(zIns) - zMin + pz);
     }
     // The members make one property of every string they are handed, so
     // the unused entry 0 stays behind: an empty property would be added

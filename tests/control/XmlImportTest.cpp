@@ -335,6 +335,34 @@ TEST_F(XmlImport, CoordinatesAreReadByTheirLeadingNumber)
     }
 }
 
+// A drawing in national grid coordinates imported at its own minimum
+// corner keeps every point where the document has it: the shift is taken
+// whole, not after a sum that rounds to the grid's coarser step.
+TEST_F(XmlImport, ADrawingImportedAtItsMinimumCornerKeepsItsCoordinates)
+{
+    const struct {
+        const char *xMin, *yMin, *x, *y;
+    } rows[] = {
+        {"4300000.5", "4300000.5", "4300199", "4300001"},
+        {"300000.03125", "4100000.5", "300099.9375", "4100123.5"},
+        {"-1E30", "1E30", "5", "-7.25"},
+    };
+    for (const auto& r : rows) {
+        control.calls.clear();
+        const std::string doc = "<?xml version='1.0'?><KELO><General Version=\"1.0\"/><Drawings xMin=\"" +
+                                std::string(r.xMin) + "\" yMin=\"" + r.yMin +
+                                "\" zMin=\"0\"><Drawing Name=\"MainDrawing\">" +
+                                XmlImportPoint(std::string(kXmlImportPen) + " x=\"" + r.x + "\" y=\"" + r.y +
+                                               "\" z=\"0\"") +
+                                "</Drawing></Drawings></KELO>";
+        const float x = std::stof(r.xMin), y = std::stof(r.yMin);
+        ASSERT_TRUE(Import(doc, "", x, y, 0)) << r.x;
+        const rt::Variant px(std::stof(r.x)), py(std::stof(r.y));
+        EXPECT_EQ(control.calls.at(1), "Add_Point(" + xml::TextOf(px) + "," + xml::TextOf(py) + ",0,[],1,2,3,4)")
+            << r.x;
+    }
+}
+
 // A document type naming an outside entity: the file it names is never
 // read, and the items are imported all the same.
 TEST_F(XmlImport, AnOutsideEntityIsNeverRead)
