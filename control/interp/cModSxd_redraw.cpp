@@ -90,6 +90,7 @@ void KeloActionInterpreter::Redraw()
         cModSxd1::CancelAfterShow(sxd.drawchange, a.delcmnd, sxd.refreshz, a.zoomon, sxd.inwinsel, sxd.noselected,
                                   sxd.redoon, sxd.eraseon, sxd.ExplodeOn[0], sxd.PeditOn, sxd.RangeSel, sxd.DivideOn,
                                   sxd.DivideCount);
+        sxd.RedoErase = false;
         if (a.Scrollchange == 1)
             ScrollStepRefresh();
         if (a.RedrawAgain == 1) {

@@ -106,6 +106,7 @@ StepEnd KeloActionInterpreter::EraseCommand(KeloActionState& a)
     a.CmdArmed = 0;
     a.selectm = a.entolmsg;
     sxd.eraseon = 1;
+    sxd.RedoErase = false;
     sxd.drawchange = 2;
     return StepEnd::End;
 }
@@ -256,6 +257,7 @@ bool KeloActionInterpreter::ApplyUndoEntry(KeloActionState& a, bool undo, int16_
                             a.llnff, kind, sxd.eraseon, sxd.drawchange, sxd.redostr);
         kelo.NearKind(kind, sxd.noselected, sxd.redostr, sxd.SelectStr, blokl, sxd.BFKill, BFKl, sxd.ShowBl,
                       sxd.SetBlock, sxd.RangeSel);
+        sxd.RedoErase = !undo && kind == 2;
         return true;
     }
     case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12:

@@ -682,6 +682,10 @@ public:
     // step is queued, so the entries its walk records keep the rest.
     std::vector<std::string> RedoRest;
     bool RedoGroupNext = false;
+    // The erase the walk runs is a Redo's: it takes the records it erased
+    // before, whatever their layer now. Set by the Redo, cleared once the
+    // walk is done; a user's own erase never carries it.
+    bool RedoErase = false;
     // The first point of the line being entered (lineon and firstsec set).
     float LineStartX = 0, LineStartY = 0, LineStartZ = 0;
     // Toggle flags of the engine, 1 = on.

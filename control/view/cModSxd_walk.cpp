@@ -558,14 +558,15 @@ inline SxdWalk::Flow SxdWalk::Head()
 // the walks passed by would shift the rows of the records after it. A
 // hidden record's row keeps it as it is (see the property change job).
 // Likewise the restore of an erase gives back every record it erased,
-// whatever its layer now, and the erase of an undone addition takes every
-// record it lists: the step is spent by the walk, and a record it passed
-// by would stand against it once its layer is shown again. A hidden
+// whatever its layer now, and the erase of an undone addition or of a
+// redone erase takes every record it lists: the step is spent by the walk,
+// and a record it passed by would stand against it once its layer is shown
+// again. A user's own erase keeps to what is shown. A hidden
 // record is restored or erased without being drawn (see the restore and
 // erase jobs).
 inline bool SxdWalk::HiddenRecordTakenBack()
 {
-    const bool undoErase = s.eraseon == 1 && s.noselected == 1;
+    const bool undoErase = s.eraseon == 1 && (s.noselected == 1 || s.RedoErase);
     if ((s.ChangeOn == 0 && s.eraseon != 2 && !undoErase) || s.SelectStr.empty())
         return false;
     SelIndex = 0;

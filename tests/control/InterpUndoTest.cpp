@@ -1690,6 +1690,60 @@ TEST(InterpUndo, AnEraseUndoneWhileALayerIsFrozenGivesBackItsItemsToo)
     }
 }
 
+// The Redo of an erase made while a layer of an erased item is frozen
+// erases that item too: the redo is spent by it, and an item it passed by
+// would stand in the drawing once the layer is thawed. Its undo gives all
+// of them back.
+TEST(InterpUndo, AnEraseRedoneWhileALayerIsFrozenTakesItsItemsToo)
+{
+    const auto freeze = [](RoundTrip& t, int16_t state) {
+        std::vector<std::string> names;
+        std::vector<int16_t> states;
+        ASSERT_EQ(t.c.k.GetLayers(names, states), 256);
+        states[7] = state;
+        ASSERT_TRUE(t.c.k.SetLayers(names, states));
+    };
+    struct Case {
+        const char* what;
+        bool all; // the whole drawing selected and erased instead of a list of handles
+    };
+    for (const Case& k : {Case{"a list erased", false}, Case{"all erased", true}}) {
+        SCOPED_TRACE(k.what);
+        RoundTrip t;
+        const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(1, 1, 3, 8), c = t.Line(5, 5, 9, 9);
+        cKelo::LongArr one{0, b};
+        ASSERT_TRUE(t.c.k.ChangeLayer(one, 7));
+        t.nav.SmallCancel();
+        const auto before = LiveRecords(t.sxd);
+        if (k.all) {
+            t.Run(85); // select all
+        } else {
+            cKeloNav::Handles_t h{a, b, c};
+            ASSERT_TRUE(t.nav.SelectItems(h, 0));
+        }
+        t.nav.Command(23); // erase
+        t.nav.Action();
+        ASSERT_TRUE(LiveRecords(t.sxd).empty());
+        t.Run(24);
+        ASSERT_EQ(LiveRecords(t.sxd), before);
+        freeze(t, 1);
+        t.Run(25);
+        freeze(t, 0);
+        EXPECT_TRUE(LiveRecords(t.sxd).empty());
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before);
+        // A user's own erase still keeps to what is shown: the item on the
+        // frozen layer, selected by the host, stays.
+        freeze(t, 1);
+        cKeloNav::Handles_t h{a, b, c};
+        ASSERT_TRUE(t.nav.SelectItems(h, 0));
+        t.nav.Command(23);
+        t.nav.Action();
+        freeze(t, 0);
+        EXPECT_EQ(LiveRecords(t.sxd).size(), 1u);
+    }
+}
+
 // The Undo of an addition made while the item's layer is frozen erases the
 // item all the same: the step is spent by it, and an item it passed by
 // would stand against it once the layer is thawed.
