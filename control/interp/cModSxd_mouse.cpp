@@ -84,6 +84,13 @@ KeloActionSteps::MouseNext KeloActionInterpreter::MousePhase()
     float vav = 0;
     int16_t xm = MousePixel(a.klikx), ym = MousePixel(a.kliky);
     sxd.SxdMouseXY(xm, ym, a.NewX, a.NewY, vav);
+    // The polling step snapped the pointer, but only to a whole pixel: the
+    // pixel's world point lies up to half a pixel off the grid, so the
+    // point is snapped again under the same conditions as the pointer.
+    if (sxd.SnapOn == 1 && sxd.selecton == 0 && a.zoomon == 0 && !(dim.SelectPoints && dim.SelectPointsFree)) {
+        int16_t snapped = 0;
+        NeedPart(parts_.ModSxd2).StrogSnap(sxd.SnapOn, a.GridMdx, a.GridMdy, a.NewX, a.NewY, snapped);
+    }
     if (!(dim.SelectPoints && dim.SelectPointsFree) && sxd.firstsec == 1)
         OrthoSecondPoint(a.NewX, a.NewY);
     if (a.OsnapOn == 0)

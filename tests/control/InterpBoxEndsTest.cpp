@@ -8,6 +8,7 @@
 #include "control/common/LibMath.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
+#include "control/store/prgSxd4_store.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +277,45 @@ TEST(InterpBoxEnds, AClickBecomesAPickOrAPoint)
     EXPECT_EQ(c.Steps().MousePhase(), BoxMouse::Nothing);
     EXPECT_EQ(a.lineoff, 0);
     EXPECT_TRUE(c.Steps().PointCalls.empty());
+}
+
+// The polling step snaps the pointer and hands on its pixel; the point a
+// click gives is the grid point itself, not the world point of that pixel
+// (which lies up to half a pixel off the grid).
+TEST(InterpBoxEnds, AClickedPointLiesOnTheSnapGrid)
+{
+    InterpControl c;
+    KeloActionState& a = c.State();
+    cModSxd& sxd = c.Store();
+    const std::array<float, 2> world = BoxEndsWorld(c, 71, 83);
+    float gx = world[0], gy = world[1];
+    ASSERT_TRUE(prgSxd4::RoundToStep(gx, gy, 0.4f, 0.4f));
+    struct Case {
+        int16_t snapOn;
+        bool freePoints;
+        std::array<float, 2> point;
+    };
+    for (const Case& k : std::vector<Case>{{1, false, {gx, gy}}, {0, false, world}, {1, true, world}}) {
+        c.Prop().SnapOn(k.snapOn != 0 ? -1 : 0);
+        c.Prop().SnapStepX(0.4f);
+        c.Prop().SnapStepY(0.4f);
+        sxd.SnapOn = k.snapOn;
+        a.GridMdx = a.GridMdy = 0.4f;
+        c.Dim().SelectPoints = c.Dim().SelectPointsFree = k.freePoints;
+        c.Steps().PointCalls.clear();
+        a.dragon = a.dragoff = a.zoomon = 0;
+        a.eventmouse = 5;
+        a.nowin = 1;
+        sxd.selecton = 0, sxd.lineon = 1, sxd.selectoff = 0, sxd.firstsec = 0;
+        a.lineoff = 0;
+        a.OsnapOn = 8;
+        a.klikx = 71, a.kliky = 83;
+        EXPECT_EQ(c.Steps().MousePhase(), BoxMouse::Point);
+        EXPECT_EQ(a.NewX, k.point[0]) << k.snapOn << k.freePoints;
+        EXPECT_EQ(a.NewY, k.point[1]) << k.snapOn << k.freePoints;
+        EXPECT_EQ(sxd.SnapOn, k.snapOn);
+    }
+    c.Dim().SelectPoints = c.Dim().SelectPointsFree = false;
 }
 
 TEST(InterpBoxEnds, CancelDropsTheSelectionAndCancelKeepSelectKeepsIt)
