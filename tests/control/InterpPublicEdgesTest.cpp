@@ -50,6 +50,19 @@ struct EdgesControl : InterpControl {
         return k.Add_Ellipse(xc, yc, z, a, b, rt::Variant(), pen);
     }
     std::string File(const char* name) const { return data.filePath(QString::fromLatin1(name)).toStdString(); }
+    // A block library folder of the test's own, named to the control; its
+    // path as the control names it, with the closing slash.
+    std::string BlockFolder()
+    {
+        std::string o, d, lib, com;
+        k.Shell().DirsGet(o, d, lib, com);
+        const QString blocks = data.filePath("blocks");
+        EXPECT_TRUE(QDir().mkpath(blocks));
+        lib = (blocks + "/").toStdString();
+        k.Shell().DirsSet(o, d, lib, com);
+        k.Shell().DirsGet(o, d, lib, com);
+        return lib;
+    }
     QByteArray Read(const std::string& path) const
     {
         QFile f(QString::fromStdString(path));
@@ -557,13 +570,7 @@ TEST(InterpPublicEdges, SelectRegionMembers)
 TEST(InterpPublicEdges, BlockNames)
 {
     EdgesControl c;
-    std::string o, d, lib, com;
-    c.k.Shell().DirsGet(o, d, lib, com);
-    const QString blocks = c.data.filePath("blocks");
-    ASSERT_TRUE(QDir().mkpath(blocks));
-    lib = (blocks + "/").toStdString();
-    c.k.Shell().DirsSet(o, d, lib, com);
-    c.k.Shell().DirsGet(o, d, lib, com);
+    const std::string lib = c.BlockFolder();
     const int32_t h = c.Line(0, 0, 10, 10);
     cKelo::LongArr one{0, h};
     EXPECT_FALSE(c.k.CreateBlock(one, "ABCDEFGHI", 0, 0));
@@ -581,12 +588,7 @@ TEST(InterpPublicEdges, BlockNames)
 TEST(InterpPublicEdges, BlocksRefuseAnInsertionPointTheStoreCannotKeep)
 {
     EdgesControl c;
-    std::string o, d, lib, com;
-    c.k.Shell().DirsGet(o, d, lib, com);
-    const QString blocks = c.data.filePath("blocks");
-    ASSERT_TRUE(QDir().mkpath(blocks));
-    lib = (blocks + "/").toStdString();
-    c.k.Shell().DirsSet(o, d, lib, com);
+    const QString blocks = QString::fromStdString(c.BlockFolder());
     const int32_t a = c.Line(0, 0, 10, 10), b = c.Line(10, 10, 20, 0);
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const struct {

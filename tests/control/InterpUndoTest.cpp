@@ -1574,6 +1574,16 @@ TEST(InterpUndo, ADrawingWithRowsInRecordOrderAndAGapOpensWithItsKeys)
     }
 }
 
+// Sets layer 7 of the round trip's control frozen (1) or shown (0).
+void FreezeLayer7(RoundTrip& t, int16_t state)
+{
+    std::vector<std::string> names;
+    std::vector<int16_t> states;
+    ASSERT_EQ(t.c.k.GetLayers(names, states), 256);
+    states[7] = state;
+    ASSERT_TRUE(t.c.k.SetLayers(names, states));
+}
+
 // An attribute change and its Undo and Redo with an item of the change on
 // a frozen layer, frozen before the change or only before its Undo or Redo,
 // its records listed by handle or all of the drawing selected: the hidden
@@ -1581,13 +1591,6 @@ TEST(InterpUndo, ADrawingWithRowsInRecordOrderAndAGapOpensWithItsKeys)
 // what it had, the others' rows not shifted by the hidden one.
 TEST(InterpUndo, AChangeWithAnItemOnAFrozenLayerIsUndoneWhole)
 {
-    const auto freeze = [](RoundTrip& t, int16_t state) {
-        std::vector<std::string> names;
-        std::vector<int16_t> states;
-        ASSERT_EQ(t.c.k.GetLayers(names, states), 256);
-        states[7] = state;
-        ASSERT_TRUE(t.c.k.SetLayers(names, states));
-    };
     enum Step { Freeze, Thaw, Change, Undo, Redo };
     struct Case {
         const char* what;
@@ -1617,8 +1620,8 @@ TEST(InterpUndo, AChangeWithAnItemOnAFrozenLayerIsUndoneWhole)
         const auto before = LiveRecords(t.sxd);
         for (Step step : k.steps) {
             switch (step) {
-            case Freeze: freeze(t, 1); break;
-            case Thaw: freeze(t, 0); break;
+            case Freeze: FreezeLayer7(t, 1); break;
+            case Thaw: FreezeLayer7(t, 0); break;
             case Undo: t.Run(24); break;
             case Redo: t.Run(25); break;
             case Change: {
@@ -1655,13 +1658,6 @@ TEST(InterpUndo, AChangeWithAnItemOnAFrozenLayerIsUndoneWhole)
 // an item it passed by would stay erased for good once the layer is thawed.
 TEST(InterpUndo, AnEraseUndoneWhileALayerIsFrozenGivesBackItsItemsToo)
 {
-    const auto freeze = [](RoundTrip& t, int16_t state) {
-        std::vector<std::string> names;
-        std::vector<int16_t> states;
-        ASSERT_EQ(t.c.k.GetLayers(names, states), 256);
-        states[7] = state;
-        ASSERT_TRUE(t.c.k.SetLayers(names, states));
-    };
     struct Case {
         const char* what;
         bool all; // the whole drawing selected and erased instead of a list of handles
@@ -1683,9 +1679,9 @@ TEST(InterpUndo, AnEraseUndoneWhileALayerIsFrozenGivesBackItsItemsToo)
         t.nav.Command(23); // erase
         t.nav.Action();
         ASSERT_TRUE(LiveRecords(t.sxd).empty());
-        freeze(t, 1);
+        FreezeLayer7(t, 1);
         t.Run(24);
-        freeze(t, 0);
+        FreezeLayer7(t, 0);
         EXPECT_EQ(LiveRecords(t.sxd), before);
     }
 }
@@ -1696,13 +1692,6 @@ TEST(InterpUndo, AnEraseUndoneWhileALayerIsFrozenGivesBackItsItemsToo)
 // of them back.
 TEST(InterpUndo, AnEraseRedoneWhileALayerIsFrozenTakesItsItemsToo)
 {
-    const auto freeze = [](RoundTrip& t, int16_t state) {
-        std::vector<std::string> names;
-        std::vector<int16_t> states;
-        ASSERT_EQ(t.c.k.GetLayers(names, states), 256);
-        states[7] = state;
-        ASSERT_TRUE(t.c.k.SetLayers(names, states));
-    };
     struct Case {
         const char* what;
         bool all; // the whole drawing selected and erased instead of a list of handles
@@ -1726,20 +1715,20 @@ TEST(InterpUndo, AnEraseRedoneWhileALayerIsFrozenTakesItsItemsToo)
         ASSERT_TRUE(LiveRecords(t.sxd).empty());
         t.Run(24);
         ASSERT_EQ(LiveRecords(t.sxd), before);
-        freeze(t, 1);
+        FreezeLayer7(t, 1);
         t.Run(25);
-        freeze(t, 0);
+        FreezeLayer7(t, 0);
         EXPECT_TRUE(LiveRecords(t.sxd).empty());
         t.Run(24);
         EXPECT_EQ(LiveRecords(t.sxd), before);
         // A user's own erase still keeps to what is shown: the item on the
         // frozen layer, selected by the host, stays.
-        freeze(t, 1);
+        FreezeLayer7(t, 1);
         cKeloNav::Handles_t h{a, b, c};
         ASSERT_TRUE(t.nav.SelectItems(h, 0));
         t.nav.Command(23);
         t.nav.Action();
-        freeze(t, 0);
+        FreezeLayer7(t, 0);
         EXPECT_EQ(LiveRecords(t.sxd).size(), 1u);
     }
 }

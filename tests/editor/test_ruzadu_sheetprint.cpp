@@ -84,6 +84,24 @@ protected:
         paper.fill(Qt::white);
         return paper;
     }
+    // The pictures of one page of the sheets of a job whose snapshot n (in
+    // a folder of its own) is a plan of the given size holding a line, laid
+    // out on plain or on millimetre paper.
+    std::vector<Item> PlanPictures(int n, int width, int height, bool millimetre, int page)
+    {
+        QTemporaryDir fresh;
+        QFile f(SnapshotSheetLayout::SnapshotPath(fresh.path(), QStringLiteral("J1"), n));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(SheetPrintWmfWithLine(width, height));
+        f.close();
+        print::Layout l;
+        SnapshotSheetLayout s(l);
+        SnapshotSheetLayout::Choices choices;
+        choices.millimetre = millimetre;
+        s.LayOut(fresh.path(), QStringLiteral("J1"), choices, Paper());
+        EXPECT_EQ(l.PageCount(), 9);
+        return page < l.PageCount() ? SheetPictures(l.Pages()[page]) : std::vector<Item>();
+    }
 };
 
 TEST_F(SheetPrintTest, NinePagesInEveryModeWithThePaperOnTheFloorPlans)
@@ -142,18 +160,7 @@ TEST_F(SheetPrintTest, MillimetrePaperWithoutItsPictureLeavesThePagesPlain)
 TEST_F(SheetPrintTest, AFittedPlanIsDrawnFineEnoughForThePaper)
 {
     for (bool millimetre : {false, true}) {
-        QTemporaryDir fresh;
-        QFile f(SnapshotSheetLayout::SnapshotPath(fresh.path(), QStringLiteral("J1"), 2));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(SheetPrintWmfWithLine(1440, 1080));
-        f.close();
-        print::Layout l;
-        SnapshotSheetLayout s(l);
-        SnapshotSheetLayout::Choices choices;
-        choices.millimetre = millimetre;
-        s.LayOut(fresh.path(), QStringLiteral("J1"), choices, Paper());
-        ASSERT_EQ(l.PageCount(), 9);
-        const std::vector<Item> pictures = SheetPictures(l.Pages()[1]);
+        const std::vector<Item> pictures = PlanPictures(2, 1440, 1080, millimetre, 1);
         ASSERT_FALSE(pictures.empty());
         const Item& plan = pictures.back();
         ASSERT_GT(plan.rect.width(), 1440 * 5);   // fitted: several times its own inch
@@ -168,18 +175,7 @@ TEST_F(SheetPrintTest, AFittedPlanIsDrawnFineEnoughForThePaper)
 TEST_F(SheetPrintTest, TheMillimetrePaperShowsAroundAFloorPlan)
 {
     for (bool millimetre : {true, false}) {
-        QTemporaryDir fresh;
-        QFile f(SnapshotSheetLayout::SnapshotPath(fresh.path(), QStringLiteral("J1"), 3));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(SheetPrintWmfWithLine(5000, 4000));
-        f.close();
-        print::Layout l;
-        SnapshotSheetLayout s(l);
-        SnapshotSheetLayout::Choices choices;
-        choices.millimetre = millimetre;
-        s.LayOut(fresh.path(), QStringLiteral("J1"), choices, Paper());
-        ASSERT_EQ(l.PageCount(), 9);
-        const std::vector<Item> pictures = SheetPictures(l.Pages()[2]);
+        const std::vector<Item> pictures = PlanPictures(3, 5000, 4000, millimetre, 2);
         ASSERT_EQ(pictures.size(), millimetre ? 2u : 1u);
         const QImage plan = pictures.back().picture;
         ASSERT_FALSE(plan.isNull());

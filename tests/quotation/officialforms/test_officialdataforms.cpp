@@ -484,15 +484,20 @@ TEST_F(DataFormsTest, MemoGridSkipsTheGapLimitsItsCellsAndRefusesABar)
     auto& f = Open<FR_dhlvshDES>();
     forms::FlexGrid& g = *f.G1[0];
     Activate(&f);
-    auto type = [&](int row, int col, const QString& keys) {
+    // The cell's editor opened as F2 opens it: the one on view, as one
+    // closed before may wait for its deletion; none when the cell takes none.
+    auto edit = [&](int row, int col) {
         g.SetRow(row);
         g.SetCol(col);
         g.setFocus();
         QTest::keyClick(&g, Qt::Key_F2);
-        // The editor on view: one closed before may wait for its deletion.
         QLineEdit* editor = nullptr;
         for (QLineEdit* e : g.findChildren<QLineEdit*>())
             if (e->isVisible()) editor = e;
+        return editor;
+    };
+    auto type = [&](int row, int col, const QString& keys) {
+        QLineEdit* editor = edit(row, col);
         if (!editor) return false;
         QTest::keyClicks(editor, keys);
         QTest::keyClick(editor, Qt::Key_Return);
@@ -515,13 +520,7 @@ TEST_F(DataFormsTest, MemoGridSkipsTheGapLimitsItsCellsAndRefusesABar)
     // next opening and push the line's last cell off it.
     auto paste = [&](int row, int col, const QString& text) {
         QApplication::clipboard()->setText(text);
-        g.SetRow(row);
-        g.SetCol(col);
-        g.setFocus();
-        QTest::keyClick(&g, Qt::Key_F2);
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : g.findChildren<QLineEdit*>())
-            if (e->isVisible()) editor = e;
+        QLineEdit* editor = edit(row, col);
         ASSERT_NE(editor, nullptr);
         QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(editor, Qt::Key_Return);
