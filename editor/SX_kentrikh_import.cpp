@@ -184,12 +184,16 @@ bool SX_kentrikh::ImportDxfFile(const QString& sFile)
         RuzaduState& s;
         const int* layers;
         const std::array<int16_t, 9>& states;
-        ~Restore()
+        bool done = false;
+        void Apply()
         {
+            if (done) return;
+            done = true;
             for (size_t i = 0; i < 9; ++i) s.LayerStatus[size_t(layers[i])] = states[i];
             for (int layer = 2; layer <= 199; ++layer) s.LayerStatus[size_t(layer)] = ES::LayerHidden;
             KeloCalls::SetLayers(k, s.LayerNames, s.LayerStatus);
         }
+        ~Restore() { Apply(); }
     };
     ImportScope scope(k);
     Restore restore{k, s, keptLayers, kept};
@@ -198,13 +202,18 @@ bool SX_kentrikh::ImportDxfFile(const QString& sFile)
     KeloCalls::SetLayers(k, s.LayerNames, s.LayerStatus);
     const ImportCorner c = KeloCalls::DrawingExtent(k);
     if (KeloCalls::CallImport(k, "Add_DXF", {sFile, QString(), c.xMin, c.yMin, c.zMin, ImportNone}) == 0) return false;
-    KeloCalls::Command(k, AutoLimits_c);
     std::vector<int32_t> all{0};
     KeloCalls::GetAllHandlesArr(k, all);
     KeloCalls::SelectItems(k, all);
     std::vector<int32_t> selected{0};
     if (KeloCalls::GetSelectedHandlesSorted(k, selected) != 0 && selected.size() > 1)
         KeloCalls::ChangeLayer(k, selected, s.CurrentPenLayer);
+    // The control writes the file's items on the pen layer, which is hidden
+    // while they come in: limits taken then hold none of them, and the view
+    // and "Ολόκληρο" would show an empty window. So the limits are taken
+    // once the layers are back.
+    restore.Apply();
+    KeloCalls::Command(k, AutoLimits_c);
     return true;
 }
 

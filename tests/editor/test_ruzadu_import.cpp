@@ -130,6 +130,10 @@ TEST_F(RuzaduImportTest, TheDxfImportShowsOnlyItsLayersAndPutsTheStatesBack)
         for (int layer : {2, 50, 199}) EXPECT_EQ(after[size_t(layer)], 1) << layer;
         EXPECT_EQ(rec.Starting("ChangeLayer"),
                   ok ? std::vector<std::string>{"ChangeLayer [4] 203"} : std::vector<std::string>{});
+        // The limits are taken with the layers back, where the new items show.
+        const auto limits = std::find(rec.calls.begin(), rec.calls.end(), "Command 50");
+        EXPECT_EQ(limits != rec.calls.end(), ok);
+        for (auto c = limits; c != rec.calls.end(); ++c) EXPECT_NE(c->rfind("SetLayers", 0), 0u) << *c;
         EXPECT_EQ(rec.calls.back(), "AutoRedraw True");
     }
     (void)w;
@@ -175,6 +179,66 @@ TEST_F(RuzaduImportTest, APictureIsStretchedOverTheExtentAndTheZoomOnTheRealCont
     EXPECT_FLOAT_EQ(b[1], d[1]);
     EXPECT_FLOAT_EQ(b[3], d[3] + 10);
     EXPECT_FLOAT_EQ(b[4], d[4] + 10);
+}
+
+TEST_F(RuzaduImportTest, AfterADxfImportTheViewAndTheWholeDrawingShowTheNewItems)
+{
+    HandOver("2");
+    JobDatabase();
+    auto& w = StartReal();
+    KC::Target& k = *w.Kelo;
+    // A 4000 x 3000 plan drawn from (0, 0), once without header extents
+    // (the reader places it by its measured extents widened by a fifth on
+    // each side) and once with them (placed by them alone).
+    const std::string plan = "  0\r\nLWPOLYLINE\r\n  8\r\n0\r\n 70\r\n1\r\n 10\r\n0\r\n 20\r\n0\r\n"
+                             " 10\r\n4000\r\n 20\r\n0\r\n 10\r\n4000\r\n 20\r\n3000\r\n 10\r\n0\r\n 20\r\n3000\r\n"
+                             "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    const std::string header = "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$EXTMIN\r\n 10\r\n0\r\n 20\r\n0\r\n"
+                               "  9\r\n$EXTMAX\r\n 10\r\n4000\r\n 20\r\n3000\r\n  0\r\nENDSEC\r\n";
+    const std::string entities = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+    struct Case {
+        const char* file;
+        std::string text;
+        float x, y; // the plan's lower-left corner in the drawing
+    };
+    const Case cases[] = {
+        {"measured.dxf", entities + plan, 800, 600},
+        {"header.dxf", header + entities + plan, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<int32_t> all{0};
+        if (KC::GetAllHandlesArr(k, all) > 0) {
+            ASSERT_TRUE(KC::DeleteItems(k, all));
+        }
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        WriteFile(path, QByteArray::fromStdString(c.text));
+        ASSERT_TRUE(Import(path));
+        all.assign(1, 0);
+        ASSERT_EQ(KC::GetAllHandlesArr(k, all), 1);
+        KC::SelectItems(k, all);
+        float b[6] = {};
+        ASSERT_TRUE(KC::GetBoundsSelectedItems(k, b[0], b[1], b[2], b[3], b[4], b[5]));
+        EXPECT_FLOAT_EQ(b[0], c.x);
+        EXPECT_FLOAT_EQ(b[1], c.y);
+        EXPECT_FLOAT_EQ(b[3], c.x + 4000);
+        EXPECT_FLOAT_EQ(b[4], c.y + 3000);
+        // The view after the import, and after "Ολόκληρο", holds the new
+        // items, and the rulers follow it.
+        for (bool whole : {false, true}) {
+            SCOPED_TRACE(whole);
+            if (whole) w.ZoomToWindow(ruzadu::All_c);
+            float z[4] = {};
+            ASSERT_TRUE(KC::GetBoundsZoom(k, z[0], z[1], z[2], z[3]));
+            EXPECT_LE(z[0], b[0]);
+            EXPECT_LE(z[1], b[1]);
+            EXPECT_GE(z[2], b[3]);
+            EXPECT_GE(z[3], b[4]);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(w.cKeloRuler1->Step(), std::max(w.cKeloRuler1->ScaleStep(z[0], z[1], z[2], z[3]),
+                                                      w.cKeloRuler2->ScaleStep(z[0], z[1], z[2], z[3])));
+        }
+    }
 }
 
 } // namespace
