@@ -1653,6 +1653,27 @@ TEST(InterpUndo, AChangeWithAnItemOnAFrozenLayerIsUndoneWhole)
     }
 }
 
+// Three lines, the second on layer 7, erased as a list of their handles or
+// with the whole drawing selected; gives the records they had, and their
+// handles in `h`.
+std::map<int32_t, std::string> EraseThreeLinesOneOnLayer7(RoundTrip& t, bool all, cKeloNav::Handles_t& h)
+{
+    const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(1, 1, 3, 8), c = t.Line(5, 5, 9, 9);
+    h = {a, b, c};
+    cKelo::LongArr one{0, b};
+    EXPECT_TRUE(t.c.k.ChangeLayer(one, 7));
+    t.nav.SmallCancel();
+    const auto before = LiveRecords(t.sxd);
+    if (all) {
+        t.Run(85); // select all
+    } else {
+        EXPECT_TRUE(t.nav.SelectItems(h, 0));
+    }
+    t.nav.Command(23); // erase
+    t.nav.Action();
+    return before;
+}
+
 // An erase undone while a layer of an erased item is frozen gives that
 // item back too, hidden with its layer: the undo of the erase is spent, and
 // an item it passed by would stay erased for good once the layer is thawed.
@@ -1665,19 +1686,8 @@ TEST(InterpUndo, AnEraseUndoneWhileALayerIsFrozenGivesBackItsItemsToo)
     for (const Case& k : {Case{"a list erased", false}, Case{"all erased", true}}) {
         SCOPED_TRACE(k.what);
         RoundTrip t;
-        const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(1, 1, 3, 8), c = t.Line(5, 5, 9, 9);
-        cKelo::LongArr one{0, b};
-        ASSERT_TRUE(t.c.k.ChangeLayer(one, 7));
-        t.nav.SmallCancel();
-        const auto before = LiveRecords(t.sxd);
-        if (k.all) {
-            t.Run(85); // select all
-        } else {
-            cKeloNav::Handles_t h{a, b, c};
-            ASSERT_TRUE(t.nav.SelectItems(h, 0));
-        }
-        t.nav.Command(23); // erase
-        t.nav.Action();
+        cKeloNav::Handles_t h;
+        const auto before = EraseThreeLinesOneOnLayer7(t, k.all, h);
         ASSERT_TRUE(LiveRecords(t.sxd).empty());
         FreezeLayer7(t, 1);
         t.Run(24);
@@ -1699,19 +1709,8 @@ TEST(InterpUndo, AnEraseRedoneWhileALayerIsFrozenTakesItsItemsToo)
     for (const Case& k : {Case{"a list erased", false}, Case{"all erased", true}}) {
         SCOPED_TRACE(k.what);
         RoundTrip t;
-        const int32_t a = t.Line(0, 0, 4, 2), b = t.Line(1, 1, 3, 8), c = t.Line(5, 5, 9, 9);
-        cKelo::LongArr one{0, b};
-        ASSERT_TRUE(t.c.k.ChangeLayer(one, 7));
-        t.nav.SmallCancel();
-        const auto before = LiveRecords(t.sxd);
-        if (k.all) {
-            t.Run(85); // select all
-        } else {
-            cKeloNav::Handles_t h{a, b, c};
-            ASSERT_TRUE(t.nav.SelectItems(h, 0));
-        }
-        t.nav.Command(23); // erase
-        t.nav.Action();
+        cKeloNav::Handles_t h;
+        const auto before = EraseThreeLinesOneOnLayer7(t, k.all, h);
         ASSERT_TRUE(LiveRecords(t.sxd).empty());
         t.Run(24);
         ASSERT_EQ(LiveRecords(t.sxd), before);
@@ -1724,7 +1723,6 @@ TEST(InterpUndo, AnEraseRedoneWhileALayerIsFrozenTakesItsItemsToo)
         // A user's own erase still keeps to what is shown: the item on the
         // frozen layer, selected by the host, stays.
         FreezeLayer7(t, 1);
-        cKeloNav::Handles_t h{a, b, c};
         ASSERT_TRUE(t.nav.SelectItems(h, 0));
         t.nav.Command(23);
         t.nav.Action();
