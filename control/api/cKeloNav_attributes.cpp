@@ -115,7 +115,7 @@ bool cKeloNav::SetAttributes(Handles_t& h, int16_t iAttrType, const rt::Variant&
     // largest coordinate) would be written as such or dropped by the change
     // command while the change answered True: it is refused before anything.
     if ((iAttrType == 5 || iAttrType == 6) &&
-        !(std::fabs(static_cast<float>(vVal.toDouble())) <= LargestStoredCoordinate))
+        !CoordinateStorable(static_cast<float>(vVal.toDouble())))
         return false;
     const int32_t before = NeedPart(parts_.Handle).Handle();
     const bool textOrFont = iAttrType == 8 || iAttrType == 9;

@@ -28,8 +28,7 @@ bool TypedxyzSingle(double v, float& out)
 // is no point and is answered as one.
 bool TypedxyzStorable(float x, float y, float z)
 {
-    return std::fabs(x) <= LargestStoredCoordinate && std::fabs(y) <= LargestStoredCoordinate &&
-           std::fabs(z) <= LargestStoredCoordinate;
+    return CoordinatesStorable({x, y, z});
 }
 
 } // namespace

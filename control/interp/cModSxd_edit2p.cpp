@@ -209,7 +209,7 @@ bool KeloActionInterpreter::ResultsStorable(KeloActionState& a, bool transform)
         for (const double y : {double(y0), double(y1)})
             for (int32_t c = 1; c <= 2; ++c) {
                 const double v = x * m(1, c) + y * m(2, c) + m(3, c);
-                if (!(std::fabs(v) <= LargestStoredCoordinate))
+                if (!CoordinateStorable(v))
                     return false;
             }
     return true;

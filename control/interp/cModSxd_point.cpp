@@ -32,12 +32,6 @@ struct PointFirstRow {
 // raise the overflow error.
 int16_t PointCountUp(int16_t v) { return rt::CInt(static_cast<double>(v) + 1); }
 
-// A point the store can keep. One past its coordinates (a program's or a
-// macro's, a typed one of many digits) would become records that the store's
-// own writers refuse, and drawing limits past every number: the view of
-// the whole drawing would then show nothing.
-bool PointStorable(float v) { return std::fabs(v) <= LargestStoredCoordinate; }
-
 // Offset with DimOn 2 places a dimension line; otherwise it is the Offset
 // copy over the selection.
 PointEnd PointOffsetOrDimension(KeloActionInterpreter& in, KeloActionState& a)
@@ -84,7 +78,11 @@ void KeloActionInterpreter::PointStep()
     cModSxd& sxd = NeedPart(Parts().ModSxd);
     cKeloDim& dim = NeedPart(Parts().KeloDim);
     KeloActionState& a = sxd.ActionState;
-    if (!PointStorable(a.NewX) || !PointStorable(a.NewY) || !PointStorable(a.newz)) {
+    // A point the store cannot keep (a program's or a macro's, a typed one
+    // of many digits) would become records that the store's own writers
+    // refuse, and drawing limits past every number: the view of the whole
+    // drawing would then show nothing.
+    if (!CoordinatesStorable({a.NewX, a.NewY, a.newz})) {
         // Nothing of the step ran: the crosshair stays as it is drawn.
         a.NoCross = 0;
         return;

@@ -111,7 +111,7 @@ PointEnd KeloActionInterpreter::ThirdPoint(KeloActionState& a)
         // than the store's coordinates would take its limits past every
         // number.
         const bool length = a.FirstX != a.Secndx || a.FirstY != a.Secndy;
-        const bool storable = std::fabs(width) <= LargestStoredCoordinate;
+        const bool storable = CoordinateStorable(width);
         if (LibMath::NearZero4(width) == 0 && length && storable) // not near zero
             NeedPart(Parts().Instance)
                 .Commands()

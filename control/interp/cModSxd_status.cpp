@@ -324,7 +324,7 @@ bool KeloActionInterpreter::SetSxdProperties(const Handles& handles, const rt::O
     // keep (beyond its coordinates, or no number) refuses it before any.
     for (int32_t i = 1; i <= data.UBound(); ++i)
         for (int32_t k = 1; k <= data[i].UBound(); ++k)
-            if (!(std::fabs(data[i][k]) <= LargestStoredCoordinate))
+            if (!CoordinateStorable(data[i][k]))
                 return false;
     dim.fError = false;
     cModSxd& s = NeedPart(parts_.ModSxd);

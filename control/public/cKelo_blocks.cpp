@@ -51,7 +51,7 @@ bool cKelo::CreateBlock(LongArr& lHandles, const std::string& sBlockName, float 
         // The block's insert takes the items' place: an insertion point the
         // store cannot keep (no number, or past its largest coordinate)
         // would leave the items gone from the drawing with no insert there.
-        if (!(std::fabs(xIns) <= LargestStoredCoordinate && std::fabs(yIns) <= LargestStoredCoordinate))
+        if (!CoordinatesStorable({xIns, yIns}))
             return;
         std::string sDirOpt, sDirData, sDirLib, sDirCom;
         shell_->DirsGet(sDirOpt, sDirData, sDirLib, sDirCom);

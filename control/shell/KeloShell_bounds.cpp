@@ -51,10 +51,7 @@ bool ZoomSideNoFinerThanShown(float a, float b, float shownA, float shownB)
 // could never be shown, and the zoom range worked out from them breaks down.
 bool BoundsStorable(float xMin, float yMin, float zMin, float xMax, float yMax, float zMax)
 {
-    for (const float v : {xMin, yMin, zMin, xMax, yMax, zMax})
-        if (!(std::fabs(v) <= LargestStoredCoordinate))
-            return false;
-    return true;
+    return CoordinatesStorable({xMin, yMin, zMin, xMax, yMax, zMax});
 }
 
 } // namespace

@@ -31,19 +31,6 @@
 
 namespace {
 
-// A coordinate the store takes: a number whose screen mapping can succeed at
-// some zoom. The writers refuse any other before they take a handle or write
-// a byte.
-bool Storable(float v)
-{
-    return std::fabs(v) <= LargestStoredCoordinate;
-}
-
-bool Storable(std::initializer_list<float> values)
-{
-    return std::all_of(values.begin(), values.end(), [](float v) { return Storable(v); });
-}
-
 // A transform a record keeps: every element of its 3 x 3 part storable.
 // A scale or angle that is not a number (or one too large) would put its
 // item beyond every view and every extent.
@@ -53,7 +40,7 @@ bool StorableTransform(int16_t transformFlag, const LibMath::Matrix& m)
         return true;
     for (int32_t r = 1; r <= 3; ++r)
         for (int32_t c = 1; c <= 3; ++c)
-            if (!Storable(m(r, c)))
+            if (!CoordinateStorable(static_cast<float>(m(r, c))))
                 return false;
     return true;
 }
@@ -61,7 +48,7 @@ bool StorableTransform(int16_t transformFlag, const LibMath::Matrix& m)
 // Elements 1..n of a list, as the writers read them.
 bool StorableList(const std::vector<float>& v)
 {
-    return v.empty() || std::all_of(v.begin() + 1, v.end(), [](float x) { return Storable(x); });
+    return v.empty() || std::all_of(v.begin() + 1, v.end(), [](float x) { return CoordinateStorable(x); });
 }
 
 // The immediate drawing of an item just stored: one that cannot be mapped at
@@ -457,7 +444,7 @@ int32_t cModSxd::InsertBlock(int16_t newKind, const std::string& name, float x, 
                              int16_t transformFlag, const LibMath::Matrix& matrix, const Props& props)
 {
     Ready();
-    if (name.empty() || !Storable({x, y, z}) || !StorableTransform(transformFlag, matrix))
+    if (name.empty() || !CoordinatesStorable({x, y, z}) || !StorableTransform(transformFlag, matrix))
         return 0;
     std::string path = Links().GiveMeBlock(name);
     if (path.empty() || !LibFileIO::FileExists(path))
@@ -510,7 +497,7 @@ int32_t cModSxd::InsertBlock(int16_t newKind, const std::string& name, float x, 
 int32_t cModSxd::Direct_SxdLine(float x1, float y1, float z1, float x2, float y2, float z2, int16_t iClr,
                                 int16_t iWidth, int16_t iStyle, int16_t iLayer, const Props& props, bool fPoint)
 {
-    if (!Storable({x1, y1, z1, x2, y2, z2}))
+    if (!CoordinatesStorable({x1, y1, z1, x2, y2, z2}))
         return 0;
     Ready();
     const int16_t kind = fPoint ? 1 : 2;
@@ -652,7 +639,7 @@ int32_t cModSxd::Direct_SxdArc(float x1, float y1, float z1, float x2, float y2,
                                float zc, float xr, float yr, float zr, int16_t iClr, int16_t iWidth, int16_t iStyle,
                                int16_t iLayer, const Props& props)
 {
-    if (!Storable({x1, y1, z1, x2, y2, z2, xc, yc, zc, xr, yr, zr}))
+    if (!CoordinatesStorable({x1, y1, z1, x2, y2, z2, xc, yc, zc, xr, yr, zr}))
         return 0;
     cKeloDim* dim = parts_.KeloDim;
     FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
@@ -687,7 +674,7 @@ int32_t cModSxd::Direct_SxdEllipse(float x1, float y1, float z1, float x2, float
                                    float zc, float xr, float yr, float zr, int16_t iClr, int16_t iWidth,
                                    int16_t iStyle, int16_t iLayer, const Props& props)
 {
-    if (!Storable({x1, y1, z1, x2, y2, z2, xc, yc, zc, xr, yr, zr}))
+    if (!CoordinatesStorable({x1, y1, z1, x2, y2, z2, xc, yc, zc, xr, yr, zr}))
         return 0;
     cKeloDim* dim = parts_.KeloDim;
     FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
@@ -709,7 +696,7 @@ int32_t cModSxd::Direct_SxdText(const std::string& text, float x, float y, float
                                 int16_t transformFlag, const LibMath::Matrix& matrix, int16_t iStyle, int16_t iClr,
                                 int16_t iWidth, int16_t iLineStyle, int16_t iLayer, const Props& props)
 {
-    if (text.empty() || !Storable({x, y, z, xScale, yScale}))
+    if (text.empty() || !CoordinatesStorable({x, y, z, xScale, yScale}))
         return 0;
     cKeloDim* dim = parts_.KeloDim;
     if (dim)
@@ -904,7 +891,7 @@ bool cModSxd::Direct_SxdDim(float x1, float y1, float x2, float y2, float Offset
                             std::vector<int32_t>& vRetHandles)
 {
     (void)props;
-    if (!(OffsetD > 0) || !Storable({x1, y1, x2, y2, OffsetD, textX, textY}))
+    if (!(OffsetD > 0) || !CoordinatesStorable({x1, y1, x2, y2, OffsetD, textX, textY}))
         return false;
     cKeloDim* dim = parts_.KeloDim;
     cHandle* h = parts_.Handle;

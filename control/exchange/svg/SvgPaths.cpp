@@ -142,7 +142,7 @@ bool PathsProduct(cGeomLib& geom, const LibMath::Matrix& first, const LibMath::M
         return false;
     for (int32_t r = 1; r <= 3; ++r)
         for (int32_t c = 1; c <= 3; ++c)
-            if (!(std::fabs(product(r, c)) <= LargestStoredCoordinate))
+            if (!CoordinateStorable(product(r, c)))
                 return false;
     current = product;
     return true;
