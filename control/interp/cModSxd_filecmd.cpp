@@ -61,16 +61,6 @@ std::string FileCmdTitle(const std::string& path)
     return name;
 }
 
-// Tells the user that the drawing could not be written to its file, which
-// keeps what it held before.
-void FileCmdSaveFailed(const cKeloProp* prop, const std::string& file, const char* title)
-{
-    const bool greek = prop && prop->Language() == 30;
-    const char* lost = greek ? ": το σχέδιο δεν αποθηκεύτηκε· το αρχείο μένει όπως ήταν."
-                             : ": the drawing could not be saved; the file stays as it was.";
-    LibGen::ShowMessage(file + lost, title, LibGen::MsgExclamation);
-}
-
 // The block name of a drawing inserted without one: its title and "@",
 // cut to 8 letters (a title of 8 or more keeps no "@").
 std::string FileCmdDrawingBlockName(const std::string& path)
@@ -111,7 +101,7 @@ bool FileCmdPasteStorable(cModSxd& sxd, const QByteArray& block, float dx, float
     if (!sxd.Links().GetMemoryBorder(records, identity, x0, y0, z0, x1, y1, z1))
         return true;
     for (const double v : {double(x0) + dx, double(x1) + dx, double(y0) + dy, double(y1) + dy})
-        if (!(std::fabs(v) <= LargestStoredCoordinate))
+        if (!CoordinateStorable(v))
             return false;
     return true;
 }
@@ -212,7 +202,7 @@ StepEnd KeloActionInterpreter::SaveCommand(KeloActionState& a, int16_t& /*mode*/
     if (a.okSv != 1) {
         // Reloading now would replace the drawing in memory by a file
         // that lacks its changes: the drawing stays as it is.
-        FileCmdSaveFailed(Parts().KeloProp, a.nowfile, "Save_Load");
+        cModSxd1::TellNotSaved(Parts().KeloProp, a.nowfile, "Save_Load", cModSxd1::NotSavedThen::FileKept);
         return StepEnd::End;
     }
     sxd.CloseSxdFiles(0);
@@ -250,7 +240,7 @@ StepEnd KeloActionInterpreter::ExitCommand(KeloActionState& a, int16_t& mode)
             } else {
                 // The session ends all the same: the user is told that the
                 // file keeps what it held before, not left to find out.
-                FileCmdSaveFailed(prop, a.nowfile, "Exit");
+                cModSxd1::TellNotSaved(prop, a.nowfile, "Exit", cModSxd1::NotSavedThen::FileKept);
             }
         } else {
             dim.IsChanged = false;

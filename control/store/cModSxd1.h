@@ -22,6 +22,7 @@
 #include <vector>
 
 class cAddString;
+class cKeloProp;
 
 class cModSxd1 {
 public:
@@ -380,6 +381,11 @@ public:
     // else the in-canvas prompt; a bare name only.
     void SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile);
     void FilerFile(int16_t& boxans, std::string& blockname, std::string_view ext);
+    // Tells the user, in the control's language, that the drawing was not
+    // written to file, and what became of it: nothing more said, the file
+    // kept as it was, or the drawing left open with its changes.
+    enum class NotSavedThen { Nothing, FileKept, StaysOpen };
+    static void TellNotSaved(const cKeloProp* prop, const std::string& file, const char* title, NotSavedThen then);
     void UnableComMsg(int16_t& delcmnd);
 
     // ---- Command table, command line and status line (control/commands) ------------------

@@ -193,10 +193,7 @@ bool cModSxd1::SwapSxdDrawFiles(std::string& nowfile, const std::string& request
                 // Closing now would drop the changes the user meant to
                 // keep: the drawing stays as it is, under its own name.
                 dim->sKeloFile = nowfile;
-                const bool greek = prop && prop->Language() == 30;
-                const char* kept = greek ? ": το σχέδιο δεν αποθηκεύτηκε και μένει ανοιχτό με τις αλλαγές του."
-                                         : ": the drawing could not be saved; it stays open with its changes.";
-                LibGen::ShowMessage(nowfile + kept, "SwapSxdDrawFiles", LibGen::MsgExclamation);
+                TellNotSaved(prop, nowfile, "SwapSxdDrawFiles", NotSavedThen::StaysOpen);
                 return false;
             }
         }
@@ -281,12 +278,28 @@ void cModSxd1::SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile)
         direct->SaveAsResult = ok;
     // The user who typed the name is told when nothing was written (a
     // folder that is not there): silence would read as a saved drawing.
-    if (!requested && ok != 1) {
-        const cKeloProp* prop = parts_.KeloProp;
-        const bool greek = prop && prop->Language() == 30;
-        LibGen::ShowMessage(name + (greek ? ": το σχέδιο δεν αποθηκεύτηκε." : ": the drawing could not be saved."),
-                            "Save_As", LibGen::MsgExclamation);
+    if (!requested && ok != 1)
+        TellNotSaved(parts_.KeloProp, name, "Save_As", NotSavedThen::Nothing);
+}
+
+void cModSxd1::TellNotSaved(const cKeloProp* prop, const std::string& file, const char* title, NotSavedThen then)
+{
+    const bool greek = prop && prop->Language() == 30;
+    const char* what = nullptr;
+    switch (then) {
+    case NotSavedThen::Nothing:
+        what = greek ? ": το σχέδιο δεν αποθηκεύτηκε." : ": the drawing could not be saved.";
+        break;
+    case NotSavedThen::FileKept:
+        what = greek ? ": το σχέδιο δεν αποθηκεύτηκε· το αρχείο μένει όπως ήταν."
+                     : ": the drawing could not be saved; the file stays as it was.";
+        break;
+    case NotSavedThen::StaysOpen:
+        what = greek ? ": το σχέδιο δεν αποθηκεύτηκε και μένει ανοιχτό με τις αλλαγές του."
+                     : ": the drawing could not be saved; it stays open with its changes.";
+        break;
     }
+    LibGen::ShowMessage(file + what, title, LibGen::MsgExclamation);
 }
 
 void cModSxd1::FilerFile(int16_t& boxans, std::string& blockname, std::string_view ext)
