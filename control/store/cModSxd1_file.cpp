@@ -129,7 +129,9 @@ void cModSxd1::KillNoKlBlkFiles()
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            const size_t p = UpperAscii(line).find(".BLK");
+            // The file's own extension: the folders before it (the
+            // temporary folder's) and the block's name may hold ".BLK" too.
+            const size_t p = UpperAscii(line).rfind(".BLK");
             if (line.empty() || p == std::string::npos)
                 continue;
             const std::string keptName = line.substr(0, p + 1) + "BBL";

@@ -374,6 +374,39 @@ TEST(BlockFiles, TheBlockListKeepsItsFilesAndTheirEntries)
     EXPECT_EQ(size, 0);
 }
 
+// The clean-up finds the block file's extension in each line of the list;
+// a folder on the way named like a block file (a temporary folder under
+// "cad.blk", a block "X.BLK" of the dialogs) is no extension, or the kept
+// blocks went out of the folder or under another block's name.
+TEST(BlockFiles, TheBlockListKeepsItsFilesUnderFoldersAndNamesHoldingBlk)
+{
+    DrawingInstance in;
+    in.dim->sKeloFile = "plan";
+    const std::string work = in.Work("cad.Blk/");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(work)));
+    in.dim->sWorkDir(work);
+    std::string dir;
+    in.sxd1->BlockDir(dir);
+    ASSERT_EQ(dir, work + "KLF/");
+    for (const char* n : {"A", "B", "X.BLK", "X"}) {
+        WriteFile(dir + n + ".BLK", std::string("KLO ") + n);
+        in.blocks.PushNewData(std::string("[BLK][") + n + "]", rt::Variant(QByteArray("KLO")));
+    }
+    WriteFile(in.Work("~block.tmp"), dir + "B.BLK\r\n" + dir + "X.BLK.BLK\r\n");
+    int16_t LShow = 1, list = 0;
+    in.kelo->NearLshowRefrTxtArc(LShow, list);
+    QStringList left = QDir(QString::fromStdString(dir)).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"B.BLK", "X.BLK.BLK"}));
+    EXPECT_EQ(ReadFile(dir + "X.BLK.BLK"), "KLO X.BLK");
+    EXPECT_EQ(QDir(QString::fromStdString(work)).entryList({"*.BBL", "*.bbl"}, QDir::Files), QStringList{});
+    int32_t len = 0;
+    EXPECT_FALSE(in.blocks.ExistData("[BLK][A]", len));
+    EXPECT_TRUE(in.blocks.ExistData("[BLK][B]", len));
+    EXPECT_TRUE(in.blocks.ExistData("[BLK][X.BLK]", len));
+    EXPECT_FALSE(in.blocks.ExistData("[BLK][X]", len));
+}
+
 // ---- Switching and Save As ----------------------------------------------------------------------
 
 TEST(DrawingSwitch, SameNameNothingMissingFileANewDrawing)
