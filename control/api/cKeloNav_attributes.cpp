@@ -219,6 +219,17 @@ bool PictureReadable(const KeloFill_t& fill, int32_t k)
     return PictureFile(fill, file, extents, k) && std::filesystem::is_regular_file(file, ec);
 }
 
+// Whether every vertex (from 1) is a number the store keeps: the shape
+// writer refuses the shape otherwise.
+bool OutlineStorable(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z)
+{
+    for (const std::vector<float>* list : {&x, &y, &z})
+        for (size_t i = 1; i < list->size(); ++i)
+            if (!(std::fabs((*list)[i]) <= LargestStoredCoordinate))
+                return false;
+    return true;
+}
+
 } // namespace
 
 int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_t Fill_lHatchIndex,
@@ -261,8 +272,19 @@ int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_
         return 0;
     }
     // The new shape must be possible before the old item goes: the outline
-    // must fit a shape and a picture fill's file must be there.
-    if (!ShapeCountFits(UpperBound(x), shapeType) || !PictureReadable(fill, k))
+    // must fit a shape and, scaled, hold only coordinates the store keeps,
+    // and a picture fill's file must be there.
+    if (!ShapeCountFits(UpperBound(x), shapeType))
+        return 0;
+    if ((sScaleX != 1 || sScaleY != 1) && UpperBound(x) >= 1 && UpperBound(y) >= 1) {
+        LibMath::Matrix m(3, 3);
+        int16_t built = 0, u = 0;
+        int32_t aux = 0;
+        geom.ScaleMatrix(sScaleX, sScaleY, x[1], y[1], built, m, aux);
+        if (built != 0)
+            geom.TransformPointArrays(m, x, y, u);
+    }
+    if (!OutlineStorable(x, y, z) || !PictureReadable(fill, k))
         return 0;
 
     cHandle& handles = NeedPart(parts_.Handle);
@@ -271,14 +293,6 @@ int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_
     Handles_t old{hShape};
     if (!DeleteItems(old))
         return 0;
-    if (sScaleX != 1 || sScaleY != 1) {
-        LibMath::Matrix m(3, 3);
-        int16_t built = 0, u = 0;
-        int32_t aux = 0;
-        geom.ScaleMatrix(sScaleX, sScaleY, x[1], y[1], built, m, aux);
-        if (built != 0)
-            geom.TransformPointArrays(m, x, y, u);
-    }
     const int32_t made = Add_Shape(Floats::FromPadded(x), Floats::FromPadded(y), Floats::FromPadded(z), fill,
                                    properties, clr, width, style, layer, shapeType);
     if (made != 0 && !NeedPart(parts_.KeloDim).UndoPause) {

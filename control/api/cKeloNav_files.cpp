@@ -104,7 +104,11 @@ int16_t cKeloNav::PrintToSVG(std::string& sSVGFile, float WidthCm, float HeightC
     float x0 = xMin, y0 = yMin, x1 = xMax, y1 = yMax;
     if (!WriterStart(*this, fSelected, x0, y0, x1, y1))
         return 0;
-    // A box given corner against corner is the same box, min before max.
+    // A box given corner against corner is the same box, min before max. A
+    // corner that is no number gives a view box of no width or height, of
+    // which SVG readers show nothing: the file it would replace is kept.
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+        return 0;
     LibMath::OrderRectS(x0, y0, x1, y1);
     if ((WidthCm == 0) != (HeightCm == 0)) {
         const float r = (x1 - x0) / (y1 - y0);

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -210,6 +211,10 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
         const double rows = rt::RoundHalfEven(LibMath::CeilTol(h * UnitMM / paperH));
         const double pages = cols * rows;
         if (!(pages >= 1) || pages > 1000)
+            return false;
+        // A page range that holds no page of the grid would print nothing
+        // and answer that it printed: refused before the document starts.
+        if (dev.first != 0 && dev.last != 0 && std::max<double>(dev.first, 1) > std::min<double>(dev.last, pages))
             return false;
         dim.PrintingMaxPage = static_cast<int32_t>(pages);
         const float pageWorldW = paperW / UnitMM, pageWorldH = paperH / UnitMM;

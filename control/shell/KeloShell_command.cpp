@@ -204,7 +204,15 @@ void KeloShell::DrawMagnifier(int16_t index)
     } clear{mState.fLensBusy};
     cKeloProp& prop = in->Prop();
     const int32_t sw = std::max(host_.ScaleWidthPixels(), 1), sh = std::max(host_.ScaleHeightPixels(), 1);
-    const float q = std::max(1.0f, std::min(2300.0f / float(sw), 2300.0f / float(sh)));
+    // The engine surface that q enlarges is never below 12 pixels a side:
+    // on a control smaller than that, q taken from the control alone would
+    // make a surface of many thousand pixels a side (27600 for a control of
+    // one pixel, gigabytes to draw). The surface grows to 2300 pixels on
+    // its longer side at most.
+    int32_t nw = 0, nh = 0;
+    Resume([&] { host_.GetNavScale(nw, nh); });
+    const float longest = float(std::max({nw, nh, 1}));
+    const float q = std::max(1.0f, std::min({2300.0f / float(sw), 2300.0f / float(sh), 2300.0f / longest}));
     Resume([&] { prop.MagnifyQualityScale(q); });
     // The element's members in the order it expects them: the view picture
     // first, the fine rendering last.

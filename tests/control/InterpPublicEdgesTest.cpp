@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -709,6 +710,14 @@ TEST(InterpPublicEdges, SvgSizeAndMovieRate)
         old.close();
         EXPECT_FALSE(c.k.PrintToSVG(kept, w, h)) << w << " " << h;
         EXPECT_EQ(c.Read(kept), QByteArray("old")) << w << " " << h;
+    }
+    // So is a window with a corner that is no number: its view box came out
+    // with no width or height.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const std::array<float, 4>& box : {std::array<float, 4>{nan, 0, 20, 10}, std::array<float, 4>{0, 0, inf, 10},
+                                            std::array<float, 4>{0, -inf, 20, 10}, std::array<float, 4>{0, 0, 20, nan}}) {
+        EXPECT_FALSE(c.k.PrintToSVG(kept, 10, 5, false, box[0], box[1], box[2], box[3])) << box[0] << " " << box[3];
+        EXPECT_EQ(c.Read(kept), QByteArray("old")) << box[0] << " " << box[3];
     }
 
     std::string swf = c.File("rate.swf");

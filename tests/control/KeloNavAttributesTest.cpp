@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -165,6 +166,23 @@ TEST(KeloNavAttributes, ShapeFillThatCannotBeMadeLeavesTheItem)
     EXPECT_EQ(t.nav.ChangeShapeFillData(shape, WMF_f, 0, 2, 0, t.dir.filePath("none.wmf").toStdString(), 0, 0, 1, 1),
               0);
     EXPECT_FALSE(TookAttributeCommand(t, 23));
+}
+
+TEST(KeloNavAttributes, ShapeFillWhoseScaledOutlineCannotBeStoredLeavesTheItem)
+{
+    // The outline is scaled for the new shape; an outline the store cannot
+    // keep is refused before the old item is erased, not after.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float scales[][2] = {{nan, 1}, {1, inf}, {1e38f, 1}, {1, -1e30f}};
+    for (const auto& scale : scales) {
+        ItemsInstance t;
+        const int32_t shape = t.nav.Add_Line(0, 0, 0, 2, 2, 0, 1, 1, 0, 0, t.noProps);
+        t.interp.items[shape] = {7, {0, 0, 0, 0, 2, 0, 0, 2, 2, 0}, {""}, {}};
+        t.interp.taken.clear();
+        EXPECT_EQ(t.nav.ChangeShapeFillData(shape, Solid_f, 0, 2, 0, "", 0, 0, scale[0], scale[1]), 0)
+            << scale[0] << " " << scale[1];
+        EXPECT_FALSE(TookAttributeCommand(t, 23)) << scale[0] << " " << scale[1];
+    }
 }
 
 TEST(KeloNavAttributes, ExtraDataNeedsARow)

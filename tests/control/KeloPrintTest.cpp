@@ -174,6 +174,22 @@ TEST_F(PrintTest, PageRangeDrawsOnlyItsPages)
     EXPECT_EQ(n.nav.hPrinterDC(), 0);
 }
 
+// A range that holds no page of the grid would print nothing and answer
+// that it printed: it is refused before the document starts.
+TEST_F(PrintTest, APageRangeOutsideTheGridPrintsNothingAndFails)
+{
+    // 2 x 2 pages.
+    for (const std::string& range : {"3" + Sep + "2", "5" + Sep + "9", "-3" + Sep + "-1"}) {
+        std::string name = "PRINT:" + Sep + print::PdfPrinterName.toStdString() + Sep + range;
+        EXPECT_EQ(Print(name, 1, 0, 0, 420, 594), 0) << range;
+        EXPECT_TRUE(events.pages.empty()) << range;
+        EXPECT_TRUE(drawn.empty()) << range;
+        EXPECT_FALSE(QFile::exists(pdf)) << range;
+        EXPECT_FALSE(n.in.Dim().IsPrinting);
+        EXPECT_EQ(n.nav.hPrinterDC(), 0);
+    }
+}
+
 TEST_F(PrintTest, WholeJobAndUserPaper)
 {
     std::string name = print::PdfPrinterName.toStdString();

@@ -185,26 +185,35 @@ TEST_F(CommandShell, MagnifyTwiceLeavesOneLensElement)
 
 TEST_F(CommandShell, TheLensRendersLargerOnlyOnSmallControls)
 {
+    // The engine surface, never below 12 pixels a side, is enlarged to at
+    // most 2300 pixels on its longer side, however small the control is.
     struct Case {
-        int32_t w, h;
+        int32_t w, h, scaleW, scaleH;
         float q;
+        int32_t enlargedW, enlargedH;
     };
-    for (const Case& c : {Case{2400, 1000, 1.0f}, Case{1150, 575, 2.0f}}) {
+    const Case cases[] = {
+        {2400, 1000, 2399, 999, 1.0f, 0, 0},
+        {1150, 575, 1149, 574, 2.0f, 2298, 1148},
+        {1, 1, 12, 12, 2300.0f / 12.0f, 2300, 2300},
+        {0, 0, 12, 12, 2300.0f / 12.0f, 2300, 2300},
+    };
+    for (const Case& c : cases) {
         host.pixelsW = c.w, host.pixelsH = c.h;
-        host.scaleW = c.w - 1, host.scaleH = c.h - 1;
+        host.scaleW = c.scaleW, host.scaleH = c.scaleH;
         host.scales.clear();
         shell->Command(216);
         ASSERT_NE(host.Lens(1), nullptr);
-        EXPECT_EQ(host.Lens(1)->MagnifyQualityScale, c.q);
+        EXPECT_EQ(host.Lens(1)->MagnifyQualityScale, c.q) << c.w;
         EXPECT_EQ(in->Prop().MagnifyQualityScale(), 1.0f);
         EXPECT_FALSE(shell->fLensRender);
         EXPECT_FALSE(shell->mState.fLensBusy);
         if (c.q == 1.0f) {
             EXPECT_TRUE(host.scales.empty());
         } else {
-            const std::vector<std::pair<int32_t, int32_t>> doubledAndBack{{2 * (c.w - 1), 2 * (c.h - 1)},
-                                                                          {c.w - 1, c.h - 1}};
-            EXPECT_EQ(host.scales, doubledAndBack);
+            const std::vector<std::pair<int32_t, int32_t>> enlargedAndBack{{c.enlargedW, c.enlargedH},
+                                                                           {c.scaleW, c.scaleH}};
+            EXPECT_EQ(host.scales, enlargedAndBack) << c.w;
         }
         shell->CloseMagnifier();
     }
