@@ -225,7 +225,7 @@ bool OutlineStorable(const std::vector<float>& x, const std::vector<float>& y, c
 {
     for (const std::vector<float>* list : {&x, &y, &z})
         for (size_t i = 1; i < list->size(); ++i)
-            if (!(std::fabs((*list)[i]) <= LargestStoredCoordinate))
+            if (!CoordinateStorable((*list)[i]))
                 return false;
     return true;
 }
