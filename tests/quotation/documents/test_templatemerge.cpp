@@ -79,6 +79,29 @@ TEST_F(MergeTest, PlaceholdersByModeAndWhatStaysWhenAFieldIsEmpty)
     EXPECT_EQ(Merge("@hmeromhnia@|@mhnas@|@etos@"), QStringLiteral("@hmeromhnia@||"));
 }
 
+TEST_F(MergeTest, ValuesMergedIntoRichTextStayTheirOwnText)
+{
+    // The job's texts come from the job sheet as typed: in a rich-text
+    // introduction a "\\", a brace or a line break of theirs is text, not
+    // formatting, and neither ends the text early nor starts a page.
+    const struct { const char* value; const char* shown; } cases[] = {
+        {"Παπα{\\b δό}πουλος", "Παπα{\\b δό}πουλος"}, {"Οδός } 5", "Οδός } 5"}, {"α \\page β", "α \\page β"},
+        {"C:\\φάκελος\\", "C:\\φάκελος\\"}, {"{\\rtf1 x}", "{\\rtf1 x}"}, {"α\r\nβ", "α\vβ"}};
+    for (const auto& c : cases) {
+        Exec("update taytothta set ergodoths = ?, ergo = ?", {QString::fromUtf8(c.value), QString::fromUtf8(c.value)});
+        Load(2);
+        const QString merged =
+            Merge(QStringLiteral("{\\rtf1\\ansi\\ansicpg1253\\uc2 Εργοδότης @ergodoths@ #10/4# @ergo@ τέλος\\par}"));
+        const rtf::Document document = rtf::ReadRtf(rt::ToAnsi(merged));
+        const QString shown = QString::fromUtf8(c.shown);
+        EXPECT_EQ(rtf::PlainText(document), QStringLiteral("Εργοδότης ") + shown + QStringLiteral(" 2,50 ") + shown
+                                                + QStringLiteral(" τέλος"))
+            << c.value;
+        // Plain text takes the values as they are.
+        EXPECT_EQ(Merge(QStringLiteral("@ergodoths@")), QString::fromUtf8(c.value));
+    }
+}
+
 TEST_F(MergeTest, SingleAmountsAndTheirVatPrintAsTheirDigits)
 {
     // 13% of 20,50 is the Single 2,665 (held as 2,66499996...); a stored
