@@ -2,6 +2,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/runtime/Runtime.h"
 #include <QFile>
+#include <cmath>
 #include <optional>
 
 namespace TemplateMerge {
@@ -140,6 +141,8 @@ std::optional<QString> ValueOf(const Step& s, const Job& job, const std::optiona
         const float rate = s.rate == Border ? job.vatBorder : job.vatOther;
         float v = *amount * rate / 100.0f;
         if (s.kind == Kind::VatPlus) v += *amount;
+        // Past the largest Single the VAT is no amount, as a text is not.
+        if (!std::isfinite(v)) return std::nullopt;
         return Money(v);
     }
     case Kind::Stored: {

@@ -111,7 +111,11 @@ TEST_F(MergeTest, SingleAmountsAndTheirVatPrintAsTheirDigits)
     const struct { double total; const char* text; const char* merged; } cases[] = {
         {20.5, "@FpaProypologismoy13@", "2,67"}, {20.5, "@SynoloKostosSynFpaProypologismoy13@", "23,17"},
         {20.5, "@FpaProypologismoy@", "4,92"}, {2.675, "@SynoloProypologismoy@", "2,68"},
-        {1.005, "@SynoloProypologismoy@", "1,01"}};
+        {1.005, "@SynoloProypologismoy@", "1,01"},
+        // A VAT past the largest Single is no amount: the placeholder stays.
+        {3.4e38, "@FpaProypologismoy13@", "@FpaProypologismoy13@"},
+        {3.4e38, "@SynoloKostosSynFpaProypologismoy@", "@SynoloKostosSynFpaProypologismoy@"},
+        {3.4e38, "@SynoloProypologismoy@", "340.000.000.000.000.000.000.000.000.000.000.000.000,00"}};
     for (const auto& c : cases) {
         Exec("update taytothta set synolotavloras_proyp = ?", {rt::Variant(c.total)});
         Load(2);
