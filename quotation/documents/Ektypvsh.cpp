@@ -217,6 +217,10 @@ void Ektypvsh::AskRtfFile()
     Dialog1->DialogTitle = QStringLiteral("Εκτύπωση σε αρχείο");
     Dialog1->FileName.clear();
     Dialog1->InitDir = QDir::homePath();
+    // The document is written to the file chosen: a file already there (a
+    // job's database, another document) is replaced only when the user says
+    // so.
+    Dialog1->Flags = forms::CommonDialog::cdlOFNOverwritePrompt;
     if (!Dialog1->ShowSave() || Dialog1->FileName.isEmpty()) return;
     ParamText = Dialog1->FileName;
     Tg->SaveRtf(Dialog1->FileName);
