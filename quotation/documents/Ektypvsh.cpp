@@ -3,6 +3,7 @@
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/jobs/Er_ektypvsh.h"
+#include "quotation/db/JobFiles.h"
 #include "platform/print/Printers.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
@@ -106,7 +107,7 @@ void Ektypvsh::Form_Load()
     try {
         if (!JobDb) throw rt::Error(91, QStringLiteral("No job database is open"));
         PrintParams = JobDb->OpenRecordset(QStringLiteral("select * from parametroi_ektyposhs "), dao::dbOpenDynaset);
-        DocDb = dao::OpenDatabase(win32::PathJoin(win32::AppPath(), CurrentFile));
+        DocDb = dao::OpenDatabase(JobFiles::PathOf(win32::AppPath(), CurrentFile));
         CategoriesRs = DocDb->OpenRecordset(QStringLiteral(" select * from kathgories"), dao::dbOpenSnapshot);
         IdentityRs = DocDb->OpenRecordset(QStringLiteral("select * from taytothta "), dao::dbOpenSnapshot);
         JobDataRs = DocDb->OpenRecordset(JobDataSql(), dao::dbOpenSnapshot);
@@ -217,6 +218,10 @@ void Ektypvsh::AskRtfFile()
     Dialog1->DialogTitle = QStringLiteral("Εκτύπωση σε αρχείο");
     Dialog1->FileName.clear();
     Dialog1->InitDir = QDir::homePath();
+    // The document is written to the file chosen: a file already there (a
+    // job's database, another document) is replaced only when the user says
+    // so.
+    Dialog1->Flags = forms::CommonDialog::cdlOFNOverwritePrompt;
     if (!Dialog1->ShowSave() || Dialog1->FileName.isEmpty()) return;
     ParamText = Dialog1->FileName;
     Tg->SaveRtf(Dialog1->FileName);

@@ -60,8 +60,8 @@ public:
     // Starts the document on white paper with the logo, or on letterhead
     // paper below its margin.
     void PaperAndLogo();
-    // "Εκτύπωση σε RTF (αρχείο)": asks for a file, keeps its name in
-    // ParamText and writes the document there as RTF.
+    // "Εκτύπωση σε RTF (αρχείο)": asks for a file (and before replacing
+    // one), keeps its name in ParamText and writes the document there as RTF.
     void AskRtfFile();
     // Page on view one forward (0) or back (1).
     void StepPage(int direction);

@@ -53,7 +53,8 @@ void Ektypvsh::PrintContract()
 
 void Ektypvsh::FillPlaceholders()
 {
-    const TemplateMerge::Job job{JobDataRs.get(), EditorMode, VatRateBorder, VatRateOther, Oros3Text, Oros4Text};
+    const TemplateMerge::Job job{JobDataRs.get(), EditorMode, VatRateBorder, VatRateOther, Oros3Text, Oros4Text,
+                                 TemplateMerge::IsRichText(RowText)};
     RowText = TemplateMerge::FillPlaceholders(RowText, job);
 }
 
@@ -62,8 +63,14 @@ void Ektypvsh::MergeText()
     // The "#" marks are paired on the text as written, before the job's
     // data comes in: a "#" in a street or a name is then plain text.
     const QStringList parts = TemplateMerge::SplitAtMarks(RowText);
-    const TemplateMerge::Job job{JobDataRs.get(), EditorMode, VatRateBorder, VatRateOther, Oros3Text, Oros4Text};
+    // The values between the expressions go into the text as its own kind
+    // of text; those inside an expression are the formula's.
+    TemplateMerge::Job job{JobDataRs.get(), EditorMode, VatRateBorder, VatRateOther, Oros3Text, Oros4Text,
+                           TemplateMerge::IsRichText(RowText)};
+    TemplateMerge::Job formulaJob = job;
+    formulaJob.rtf = false;
     const auto fill = [&](const QString& text) { return TemplateMerge::FillPlaceholders(text, job); };
+    const auto fillFormula = [&](const QString& text) { return TemplateMerge::FillPlaceholders(text, formulaJob); };
     if (parts.size() == 1 || parts.size() % 2 == 0) {
         FillPlaceholders();
         if (parts.size() % 2 == 0)
@@ -73,7 +80,7 @@ void Ektypvsh::MergeText()
     }
     QString merged;
     for (qsizetype i = 0; i < parts.size(); ++i)
-        merged += i % 2 == 0 ? fill(parts[i]) : TemplateMerge::Money(EvaluateExpression(fill(parts[i])));
+        merged += i % 2 == 0 ? fill(parts[i]) : TemplateMerge::Money(EvaluateExpression(fillFormula(parts[i])));
     RowText = merged;
 }
 

@@ -127,7 +127,10 @@ void Ektypvsh::LayOutOffer()
         }
         const QString newCategory = rs[0].toText();
         const QString newSubcategory = rs[1].toText();
-        if (newCategory != category || newSubcategory != subcategory) {
+        // Another subcategory of the same name is another group too: its
+        // heading, numbering and memo are its own.
+        if (newCategory != category || newSubcategory != subcategory
+            || long(rs[6].toLong()) != previousSubcategory) {
             if (memos) PrintSubcategoryMemo(previousSubcategory);
             if (works) Tg->Paragraph(QString());
             groupChange(newCategory, newSubcategory);

@@ -5,6 +5,7 @@
 #include "platform/runtime/NumberOrZero.h"
 #include "quotation/db/TavloraState.h"
 #include "quotation/documents/DocumentTexts.h"
+#include "quotation/db/JobFiles.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
@@ -44,7 +45,9 @@ void Ektypvsh::SetParamFont()
 
 void Ektypvsh::ReopenDocDb()
 {
-    DocDb = dao::OpenDatabase(win32::PathJoin(win32::AppPath(), CurrentFile));
+    // The job file in whatever letter case the folder has it, as the
+    // editor opens it.
+    DocDb = dao::OpenDatabase(JobFiles::PathOf(win32::AppPath(), CurrentFile));
     JobDataRs = DocDb->OpenRecordset(JobDataSql(), dao::dbOpenSnapshot);
 }
 

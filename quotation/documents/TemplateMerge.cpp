@@ -2,6 +2,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/runtime/Runtime.h"
 #include <QFile>
+#include <cmath>
 #include <optional>
 
 namespace TemplateMerge {
@@ -140,6 +141,8 @@ std::optional<QString> ValueOf(const Step& s, const Job& job, const std::optiona
         const float rate = s.rate == Border ? job.vatBorder : job.vatOther;
         float v = *amount * rate / 100.0f;
         if (s.kind == Kind::VatPlus) v += *amount;
+        // Past the largest Single the VAT is no amount, as a text is not.
+        if (!std::isfinite(v)) return std::nullopt;
         return Money(v);
     }
     case Kind::Stored: {
@@ -162,7 +165,40 @@ std::optional<QString> ValueOf(const Step& s, const Job& job, const std::optiona
     return std::nullopt;
 }
 
+// A value as the text of rich text: the characters that would be read as
+// formatting escaped, every other character above ASCII as its Unicode
+// number (whatever code page the text declares; in a group that skips one
+// stand-in character after each, whatever the text says), a line break as
+// one.
+QString MergeRtfText(const QString& value)
+{
+    bool unicode = false;
+    QString out;
+    out.reserve(value.size() + 16);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += u'\\';
+            out += c;
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < value.size() && value.at(i + 1) == u'\n') ++i;
+            out += QStringLiteral("\\line ");
+        } else if (c.unicode() > 127) {
+            out += QStringLiteral("\\u%1?").arg(int(int16_t(c.unicode())));
+            unicode = true;
+        } else {
+            out += c;
+        }
+    }
+    return unicode ? QStringLiteral("{\\uc1 ") + out + QLatin1Char('}') : out;
+}
+
 } // namespace
+
+bool IsRichText(const QString& text)
+{
+    return text.startsWith(QLatin1String("{\\rtf"));
+}
 
 QString Money(double v)
 {
@@ -209,7 +245,8 @@ QString FillPlaceholders(const QString& text, const Job& job)
         if (s.modes == Measure && job.mode != 1) continue;
         const QString placeholder = QString::fromLatin1(s.placeholder);
         if (!out.contains(placeholder)) continue;
-        if (const std::optional<QString> value = ValueOf(s, job, date)) out.replace(placeholder, *value);
+        if (const std::optional<QString> value = ValueOf(s, job, date))
+            out.replace(placeholder, job.rtf ? MergeRtfText(*value) : *value);
     }
     return out;
 }

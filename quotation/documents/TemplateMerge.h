@@ -30,7 +30,9 @@ QString TermText(const rt::Variant& term);
 // What the placeholders are filled from: the job's row (the joined record
 // of the job's identity and the installer's data; null or at its end when
 // there is none), the editor's mode, the two VAT rates and the terms held
-// for "@pinakes@" and "@diakoptes@".
+// for "@pinakes@" and "@diakoptes@". With `rtf` the text filled is rich
+// text: the values go in as text of it, so that a "\", a brace or a line
+// break typed on the job sheet formats nothing.
 struct Job {
     const dao::Recordset* row = nullptr;
     int mode = 0;
@@ -38,7 +40,11 @@ struct Job {
     float vatOther = 0;
     QString oros3;
     QString oros4;
+    bool rtf = false;
 };
+
+// Whether a text is rich text, as the print layout takes it.
+bool IsRichText(const QString& text);
 
 // Replaces the placeholders in order, each in the text the steps before it
 // left. A placeholder whose value cannot be made (no row, a Null field, an

@@ -188,6 +188,24 @@ TEST_F(BudgetMeasurementTest, HeadingsAndTablesOfTheDefaults)
                                    Row("3", "w3", "1,00", "0,00"), ""}));
 }
 
+TEST_F(BudgetMeasurementTest, AJobFileInAnotherLetterCaseIsPrintedAsTheEditorOpensIt)
+{
+    // A data folder brought from a system that ignored letter case: the
+    // client book names the job in small letters, the file has capitals.
+    // The editor and the price lists find it; so do the documents.
+    SmallJob();
+    JobDb->Close();
+    const QString upper = CurrentFile.toUpper();
+    ASSERT_TRUE(QFile::rename(dir.filePath(CurrentFile), dir.filePath(upper)));
+    JobDb = dao::OpenDatabase(dir.filePath(upper));
+    for (int mode : {1, 2}) {
+        Load(mode);
+        EXPECT_TRUE(Lines().contains(Row("1", "w2", "1,00", "200,00"))) << mode;
+        EXPECT_TRUE(forms::Script::Log().empty()) << mode;
+        EXPECT_FALSE(QFile::exists(dir.filePath(CurrentFile)));
+    }
+}
+
 TEST_F(BudgetMeasurementTest, TotalsAdvanceAndTheIntroduction)
 {
     SmallJob();

@@ -235,6 +235,37 @@ TEST_F(PrintWindowTest, RtfEntryWritesTheDocumentToTheChosenFile)
     EXPECT_TRUE(Logged(forms::Prompt::Message, QStringLiteral("Λάθος με αριθμό 75")));
 }
 
+TEST_F(PrintWindowTest, RtfEntryAsksBeforeReplacingAFile)
+{
+    Load(0);
+    window->offerText = QStringLiteral("Προσφορά εργασιών");
+    window->LayOutOffer();
+    // A file already there (here another job's database) is replaced only
+    // when the user says so; "no" asks for another name.
+    const QString path = dir.filePath("other.mdb");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    const auto bytes = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    forms::Script::Type(path);
+    forms::Script::Answer(forms::vbNo);
+    forms::Script::Type(QString());
+    window->ektypvshs[7]->trigger();
+    EXPECT_EQ(bytes(), QByteArray("keep"));
+    EXPECT_TRUE(Logged(forms::Prompt::Message, QStringLiteral("υπάρχει ήδη")));
+
+    forms::Script::Type(path);
+    forms::Script::Answer(forms::vbYes);
+    window->ektypvshs[7]->trigger();
+    EXPECT_EQ(ParamText, path);
+    EXPECT_TRUE(rtf::PlainText(rtf::ReadRtf(bytes())).contains(QStringLiteral("Προσφορά εργασιών")));
+}
+
 TEST_F(PrintWindowTest, GridWindowsLayOutTheGridsAsShown)
 {
     forms::FlexGrid grid;

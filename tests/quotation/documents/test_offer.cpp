@@ -77,6 +77,22 @@ TEST_F(OfferTest, CategoriesSubcategoriesAndTheirRows)
     EXPECT_TRUE(text.contains(QStringLiteral("w6\t")));
 }
 
+TEST_F(OfferTest, TwoSubcategoriesOfOneNameStayTwoGroups)
+{
+    // An imported price list may give two subcategories of a category the
+    // same name: each keeps its heading, its numbering and its own memo.
+    SmallJob();
+    Exec(QStringLiteral("update ypokathgoria set perigrafh = 'Υ1' where aa = 12"));
+    Exec(QStringLiteral("insert into memoYpokathgorias (aa_ypokathgorias, memo) values (11, 'Σημείωση Α'), "
+                        "(12, 'Σημείωση Β')"));
+    Params(QStringLiteral("pro_na_typonete_memo = 1"));
+    Load(0);
+    EXPECT_EQ(Lines(), QStringList({"Εισαγωγή", "", "Κ1", "Υ1", Header, Empty5, "[1|w1|m|10,00|]",
+                                    "[2|w3|m|10,00|12,50]", "Σημείωση Α", "", "Κ1", "Υ1", Header, Empty5,
+                                    "[1|w4|m|10,00|]", "Σημείωση Β", "", "", "Κ2", "Υ3", Header, Empty5,
+                                    "[1|w6|m|10,00|]", "\r", "Επίλογος", "\r"}));
+}
+
 TEST_F(OfferTest, SwitchesShapeTheHeadings)
 {
     SmallJob();

@@ -79,6 +79,29 @@ TEST_F(MergeTest, PlaceholdersByModeAndWhatStaysWhenAFieldIsEmpty)
     EXPECT_EQ(Merge("@hmeromhnia@|@mhnas@|@etos@"), QStringLiteral("@hmeromhnia@||"));
 }
 
+TEST_F(MergeTest, ValuesMergedIntoRichTextStayTheirOwnText)
+{
+    // The job's texts come from the job sheet as typed: in a rich-text
+    // introduction a "\\", a brace or a line break of theirs is text, not
+    // formatting, and neither ends the text early nor starts a page.
+    const struct { const char* value; const char* shown; } cases[] = {
+        {"Παπα{\\b δό}πουλος", "Παπα{\\b δό}πουλος"}, {"Οδός } 5", "Οδός } 5"}, {"α \\page β", "α \\page β"},
+        {"C:\\φάκελος\\", "C:\\φάκελος\\"}, {"{\\rtf1 x}", "{\\rtf1 x}"}, {"α\r\nβ", "α\vβ"}};
+    for (const auto& c : cases) {
+        Exec("update taytothta set ergodoths = ?, ergo = ?", {QString::fromUtf8(c.value), QString::fromUtf8(c.value)});
+        Load(2);
+        const QString merged =
+            Merge(QStringLiteral("{\\rtf1\\ansi\\ansicpg1253\\uc2 Εργοδότης @ergodoths@ #10/4# @ergo@ τέλος\\par}"));
+        const rtf::Document document = rtf::ReadRtf(rt::ToAnsi(merged));
+        const QString shown = QString::fromUtf8(c.shown);
+        EXPECT_EQ(rtf::PlainText(document), QStringLiteral("Εργοδότης ") + shown + QStringLiteral(" 2,50 ") + shown
+                                                + QStringLiteral(" τέλος"))
+            << c.value;
+        // Plain text takes the values as they are.
+        EXPECT_EQ(Merge(QStringLiteral("@ergodoths@")), QString::fromUtf8(c.value));
+    }
+}
+
 TEST_F(MergeTest, SingleAmountsAndTheirVatPrintAsTheirDigits)
 {
     // 13% of 20,50 is the Single 2,665 (held as 2,66499996...); a stored
@@ -88,7 +111,11 @@ TEST_F(MergeTest, SingleAmountsAndTheirVatPrintAsTheirDigits)
     const struct { double total; const char* text; const char* merged; } cases[] = {
         {20.5, "@FpaProypologismoy13@", "2,67"}, {20.5, "@SynoloKostosSynFpaProypologismoy13@", "23,17"},
         {20.5, "@FpaProypologismoy@", "4,92"}, {2.675, "@SynoloProypologismoy@", "2,68"},
-        {1.005, "@SynoloProypologismoy@", "1,01"}};
+        {1.005, "@SynoloProypologismoy@", "1,01"},
+        // A VAT past the largest Single is no amount: the placeholder stays.
+        {3.4e38, "@FpaProypologismoy13@", "@FpaProypologismoy13@"},
+        {3.4e38, "@SynoloKostosSynFpaProypologismoy@", "@SynoloKostosSynFpaProypologismoy@"},
+        {3.4e38, "@SynoloProypologismoy@", "340.000.000.000.000.000.000.000.000.000.000.000.000,00"}};
     for (const auto& c : cases) {
         Exec("update taytothta set synolotavloras_proyp = ?", {rt::Variant(c.total)});
         Load(2);
