@@ -120,7 +120,10 @@ Cost Load(dao::Database& db, int mode)
     Cost c{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
     if (!rs->IsEOF()) {
         const rt::Variant p = rs->Fields(0).Value();
-        c.percent = p.isNull() || p.isEmpty() ? QStringLiteral("0") : rt::Format(p, QStringLiteral("###,##0.00"));
+        // Three decimals, as a recalculation leaves it: the next row edit
+        // derives the amount from the box's text, and two decimals would
+        // change the amount and cost an amount or a cost left behind.
+        c.percent = p.isNull() || p.isEmpty() ? QStringLiteral("0") : rt::Format(p, QStringLiteral("###,##0.000"));
         c.amount = MoneyOf(rs->Fields(1).Value());
         c.cost = MoneyOf(rs->Fields(2).Value());
         c.profit = MoneyOf(rs->Fields(3).Value());

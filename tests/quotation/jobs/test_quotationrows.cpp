@@ -190,13 +190,35 @@ TEST_F(QuotationDbTest, ExtraDiscountProfitAndFinalCost)
                                   "ergolabiko_kerdos, Synolo_me_ergolabiko_kerdos_proyp, synolotavloras from taytothta")),
               QStringLiteral("10|100|900|20|1080|0\n"));
     const Cost loaded = QuotationTotals::Load(*db, 2);
-    EXPECT_EQ(loaded.percent, QStringLiteral("10,00"));
+    EXPECT_EQ(loaded.percent, QStringLiteral("10,000"));
     EXPECT_EQ(loaded.final, QStringLiteral("1.080,00"));
     Exec("update taytothta set pososto_ekptvshs = null, ajia_eptvshs = null, synolotavloras = null, "
          "ergolabiko_kerdos = null, Synolo_me_ergolabiko_kerdos = null");
     const Cost nulls = QuotationTotals::Load(*db, 1);
     for (const QString& t : {nulls.percent, nulls.amount, nulls.cost, nulls.profit, nulls.final})
         EXPECT_EQ(t, QStringLiteral("0"));
+}
+
+TEST_F(QuotationDbTest, ReopenedEditorKeepsTheExtraDiscountAnAmountLeft)
+{
+    // An amount typed with L = 1000 leaves the percentage 12,345; the editor
+    // opened again and a row edited (the same L) must derive the same amount
+    // and cost as without the reopening.
+    using QuotationTotals::Cost;
+    for (const int mode : {1, 2}) {
+        Cost typed{"0", "123,45", "0", "10", "0"};
+        ASSERT_TRUE(QuotationTotals::Recalculate(1, typed, 1000));
+        QuotationTotals::Store(*db, mode, typed);
+        Cost kept = typed;
+        ASSERT_TRUE(QuotationTotals::Recalculate(0, kept, 1000));
+        Cost reopened = QuotationTotals::Load(*db, mode);
+        EXPECT_EQ(reopened.percent, QStringLiteral("12,345")) << mode;
+        ASSERT_TRUE(QuotationTotals::Recalculate(0, reopened, 1000));
+        EXPECT_EQ(reopened.percent, kept.percent) << mode;
+        EXPECT_EQ(reopened.amount, QStringLiteral("123,45")) << mode;
+        EXPECT_EQ(reopened.cost, QStringLiteral("876,55")) << mode;
+        EXPECT_EQ(reopened.final, kept.final) << mode;
+    }
 }
 
 TEST_F(QuotationDbTest, CopyMakesTheMeasurementEqualTheBudgetOrChangesNothing)
