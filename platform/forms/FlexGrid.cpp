@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <algorithm>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -97,6 +98,19 @@ protected:
             && QApplication::clipboard()->supportsSelection()) {
             Paste(le, QApplication::clipboard()->text(QClipboard::Selection));
             return true;
+        }
+        // Text an input method composes (a dead key's accented letter, say)
+        // passes the filter too; what it still composes is left to the editor.
+        if (le && e->type() == QEvent::InputMethod) {
+            auto* ie = static_cast<QInputMethodEvent*>(e);
+            if (!ie->commitString().isEmpty() && !le->isReadOnly()) {
+                QInputMethodEvent rest(ie->preeditString(), ie->attributes());
+                if (ie->replacementLength() != 0)
+                    rest.setCommitString(QString(), ie->replacementStart(), ie->replacementLength());
+                QApplication::sendEvent(le, &rest);
+                Paste(le, ie->commitString());
+                return true;
+            }
         }
         if (le && e->type() == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(e);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -367,6 +368,31 @@ TEST_F(GridTest, PastedTextPassesTheKeyFilter)
         QApplication::processEvents();
         EXPECT_EQ(g.TextMatrix(1, 1), QString::fromUtf8(c.cell)) << c.pasted;
     }
+}
+
+// Text an input method composes passes the key filter as typed text does.
+TEST_F(GridTest, ComposedTextPassesTheKeyFilter)
+{
+    forms::FlexGrid g;
+    g.SetRows(2);
+    g.SetCols(2);
+    g.SetEditable(forms::flexEDKbdMouse);
+    g.KeyPressEdit = [](int, int, int& KeyAscii) {
+        if (!(KeyAscii >= '0' && KeyAscii <= '9') && KeyAscii != 8) KeyAscii = 44;
+    };
+    Show(g);
+    g.SetRow(1);
+    g.SetCol(1);
+    QTest::keyClick(&g, Qt::Key_F2);
+    QLineEdit* e = Editor(g);
+    ASSERT_NE(e, nullptr);
+    QTest::keyClicks(e, QStringLiteral("1"));
+    QInputMethodEvent composed(QString(), {});
+    composed.setCommitString(QStringLiteral("ά5"));
+    QApplication::sendEvent(e, &composed);
+    QTest::keyClick(e, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("1,5"));
 }
 
 // The length limit holds what is typed: a cell's text already longer (a
