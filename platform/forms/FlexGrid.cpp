@@ -85,7 +85,7 @@ protected:
         }
         if (le && e->type() == QEvent::ContextMenu) {
             QMenu* menu = le->createStandardContextMenu();
-            if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+            if (QAction* paste = PasteEntryOf(menu)) {
                 disconnect(paste, &QAction::triggered, nullptr, nullptr);
                 connect(paste, &QAction::triggered, le, [this, le] { Paste(le, QApplication::clipboard()->text()); });
             }

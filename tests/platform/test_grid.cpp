@@ -2,6 +2,7 @@
 // cell colours read on screen, widths, editing with its events pressed
 // through the real widgets, keys, the user's resize, frozen parts that stay
 // in view, row heights fitted to wrapped text.
+#include "platform/forms/Controls.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/runtime/Runtime.h"
 
@@ -9,6 +10,8 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -342,11 +345,12 @@ TEST_F(GridTest, PastedTextPassesTheKeyFilter)
     Show(g);
     struct Case {
         const char* pasted;
-        int how;   // 0 Ctrl+V, 1 Shift+Insert, 2 middle button
+        int how;   // 0 Ctrl+V, 1 Shift+Insert, 2 middle button, 3 the editor's menu
         const char* cell;
     };
     const Case cases[] = {{"12.5", 0, "12,5"}, {"-3x4", 1, ",34"}, {"1234567890", 0, "123456"},
-                          {"7\r\n8", 1, "7,8"}, {"9.9", 2, "9,9"}};
+                          {"7\r\n8", 1, "7,8"}, {"9.9", 2, "9,9"},
+                          {"4.x5", 3, "4,5"}};
     for (const Case& c : cases) {
         if (c.how == 2 && !QApplication::clipboard()->supportsSelection()) continue;
         g.SetRow(1);
@@ -359,6 +363,19 @@ TEST_F(GridTest, PastedTextPassesTheKeyFilter)
         if (c.how == 2) {
             QApplication::clipboard()->setText(text, QClipboard::Selection);
             QTest::mouseClick(e, Qt::MiddleButton);
+        } else if (c.how == 3) {
+            QApplication::clipboard()->setText(text);
+            QContextMenuEvent menuAt(QContextMenuEvent::Mouse, e->rect().center(), e->mapToGlobal(e->rect().center()));
+            QApplication::sendEvent(e, &menuAt);
+            QAction* paste = nullptr;
+            QMenu* shown = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible()) shown = menu;
+            ASSERT_NE(shown, nullptr);
+            paste = forms::PasteEntryOf(shown);
+            ASSERT_NE(paste, nullptr);
+            paste->trigger();
+            shown->close();
         } else {
             QApplication::clipboard()->setText(text);
             if (c.how == 0) QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
