@@ -279,11 +279,20 @@ void TextBox::inputMethodEvent(QInputMethodEvent* e)
     TakeInputMethodEvent(e, isReadOnly(), [this](QInputMethodEvent* rest) { QLineEdit::inputMethodEvent(rest); });
 }
 
+QAction* PasteEntryOf(const QMenu* menu)
+{
+    if (!menu) return nullptr;
+    const QString paste = QLineEdit::tr("&Paste");
+    for (QAction* a : menu->actions())
+        if (a->text() == paste || a->text().startsWith(paste + u'\t')) return a;
+    return nullptr;
+}
+
 void TextBox::contextMenuEvent(QContextMenuEvent* e)
 {
     QMenu* menu = createStandardContextMenu();
     // The menu's paste goes through the same checks as typed text.
-    if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    if (QAction* paste = PasteEntryOf(menu)) {
         disconnect(paste, &QAction::triggered, nullptr, nullptr);
         connect(paste, &QAction::triggered, this, [this] { PasteText(QApplication::clipboard()->text()); });
     }

@@ -14,7 +14,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+class QAction;
 class QFocusEvent;
+class QMenu;
 class QPaintEvent;
 #include <functional>
 #include <string>
@@ -54,6 +56,10 @@ void Raise(const QObject* control, const char* event, std::function<void()> hand
 // Whether a focus-out is a LostFocus of the runtime: the focus moved to
 // another control of the form, not to a context menu or another window.
 bool LeavesTheControl(const QFocusEvent* e);
+
+// The paste entry of a line edit's standard context menu, or null. The
+// entries carry no names, so the entry is known by its text.
+QAction* PasteEntryOf(const QMenu* menu);
 
 // KeyAscii, as the key events pass it: the character's code in code page
 // 1253 ("€" 128, "α" 225); a character the page lacks is 63. Control codes

@@ -5,8 +5,12 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <algorithm>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -36,6 +40,8 @@ public:
             le->setMaxLength(grid_->editMaxLength_ > 0 ? grid_->editMaxLength_ : 32767);
             le->setProperty("flexRow", index.row());
             le->setProperty("flexCol", index.column());
+            // A drop would bring text past the key filter.
+            le->setAcceptDrops(false);
         }
         return w;
     }
@@ -71,6 +77,41 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         auto* le = qobject_cast<QLineEdit*>(watched);
+        // Pasted text goes through the key filter as typed text does: the
+        // paste keys, the menu's paste and the middle button's.
+        if (le && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) {
+            Paste(le, QApplication::clipboard()->text());
+            return true;
+        }
+        if (le && e->type() == QEvent::ContextMenu) {
+            QMenu* menu = le->createStandardContextMenu();
+            if (QAction* paste = PasteEntryOf(menu)) {
+                disconnect(paste, &QAction::triggered, nullptr, nullptr);
+                connect(paste, &QAction::triggered, le, [this, le] { Paste(le, QApplication::clipboard()->text()); });
+            }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
+            return true;
+        }
+        if (le && e->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton
+            && QApplication::clipboard()->supportsSelection()) {
+            Paste(le, QApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        }
+        // Text an input method composes (a dead key's accented letter, say)
+        // passes the filter too; what it still composes is left to the editor.
+        if (le && e->type() == QEvent::InputMethod) {
+            auto* ie = static_cast<QInputMethodEvent*>(e);
+            if (!ie->commitString().isEmpty() && !le->isReadOnly()) {
+                QInputMethodEvent rest(ie->preeditString(), ie->attributes());
+                if (ie->replacementLength() != 0)
+                    rest.setCommitString(QString(), ie->replacementStart(), ie->replacementLength());
+                QApplication::sendEvent(le, &rest);
+                Paste(le, ie->commitString());
+                return true;
+            }
+        }
         if (le && e->type() == QEvent::KeyPress) {
             auto* ke = static_cast<QKeyEvent*>(e);
             const QString text = ke->text();
@@ -98,6 +139,26 @@ protected:
     }
 
 private:
+    // Each character of the text passes the key filter; a refused one is
+    // left out, and the rest is cut to the room the length limit leaves.
+    void Paste(QLineEdit* le, QString text) const
+    {
+        if (le->isReadOnly()) return;
+        text.remove(u'\r');
+        text.replace(u'\n', u' ');
+        const int row = le->property("flexRow").toInt(), col = le->property("flexCol").toInt();
+        QString accepted;
+        for (QChar c : text) {
+            if (c.unicode() < 32 || c.unicode() == 127) continue;
+            const int got = grid_->TypedKey(row, col, KeyAsciiOf(c));
+            if (got >= 32) accepted += CharOfKeyAscii(got);
+        }
+        const int limit = le->property("flexLimit").toInt();
+        if (limit > 0)
+            accepted.truncate(std::max<qsizetype>(0, limit - (le->text().size() - le->selectedText().size())));
+        if (!accepted.isEmpty()) le->insert(accepted);
+    }
+
     FlexGrid* grid_;
 };
 

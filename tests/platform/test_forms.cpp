@@ -5,6 +5,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -235,6 +238,36 @@ TEST_F(FormsTest, TextBoxStylesApplyToTypedAndPastedText)
     box.SetMaxLength(2);
     box.SetText(QStringLiteral("12345"));
     EXPECT_EQ(box.Text(), QStringLiteral("12345"));
+}
+
+// The paste of the box's right-button menu passes the same checks as typed
+// text: a digits-only box refuses "3x" whole, a key hook replaces as typed.
+TEST_F(FormsTest, TheMenusPasteChecksAsTypedTextDoes)
+{
+    struct Case { bool digits; QString pasted; QString expected; };
+    const Case cases[] = {
+        {true, QStringLiteral("3x"), QStringLiteral("12")},
+        {false, QStringLiteral("3.5"), QStringLiteral("123,5")},
+    };
+    for (const Case& c : cases) {
+        forms::TextBox box;
+        if (c.digits) box.SetNumericOnly();
+        else box.KeyPress = [](int& KeyAscii) { if (KeyAscii == '.') KeyAscii = ','; };
+        box.show();
+        box.TypeText(QStringLiteral("12"));
+        QApplication::clipboard()->setText(c.pasted);
+        QContextMenuEvent menuAt(QContextMenuEvent::Mouse, box.rect().center(), box.mapToGlobal(box.rect().center()));
+        QApplication::sendEvent(&box, &menuAt);
+        QMenu* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible()) shown = menu;
+        ASSERT_NE(shown, nullptr);
+        QAction* paste = forms::PasteEntryOf(shown);
+        ASSERT_NE(paste, nullptr);
+        paste->trigger();
+        shown->close();
+        EXPECT_EQ(box.Text(), c.expected) << c.pasted.toStdString();
+    }
 }
 
 TEST_F(FormsTest, KeyPressHookRefusesOrReplacesCharacters)

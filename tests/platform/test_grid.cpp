@@ -2,11 +2,16 @@
 // cell colours read on screen, widths, editing with its events pressed
 // through the real widgets, keys, the user's resize, frozen parts that stay
 // in view, row heights fitted to wrapped text.
+#include "platform/forms/Controls.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -320,6 +325,91 @@ TEST_F(GridTest, TypedEditsPassTheirEventsOnce)
     QTest::mouseDClick(w, Qt::LeftButton, {}, r.center());
     EXPECT_NE(Editor(g), nullptr);
     EXPECT_EQ(before, (std::vector<std::pair<int, int>>{{1, 2}}));
+}
+
+// Pasted text passes the key filter character by character, as typed text
+// does, by the paste keys and by the middle button: the filter's
+// replacements are kept, its refusals left out, and the length limit holds.
+TEST_F(GridTest, PastedTextPassesTheKeyFilter)
+{
+    forms::FlexGrid g;
+    g.SetRows(2);
+    g.SetCols(2);
+    g.SetEditable(forms::flexEDKbdMouse);
+    g.SetEditMaxLength(6);
+    // Digits pass, "x" is refused, anything else becomes a decimal comma.
+    g.KeyPressEdit = [](int, int, int& KeyAscii) {
+        if (KeyAscii == 'x') KeyAscii = 0;
+        else if (!(KeyAscii >= '0' && KeyAscii <= '9') && KeyAscii != 8) KeyAscii = 44;
+    };
+    Show(g);
+    struct Case {
+        const char* pasted;
+        int how;   // 0 Ctrl+V, 1 Shift+Insert, 2 middle button, 3 the editor's menu
+        const char* cell;
+    };
+    const Case cases[] = {{"12.5", 0, "12,5"}, {"-3x4", 1, ",34"}, {"1234567890", 0, "123456"},
+                          {"7\r\n8", 1, "7,8"}, {"9.9", 2, "9,9"},
+                          {"4.x5", 3, "4,5"}};
+    for (const Case& c : cases) {
+        if (c.how == 2 && !QApplication::clipboard()->supportsSelection()) continue;
+        g.SetRow(1);
+        g.SetCol(1);
+        QTest::keyClick(&g, Qt::Key_F2);
+        QLineEdit* e = Editor(g);
+        ASSERT_NE(e, nullptr) << c.pasted;
+        e->selectAll();
+        const QString text = QString::fromUtf8(c.pasted);
+        if (c.how == 2) {
+            QApplication::clipboard()->setText(text, QClipboard::Selection);
+            QTest::mouseClick(e, Qt::MiddleButton);
+        } else if (c.how == 3) {
+            QApplication::clipboard()->setText(text);
+            QContextMenuEvent menuAt(QContextMenuEvent::Mouse, e->rect().center(), e->mapToGlobal(e->rect().center()));
+            QApplication::sendEvent(e, &menuAt);
+            QAction* paste = nullptr;
+            QMenu* shown = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible()) shown = menu;
+            ASSERT_NE(shown, nullptr);
+            paste = forms::PasteEntryOf(shown);
+            ASSERT_NE(paste, nullptr);
+            paste->trigger();
+            shown->close();
+        } else {
+            QApplication::clipboard()->setText(text);
+            if (c.how == 0) QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+            else QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
+        }
+        QTest::keyClick(e, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(g.TextMatrix(1, 1), QString::fromUtf8(c.cell)) << c.pasted;
+    }
+}
+
+// Text an input method composes passes the key filter as typed text does.
+TEST_F(GridTest, ComposedTextPassesTheKeyFilter)
+{
+    forms::FlexGrid g;
+    g.SetRows(2);
+    g.SetCols(2);
+    g.SetEditable(forms::flexEDKbdMouse);
+    g.KeyPressEdit = [](int, int, int& KeyAscii) {
+        if (!(KeyAscii >= '0' && KeyAscii <= '9') && KeyAscii != 8) KeyAscii = 44;
+    };
+    Show(g);
+    g.SetRow(1);
+    g.SetCol(1);
+    QTest::keyClick(&g, Qt::Key_F2);
+    QLineEdit* e = Editor(g);
+    ASSERT_NE(e, nullptr);
+    QTest::keyClicks(e, QStringLiteral("1"));
+    QInputMethodEvent composed(QString(), {});
+    composed.setCommitString(QStringLiteral("ά5"));
+    QApplication::sendEvent(e, &composed);
+    QTest::keyClick(e, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("1,5"));
 }
 
 // The length limit holds what is typed: a cell's text already longer (a

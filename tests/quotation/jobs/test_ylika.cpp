@@ -7,6 +7,8 @@
 #include "tests/quotation/jobs/PriceListFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -182,6 +184,44 @@ TEST_F(YlikaTest, AmountsNoSingleHoldsAreRefused)
     QTest::mouseClick(f->Command1[0], Qt::LeftButton);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(Query("tavlora.mdb", "select posothta, Ajia, Synolo, AjiaAgoras from Ylika"), "n2|n2|n2|n2");
+}
+
+// Text pasted into a cell editor passes the column's key filter as typed
+// text does: "12.5" pasted as a quantity is 12,5, not the 125 that the full
+// stop read as the Greek thousands separator gave, and a minus sign, which
+// no key can type there, becomes the decimal comma as typed.
+TEST_F(YlikaTest, PastedTextPassesTheCellsKeyFilter)
+{
+    kentriko::WriteIni("Tavlora", "Auroisma", "0");
+    Open();
+    AddLightingPoint();
+    struct Case {
+        int col;
+        const char* pasted;
+        const char* cell;
+    };
+    const Case cases[] = {{6, "12.5", "12,5"}, {7, "-3", ",3"}, {5, "03-04-2024", "03/04/2024"},
+                          {4, "σημ. 1-2", "σημ. 1-2"}};
+    for (const Case& c : cases) {
+        forms::FlexGrid& g = *f->G1[1];
+        g.SetRow(1);
+        g.SetCol(c.col);
+        QTest::keyClick(&g, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : g.findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_NE(editor, nullptr) << c.col;
+        editor->selectAll();
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        QTest::keySequence(editor, QKeySequence::Paste);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(g.TextMatrix(1, c.col), QString::fromUtf8(c.cell)) << c.col;
+        if (c.col == 6) {
+            EXPECT_EQ(g.TextMatrix(1, 8), "140,625");   // 12,5 x 11,25
+        }
+    }
 }
 
 TEST_F(YlikaTest, SaveStopsOnABadCellAndStoresTheRest)
