@@ -1701,3 +1701,23 @@ TEST(InterpPublicEdges, OutputsOfAWindowThatCannotBeMappedAreRefused)
     EXPECT_TRUE(c.k.PrintToWMF(wmf, 400, 200, false, x0, y0, x1, y1));
     EXPECT_NE(c.Read(wmf), QByteArray("old"));
 }
+
+// A box with a corner that is no number has no width or height to look
+// in: it finds nothing and leaves the handles as they were, as a flat box
+// does; a box of infinite corners still takes every item.
+TEST(InterpPublicEdges, AreaWithACornerThatIsNoNumberCannotBeLookedAt)
+{
+    EdgesControl c;
+    const int32_t a = c.Line(0, 0, 10, 10), b = c.Line(0, 10, 10, 0);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const std::array<float, 4>& box : {std::array<float, 4>{nan, 0, 10, 10}, std::array<float, 4>{0, nan, 10, 10},
+                                            std::array<float, 4>{0, 0, nan, 10}, std::array<float, 4>{0, 0, 10, nan},
+                                            std::array<float, 4>{nan, nan, nan, nan}}) {
+        cKelo::LongArr h{0, 42};
+        EXPECT_EQ(c.k.GetHandlesUnderArea(h, box[0], box[1], box[2], box[3]), -1) << box[0] << " " << box[3];
+        EXPECT_EQ(h, (cKelo::LongArr{0, 42}));
+    }
+    cKelo::LongArr all;
+    EXPECT_EQ(c.k.GetHandlesUnderArea(all, -inf, -inf, inf, inf), 2);
+    EXPECT_EQ(all, (cKelo::LongArr{0, a, b}));
+}
