@@ -59,8 +59,11 @@ bool WriterStart(cKeloNav& nav, int16_t fSelected, float& x0, float& y0, float& 
     if (fSelected == 0)
         nav.SmallCancel();
     nav.BoundsDrawing_Calc();
+    // A corner that is no number maps the drawing nowhere (an SVG view box
+    // of no width or height, a movie of one flat column): the file it would
+    // replace is kept.
     if (x0 != 0 || y0 != 0 || x1 != 0 || y1 != 0)
-        return true;
+        return std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
     float z0 = 0, z1 = 0;
     NeedPart(nav.Parts().ModSxd).GetBounds(x0, x1, y0, y1, z0, z1);
     if (x1 == x0)
@@ -104,11 +107,7 @@ int16_t cKeloNav::PrintToSVG(std::string& sSVGFile, float WidthCm, float HeightC
     float x0 = xMin, y0 = yMin, x1 = xMax, y1 = yMax;
     if (!WriterStart(*this, fSelected, x0, y0, x1, y1))
         return 0;
-    // A box given corner against corner is the same box, min before max. A
-    // corner that is no number gives a view box of no width or height, of
-    // which SVG readers show nothing: the file it would replace is kept.
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
-        return 0;
+    // A box given corner against corner is the same box, min before max.
     LibMath::OrderRectS(x0, y0, x1, y1);
     if ((WidthCm == 0) != (HeightCm == 0)) {
         const float r = (x1 - x0) / (y1 - y0);

@@ -4,6 +4,7 @@
 #include "control/api/cKeloNav.h"
 
 #include "control/common/LibMetafile.h"
+#include "control/common/StoreLimits.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
@@ -60,8 +61,11 @@ int16_t cKeloNav::PrintTohDC(gdi::HDC& hDCToPrint, int32_t& lWidth, int32_t& lHe
     const float keptKlo[4] = {xMinKlo_, yMinKlo_, xMaxKlo_, yMaxKlo_};
     int16_t result = 0;
 
+    // The window becomes the drawing area for the output: one with a corner
+    // that is no number, or past any coordinate the drawing can hold, is an
+    // area the view cannot map, and would draw something other than asked.
     const bool explicitWindow = OutputWindow(xMin, yMin, xMax, yMax);
-    if (xMin != xMax && yMin != yMax && lWidth > 0 && lHeight > 0 && lWidth < MaxDeviceSize
+    if (xMin != xMax && yMin != yMax && CoordinatesStorable({xMin, yMin, xMax, yMax}) && lWidth > 0 && lHeight > 0 && lWidth < MaxDeviceSize
         && lHeight < MaxDeviceSize) {
         cModSxd& sxd = NeedPart(parts_.ModSxd);
         cKeloDim& dim = NeedPart(parts_.KeloDim);

@@ -274,7 +274,9 @@ int32_t NearGetHandlesUnderArea(std::vector<int32_t>& handles, float x1, float y
     SxdLinks& links = SxdLinksOf(klIndex);
     cKeloDim* dim = parts.KeloDim;
     links.EraseClipHandlesArr();
-    if (x1 == x2 || y1 == y2)
+    // A side that is no number has no width either; the walk would take
+    // every item for it.
+    if (x1 == x2 || y1 == y2 || std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2))
         return -1;
     float kx1 = 0, ky1 = 0, kx2 = 0, ky2 = 0;
     links.GetSelectBoxBounds(kx1, ky1, kx2, ky2);

@@ -1656,3 +1656,68 @@ TEST(InterpPublicEdges, MouseStateOfAShownControl)
     EXPECT_NEAR(px, 100, 1);
     EXPECT_NEAR(py, 100, 1);
 }
+
+// An output window with a corner that is no number, or past any coordinate
+// the drawing can hold, cannot be mapped: the metafile, bitmap, clipboard,
+// device and movie outputs refuse it and keep a file they would replace.
+TEST(InterpPublicEdges, OutputsOfAWindowThatCannotBeMappedAreRefused)
+{
+    EdgesControl c;
+    c.Line(0, 0, 20, 10);
+    c.Line(0, 10, 20, 0);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::string wmf = c.File("kept.wmf"), bmp = c.File("kept.bmp"), swf = c.File("kept.swf");
+    for (const std::string& f : {wmf, bmp, swf}) {
+        QFile out(QString::fromStdString(f));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("old");
+    }
+    for (const std::array<float, 4>& box :
+         {std::array<float, 4>{nan, 0, 20, 10}, std::array<float, 4>{0, 0, inf, 10},
+          std::array<float, 4>{0, -inf, 20, 10}, std::array<float, 4>{0, 0, 20, nan},
+          std::array<float, 4>{-1e38f, -1e38f, 1e38f, 1e38f}}) {
+        const std::string at = std::to_string(box[0]) + " " + std::to_string(box[1]) + " " +
+                               std::to_string(box[2]) + " " + std::to_string(box[3]);
+        float x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
+        EXPECT_FALSE(c.k.PrintToWMF(wmf, 400, 200, false, x0, y0, x1, y1)) << at;
+        EXPECT_EQ(c.Read(wmf), QByteArray("old")) << at;
+        x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
+        EXPECT_FALSE(c.k.PrintTohDC(c.k.hDC(), 200, 100, false, 0, 0, x0, y0, x1, y1)) << at;
+        x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
+        EXPECT_FALSE(c.k.PrintToBMP(bmp, 400, 200, false, x0, y0, x1, y1)) << at;
+        EXPECT_EQ(c.Read(bmp), QByteArray("old")) << at;
+        x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
+        EXPECT_FALSE(c.k.CopyToClipboard(400, 200, false, x0, y0, x1, y1)) << at;
+        x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
+        std::string movie = swf;
+        int32_t rate = 0;
+        bool selected = false;
+        int16_t alpha = 0;
+        EXPECT_FALSE(c.k.PrintToSWF(movie, 400, 200, rate, selected, x0, y0, x1, y1, alpha)) << at;
+        EXPECT_EQ(c.Read(swf), QByteArray("old")) << at;
+    }
+    // A window of numbers it can hold still goes out.
+    float x0 = 0, y0 = 0, x1 = 20, y1 = 10;
+    EXPECT_TRUE(c.k.PrintToWMF(wmf, 400, 200, false, x0, y0, x1, y1));
+    EXPECT_NE(c.Read(wmf), QByteArray("old"));
+}
+
+// A box with a corner that is no number has no width or height to look
+// in: it finds nothing and leaves the handles as they were, as a flat box
+// does; a box of infinite corners still takes every item.
+TEST(InterpPublicEdges, AreaWithACornerThatIsNoNumberCannotBeLookedAt)
+{
+    EdgesControl c;
+    const int32_t a = c.Line(0, 0, 10, 10), b = c.Line(0, 10, 10, 0);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const std::array<float, 4>& box : {std::array<float, 4>{nan, 0, 10, 10}, std::array<float, 4>{0, nan, 10, 10},
+                                            std::array<float, 4>{0, 0, nan, 10}, std::array<float, 4>{0, 0, 10, nan},
+                                            std::array<float, 4>{nan, nan, nan, nan}}) {
+        cKelo::LongArr h{0, 42};
+        EXPECT_EQ(c.k.GetHandlesUnderArea(h, box[0], box[1], box[2], box[3]), -1) << box[0] << " " << box[3];
+        EXPECT_EQ(h, (cKelo::LongArr{0, 42}));
+    }
+    cKelo::LongArr all;
+    EXPECT_EQ(c.k.GetHandlesUnderArea(all, -inf, -inf, inf, inf), 2);
+    EXPECT_EQ(all, (cKelo::LongArr{0, a, b}));
+}
