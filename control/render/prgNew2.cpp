@@ -105,8 +105,11 @@ bool WideLinePolygon(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t wid
         GeomOf(parts).PerpendicularOffset(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
                                             static_cast<float>(y2), hw, static_cast<float>(x1),
                                             static_cast<float>(y1) - 1.0f, dx, dy); // no Long below the least
-    const double px[8] = {0, double(x1), x1 + dx, x2 + dx, double(x2), x2 - dx, x1 - dx, double(x1)};
-    const double py[8] = {0, double(y1), y1 + dy, y2 + dy, double(y2), y2 - dy, y1 - dy, double(y1)};
+    // The sums in double: a Long far from the origin has no Single of its
+    // own, and the offset would vanish in it.
+    const double X1 = x1, Y1 = y1, X2 = x2, Y2 = y2;
+    const double px[8] = {0, X1, X1 + dx, X2 + dx, X2, X2 - dx, X1 - dx, X1};
+    const double py[8] = {0, Y1, Y1 + dy, Y2 + dy, Y2, Y2 - dy, Y1 - dy, Y1};
     xV.assign(8, 0);
     yV.assign(8, 0);
     for (size_t i = 1; i < 8; ++i) {

@@ -46,6 +46,30 @@ TEST(prgNew2, AWideLineOutlineOffsetsByHalfTheWidthRoundedToEven)
     EXPECT_EQ(std::abs(x[3] - x[4]), 4);
 }
 
+TEST(prgNew2, ASlantedWideLineFarFromTheOriginKeepsItsWidth)
+{
+    // A wide line seen close up runs millions of pixels past the view; its
+    // outline still lies half the width to either side of it.
+    struct Case {
+        int32_t x1, y1, x2, y2;
+    } cases[] = {{-100000, -100000, 100000, 100000},
+                 {-20000000, -20000000, 20000000, 20000000},
+                 {-2000000000, -2000000000, 2000000000, 2000000000},
+                 {2000000000, -2000000000, -2000000000, 2000000000},
+                 {-2147483647, 5, 2147483647, 3005}};
+    for (const Case& c : cases) {
+        std::vector<int32_t> x, y;
+        prgNew2::WideLinePolygon(c.x1, c.y1, c.x2, c.y2, 6, x, y, KeloParts::None());
+        const int64_t dx = int64_t(x[2]) - x[1], dy = int64_t(y[2]) - y[1];
+        EXPECT_EQ(dx * dx + dy * dy, c.y1 == 5 ? 9 : 8) << c.x1;
+        EXPECT_EQ(int64_t(x[3]) - x[4], dx) << c.x1;
+        EXPECT_EQ(int64_t(y[3]) - y[4], dy) << c.x1;
+        EXPECT_EQ(int64_t(x[1]) - x[6], dx) << c.x1;
+        EXPECT_EQ(int64_t(y[1]) - y[6], dy) << c.x1;
+        EXPECT_EQ(int64_t(x[4]) - x[5], dx) << c.x1;
+    }
+}
+
 TEST(prgNew2, LineCoefficientsDropSmallTermsAndProjectionsFindTheFoot)
 {
     double a = 1, b = 1, c = 1;
