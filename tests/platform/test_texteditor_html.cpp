@@ -4,6 +4,7 @@
 // folder.
 #include "tests/support/FileBytes.h"
 #include "platform/texteditor/TextEditor.h"
+#include "platform/forms/TextModel.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QBuffer>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -215,6 +217,34 @@ TEST_F(HtmlTest, TableInACellIsATableInTheCell)
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) xml.readNext();
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+}
+
+// A page thousands of tables deep (which the layout cannot lay out: it
+// ran out of stack) comes into the model eight levels deep, the deeper
+// tables' paragraphs in the deepest cell in their order.
+TEST_F(HtmlTest, TablesNestedPastEightLevelsGoIntoTheDeepestCell)
+{
+    constexpr int levels = 1000;
+    QString html;
+    for (int i = 1; i <= levels; ++i) html += QStringLiteral("<table><tr><td><p>%1</p>").arg(i);
+    QTextDocument page;
+    page.setHtml(html);
+    const rtf::Document d = forms::TextModel(rtf::CharFormat{}).ModelOf(&page);
+    const rtf::Table* t = nullptr;
+    for (const rtf::Block& b : d.blocks)
+        if (!t) t = std::get_if<rtf::Table>(&b);
+    ASSERT_NE(t, nullptr);
+    int depth = 1;
+    for (; !t->rows.front().cells.front().tables.empty(); ++depth) t = &t->rows.front().cells.front().tables.front();
+    EXPECT_EQ(depth, rtf::kMaxTableLevel);
+    // The deepest cell holds its own paragraph and those of every table below it.
+    const std::vector<rtf::Paragraph>& deepest = t->rows.front().cells.front().paragraphs;
+    QStringList texts;
+    for (const rtf::Paragraph& p : deepest)
+        for (const rtf::Run& r : p.runs) texts << r.text;
+    ASSERT_EQ(texts.size(), levels - rtf::kMaxTableLevel + 1);
+    EXPECT_EQ(texts.front(), QString::number(rtf::kMaxTableLevel));
+    EXPECT_EQ(texts.back(), QString::number(levels));
 }
 
 // A table of a page the editor saved opens with its columns as wide as
