@@ -119,6 +119,40 @@ TEST_F(HtmlTest, XhtmlIsWellFormedXml)
     EXPECT_TRUE(bytes.contains("<br style=\"page-break-before: always\" />")) << bytes.toStdString();
 }
 
+// A font's name comes from the document, whoever wrote it: in the rules of
+// a <style> element it must not end the element (and start a script) nor
+// break the XHTML page; the name stays readable as the font's.
+TEST_F(HtmlTest, AFontNameCannotLeaveTheStylesheet)
+{
+    const char* const names[] = {"Evil</style><script>alert(1)</script>", "A&B", "Back\\slash", "a<b"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        // So is a bullet: here the name's second character.
+        WriteFile(Path("font.rtf"), QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 ") + name
+                                        + ";}}\\f0{\\pn\\pnlvlblt{\\pntxtb " + name[1] + "}}hello\\par}");
+        forms::TextEditor doc;
+        doc.Load(Path("font.rtf"), 0, 5, false);
+        doc.SetLoadSaveAttribute(9, rt::Variant(int16_t(1)));
+        for (const auto& [file, format] : {std::pair{"font.html", 4}, std::pair{"font.xml", 10}}) {
+            doc.Save(Path(file), 0, format);
+            const QByteArray page = ReadFile(Path(file));
+            const qsizetype open = page.indexOf("<style"), close = page.indexOf("</style>");
+            ASSERT_GT(open, 0) << file;
+            EXPECT_EQ(page.indexOf('<', open + 1), close) << file << page.toStdString();
+            EXPECT_EQ(page.indexOf('&', open), page.indexOf('&', close)) << file;
+            EXPECT_FALSE(page.contains("<script")) << file;
+            if (format == 10) {
+                QXmlStreamReader xml(page);
+                while (!xml.atEnd()) xml.readNext();
+                EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+            }
+            forms::TextEditor back;
+            back.Load(Path(file), 0, format, false);
+            EXPECT_EQ(back.Text().trimmed(), QStringLiteral("hello")) << file;
+        }
+    }
+}
+
 // Blank lines stay blank lines: a browser shows an empty paragraph as
 // nothing, so each is written with a line break, and reading the page back
 // gives the empty paragraphs again (in HTML and XHTML).
