@@ -728,7 +728,22 @@ struct ModelBuilder {
         return p;
     }
 
-    rtf::Table TableOf(QTextTable* t) const
+    // The paragraphs of a table and of the tables inside it, in the order
+    // of the text, block by block, however deep it goes: what a document
+    // cannot nest (a page read from HTML nests as deep as it likes) goes
+    // into the deepest cell, as RTF reads deeper levels into the deepest.
+    // No recursion: a page thousands of tables deep takes no stack.
+    void FlattenTableInto(QTextTable* t, std::vector<rtf::Paragraph>& out) const
+    {
+        const QTextDocument* doc = t->document();
+        for (QTextBlock b = doc->findBlock(t->firstPosition()); b.isValid() && b.position() < t->lastPosition();
+             b = b.next()) {
+            if (b.text().isEmpty() && b.blockFormat().boolProperty(kFillerBlock)) continue;
+            out.push_back(ParagraphOf(b));
+        }
+    }
+
+    rtf::Table TableOf(QTextTable* t, int level = 1) const
     {
         rtf::Table table;
         const QTextTableFormat tf = t->format();
@@ -761,7 +776,11 @@ struct ModelBuilder {
                 // Its paragraphs, and tables inside it before the paragraph that follows them.
                 for (QTextFrame::iterator it = qc.begin(); !it.atEnd(); ++it) {
                     if (auto* inner = qobject_cast<QTextTable*>(it.currentFrame())) {
-                        rtf::Table nested = TableOf(inner);
+                        if (level >= rtf::kMaxTableLevel) {
+                            FlattenTableInto(inner, cell.paragraphs);
+                            continue;
+                        }
+                        rtf::Table nested = TableOf(inner, level + 1);
                         nested.before = int(cell.paragraphs.size());
                         if (!nested.rows.empty()) cell.tables.push_back(std::move(nested));
                         continue;

@@ -46,10 +46,31 @@ QString Hex(const Color& c)
         .arg(c.blue, 2, 16, QLatin1Char('0'));
 }
 
+// A text of the document (a font's name, a bullet) as the inside of a CSS
+// string: in the rules of a <style> element a "<" could end the element
+// (and open a script) and a "&" or "<" breaks an XHTML page, so those, ">"
+// and the backslash go as CSS escapes, which read back as the same
+// characters; quotes are left out.
+QString CssString(const QString& name)
+{
+    QString out;
+    for (QChar c : name) {
+        switch (c.unicode()) {
+        case '\'': case '"': break;
+        case '\\': out += QLatin1String("\\5C "); break;
+        case '<': out += QLatin1String("\\3C "); break;
+        case '>': out += QLatin1String("\\3E "); break;
+        case '&': out += QLatin1String("\\26 "); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 QString CharStyle(const CharFormat& f)
 {
     QStringList s;
-    if (!f.font.isEmpty()) s << QStringLiteral("font-family: '%1'").arg(QString(f.font).remove(u'\'').remove(u'"'));
+    if (!f.font.isEmpty()) s << QStringLiteral("font-family: '%1'").arg(CssString(f.font));
     s << QStringLiteral("font-size: %1pt").arg(f.halfPoints / 2.0);
     if (f.bold) s << QStringLiteral("font-weight: bold");
     if (f.italic) s << QStringLiteral("font-style: italic");
@@ -102,7 +123,7 @@ QString ListStyle(const ListFormat& l)
     case 0x25A0: case 0x25AA: return QStringLiteral("list-style-type: square");
     default: break;
     }
-    QString bullet = QString(QChar(l.bullet)).remove(u'"').remove(u'\\');
+    const QString bullet = CssString(QString(QChar(l.bullet)));
     if (bullet.isEmpty() || l.bullet < 0x20) return QStringLiteral("list-style-type: disc");
     return QStringLiteral("list-style-type: \"%1 \"").arg(bullet);
 }

@@ -18,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QPushButton>
+#include <functional>
 
 namespace {
 
@@ -200,6 +201,39 @@ TEST_F(LexorTest, APageWithATableOpensWithTheLinesAroundItAsTheyWere)
             EXPECT_EQ(w->TXTextControl1->Text(), text) << round;
             EXPECT_EQ(w->TXTextControl1->TableRows(1), 1) << round;
         }
+    }
+    EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
+}
+
+// A page may nest tables deeper than a document holds them (eight levels):
+// the deeper tables' texts open as paragraphs of the deepest cell, in their
+// order (the text model takes any depth apart, see the HTML tests).
+TEST_F(LexorTest, APageNestingTablesDeeperThanEightLevelsOpensWithAllItsText)
+{
+    const std::function<int(const std::vector<rtf::Table>&)> depth = [&](const std::vector<rtf::Table>& tables) {
+        int most = 0;
+        for (const rtf::Table& t : tables)
+            for (const rtf::Row& r : t.rows)
+                for (const rtf::Cell& c : r.cells) most = std::max(most, 1 + depth(c.tables));
+        return most;
+    };
+    Start();
+    for (const int levels : {3, 8, 9, 12}) {
+        SCOPED_TRACE(levels);
+        QString page = QStringLiteral("<html><body>");
+        for (int i = 1; i <= levels; ++i) page += QStringLiteral("<table><tr><td><p>Επίπεδο %1.</p>").arg(i);
+        page += QStringLiteral("</body></html>");
+        const QString name = QStringLiteral("nested%1.htm").arg(levels);
+        WriteFile(name, page.toUtf8());
+        frmMDIChild* w = lexor::FILE::OpenDocument(Path(name));
+        ASSERT_NE(w, nullptr);
+        const QString text = w->TXTextControl1->Text();
+        EXPECT_EQ(text.count(QStringLiteral("Επίπεδο ")), levels);
+        for (const int i : {1, levels - 1, levels}) EXPECT_TRUE(text.contains(QStringLiteral("Επίπεδο %1.").arg(i))) << i;
+        std::vector<rtf::Table> tables;
+        for (const rtf::Block& b : w->TXTextControl1->Document().blocks)
+            if (const auto* t = std::get_if<rtf::Table>(&b)) tables.push_back(*t);
+        EXPECT_EQ(depth(tables), std::min(levels, rtf::kMaxTableLevel));
     }
     EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
 }

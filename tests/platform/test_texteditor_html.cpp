@@ -4,6 +4,7 @@
 // folder.
 #include "tests/support/FileBytes.h"
 #include "platform/texteditor/TextEditor.h"
+#include "platform/forms/TextModel.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QBuffer>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -117,6 +119,40 @@ TEST_F(HtmlTest, XhtmlIsWellFormedXml)
     EXPECT_TRUE(bytes.contains("<br style=\"page-break-before: always\" />")) << bytes.toStdString();
 }
 
+// A font's name comes from the document, whoever wrote it: in the rules of
+// a <style> element it must not end the element (and start a script) nor
+// break the XHTML page; the name stays readable as the font's.
+TEST_F(HtmlTest, AFontNameCannotLeaveTheStylesheet)
+{
+    const char* const names[] = {"Evil</style><script>alert(1)</script>", "A&B", "Back\\slash", "a<b"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        // So is a bullet: here the name's second character.
+        WriteFile(Path("font.rtf"), QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 ") + name
+                                        + ";}}\\f0{\\pn\\pnlvlblt{\\pntxtb " + name[1] + "}}hello\\par}");
+        forms::TextEditor doc;
+        doc.Load(Path("font.rtf"), 0, 5, false);
+        doc.SetLoadSaveAttribute(9, rt::Variant(int16_t(1)));
+        for (const auto& [file, format] : {std::pair{"font.html", 4}, std::pair{"font.xml", 10}}) {
+            doc.Save(Path(file), 0, format);
+            const QByteArray page = ReadFile(Path(file));
+            const qsizetype open = page.indexOf("<style"), close = page.indexOf("</style>");
+            ASSERT_GT(open, 0) << file;
+            EXPECT_EQ(page.indexOf('<', open + 1), close) << file << page.toStdString();
+            EXPECT_EQ(page.indexOf('&', open), page.indexOf('&', close)) << file;
+            EXPECT_FALSE(page.contains("<script")) << file;
+            if (format == 10) {
+                QXmlStreamReader xml(page);
+                while (!xml.atEnd()) xml.readNext();
+                EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+            }
+            forms::TextEditor back;
+            back.Load(Path(file), 0, format, false);
+            EXPECT_EQ(back.Text().trimmed(), QStringLiteral("hello")) << file;
+        }
+    }
+}
+
 // Blank lines stay blank lines: a browser shows an empty paragraph as
 // nothing, so each is written with a line break, and reading the page back
 // gives the empty paragraphs again (in HTML and XHTML).
@@ -215,6 +251,34 @@ TEST_F(HtmlTest, TableInACellIsATableInTheCell)
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) xml.readNext();
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+}
+
+// A page thousands of tables deep (which the layout cannot lay out: it
+// ran out of stack) comes into the model eight levels deep, the deeper
+// tables' paragraphs in the deepest cell in their order.
+TEST_F(HtmlTest, TablesNestedPastEightLevelsGoIntoTheDeepestCell)
+{
+    constexpr int levels = 1000;
+    QString html;
+    for (int i = 1; i <= levels; ++i) html += QStringLiteral("<table><tr><td><p>%1</p>").arg(i);
+    QTextDocument page;
+    page.setHtml(html);
+    const rtf::Document d = forms::TextModel(rtf::CharFormat{}).ModelOf(&page);
+    const rtf::Table* t = nullptr;
+    for (const rtf::Block& b : d.blocks)
+        if (!t) t = std::get_if<rtf::Table>(&b);
+    ASSERT_NE(t, nullptr);
+    int depth = 1;
+    for (; !t->rows.front().cells.front().tables.empty(); ++depth) t = &t->rows.front().cells.front().tables.front();
+    EXPECT_EQ(depth, rtf::kMaxTableLevel);
+    // The deepest cell holds its own paragraph and those of every table below it.
+    const std::vector<rtf::Paragraph>& deepest = t->rows.front().cells.front().paragraphs;
+    QStringList texts;
+    for (const rtf::Paragraph& p : deepest)
+        for (const rtf::Run& r : p.runs) texts << r.text;
+    ASSERT_EQ(texts.size(), levels - rtf::kMaxTableLevel + 1);
+    EXPECT_EQ(texts.front(), QString::number(rtf::kMaxTableLevel));
+    EXPECT_EQ(texts.back(), QString::number(levels));
 }
 
 // A table of a page the editor saved opens with its columns as wide as
