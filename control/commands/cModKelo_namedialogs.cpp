@@ -219,10 +219,12 @@ void cModKelo::TextDialogBox(int16_t Tools, int16_t viewcl, int16_t& boxans, std
         }
         text = InputBoxItems::RTrim(text);
     } else {
-        // The text to edit goes to the outside text tool in a file.
+        // The text to edit goes to the outside text tool in a file, in the
+        // code page: a record's text is in that page already when an older
+        // drawing wrote it, and in UTF-8 when a host did.
         int16_t file = 0;
         if (PrgRest::OpenForOutput(textFile, file) != 0) {
-            PrgRest::PrintLine(file, rt::CodePage::Get(LibMath::CodePageOf(parts_.Conversion())).Utf8ToBytes(text));
+            PrgRest::PrintLine(file, LibMath::RecordBytes(parts_.Conversion(), text));
             LibFileIO::CloseFile(file);
         }
         text = "@T:";
