@@ -328,6 +328,27 @@ TEST_F(FormBox, ALabelTheBoxCannotShowWhollyIsKeptWhenAcceptedAsShown)
     }
 }
 
+// The prompts come from the message file of the control's language: in the
+// DOS Greek page for Greek, in the Windows Latin page for the others.
+TEST_F(FormBox, APromptIsShownInTheLettersOfItsLanguage)
+{
+    const struct {
+        int32_t language;
+        std::string item, label;
+    } cases[] = {
+        {33, "Int\xE9rieur= 1_", "Intérieur=  "},
+        {33, "Num\xE9ro de police = 2_", "Numéro de police=  "},
+        {30, "\x80\x81= 1_", "ΑΒ=  "},
+        {44, "Inside= 1_", "Inside=  "},
+    };
+    for (const auto& k : cases) {
+        c.Prop().Language(k.language);
+        rt::OneBased<std::string> bded{k.item};
+        Ask(bded, nullptr);
+        EXPECT_EQ(labels, (std::vector<std::string>{k.label})) << k.item;
+    }
+}
+
 TEST_F(FormBox, WithoutDialogsOrABoxNothingIsAsked)
 {
     for (bool attached : {true, false}) {
