@@ -81,7 +81,10 @@ void cModKelo::StringDialogBox(int16_t viewcl, int16_t& boxans, const std::strin
     const rt::CodePage& dos = rt::CodePage::Get(737);
     std::string shown = dos.Utf8ToBytes(h);
     LibGen::PadOrCut(shown, 40, 32);
-    h = dos.BytesToUtf8(shown);
+    // The label itself, 40 letters wide: a letter the DOS page lacks shows
+    // as "?" in the box, yet the label keeps it.
+    const QString label = QString::fromStdString(h).left(40);
+    h = (label + QString(40 - label.size(), u' ')).toStdString();
     rt::OneBased<std::string> bded{t + ": " + shown + "_"};
     boxans = NameDialogAsk(parts_, bded, viewcl);
     if (boxans != 1)
@@ -91,7 +94,10 @@ void cModKelo::StringDialogBox(int16_t viewcl, int16_t& boxans, const std::strin
         LibGen::Beep();
         return;
     }
-    h = InputBoxItems::RTrim(bded[1]);
+    // Accepted as it was shown, the label stays as it was, letters the box
+    // could not show included.
+    const std::string answer = InputBoxItems::RTrim(bded[1]);
+    h = answer == InputBoxItems::RTrim(dos.BytesToUtf8(shown)) ? InputBoxItems::RTrim(h) : answer;
 }
 
 namespace {
@@ -219,10 +225,12 @@ void cModKelo::TextDialogBox(int16_t Tools, int16_t viewcl, int16_t& boxans, std
         }
         text = InputBoxItems::RTrim(text);
     } else {
-        // The text to edit goes to the outside text tool in a file.
+        // The text to edit goes to the outside text tool in a file, in the
+        // code page: a record's text is in that page already when an older
+        // drawing wrote it, and in UTF-8 when a host did.
         int16_t file = 0;
         if (PrgRest::OpenForOutput(textFile, file) != 0) {
-            PrgRest::PrintLine(file, rt::CodePage::Get(LibMath::CodePageOf(parts_.Conversion())).Utf8ToBytes(text));
+            PrgRest::PrintLine(file, LibMath::RecordBytes(parts_.Conversion(), text));
             LibFileIO::CloseFile(file);
         }
         text = "@T:";

@@ -4,6 +4,7 @@
 #include "control/commands/InputBoxItems.h"
 #include "control/common/KeloParts.h"
 #include "control/common/LibGen.h"
+#include "control/common/cKeloProp.h"
 #include "control/common/frmDialog.h"
 #include "control/store/cModSxd1.h"
 #include "platform/forms/FormDef.h"
@@ -17,11 +18,22 @@
 
 namespace {
 
+constexpr int32_t InputBoxGreek = 30;
+
 // Prompts come in the DOS Greek page; the form shows Windows Greek.
 QString InputBoxShown(std::string bytes)
 {
     LibGen::DosToWinGreek(bytes);
     return rt::CodePage::Get(1253).BytesToText(QByteArray::fromStdString(bytes));
+}
+
+// A prompt as the message file of the control's language holds it: the
+// Greek file is in the DOS Greek page, the others in the Windows Latin one.
+QString InputBoxPrompt(const KeloParts& parts, std::string bytes)
+{
+    if (parts.KeloProp && parts.KeloProp->Language() != InputBoxGreek)
+        return rt::CodePage::Get(1252).BytesToText(QByteArray::fromStdString(bytes));
+    return InputBoxShown(std::move(bytes));
 }
 
 int InputBoxPixels(double v) { return static_cast<int>(std::lround(v)); }
@@ -70,7 +82,7 @@ void FormInputBox::InputSxdBox(rt::OneBased<std::string>& bded, int16_t& ans, in
             continue;
         ++count;
         form.Load_LAB_dialog(count);
-        form.LAB_dialog[count]->SetCaption(InputBoxShown(row.label));
+        form.LAB_dialog[count]->SetCaption(InputBoxPrompt(parts_, row.label));
         labelWidths.push_back(form.LAB_dialog[count]->width());
         form.Load_TXT_dialog(count);
         const QString start = InputBoxShown(row.start);

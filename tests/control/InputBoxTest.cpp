@@ -298,6 +298,57 @@ TEST_F(FormBox, AGreekLabelIsShownAndKeptWhole)
     }
 }
 
+// A label with letters the box cannot show (outside the DOS Greek page)
+// is shown with "?" in their place; accepted as it stands it keeps its
+// letters, and only a label the user changed comes back as typed.
+TEST_F(FormBox, ALabelTheBoxCannotShowWhollyIsKeptWhenAcceptedAsShown)
+{
+    const struct {
+        std::string label, typed, back;
+    } cases[] = {
+        {"Café Ärger", "", "Café Ärger"},
+        {"Café Ärger", "Cafe", "Cafe"},
+        {std::string(38, 'x') + "éàü", "", std::string(38, 'x') + "éà"},
+    };
+    for (const auto& k : cases) {
+        std::string shown;
+        forms::Script::OnModal([&](QWidget* w) {
+            auto& f = *static_cast<frmDialog*>(w);
+            shown = f.TXT_dialog[1]->Text().toStdString();
+            if (!k.typed.empty())
+                f.TXT_dialog[1]->SetText(QString::fromStdString(k.typed));
+            f.CMD_dialog[1]->click();
+        });
+        std::string h = k.label;
+        int16_t ans = 0;
+        c.In().Commands().StringDialogBox(0, ans, "Label", h);
+        EXPECT_NE(shown.find('?'), std::string::npos) << k.label;
+        EXPECT_EQ(ans, 1) << k.label;
+        EXPECT_EQ(h, k.back) << k.label << " / " << k.typed;
+    }
+}
+
+// The prompts come from the message file of the control's language: in the
+// DOS Greek page for Greek, in the Windows Latin page for the others.
+TEST_F(FormBox, APromptIsShownInTheLettersOfItsLanguage)
+{
+    const struct {
+        int32_t language;
+        std::string item, label;
+    } cases[] = {
+        {33, "Int\xE9rieur= 1_", "Intérieur=  "},
+        {33, "Num\xE9ro de police = 2_", "Numéro de police=  "},
+        {30, "\x80\x81= 1_", "ΑΒ=  "},
+        {44, "Inside= 1_", "Inside=  "},
+    };
+    for (const auto& k : cases) {
+        c.Prop().Language(k.language);
+        rt::OneBased<std::string> bded{k.item};
+        Ask(bded, nullptr);
+        EXPECT_EQ(labels, (std::vector<std::string>{k.label})) << k.item;
+    }
+}
+
 TEST_F(FormBox, WithoutDialogsOrABoxNothingIsAsked)
 {
     for (bool attached : {true, false}) {

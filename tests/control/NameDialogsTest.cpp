@@ -322,6 +322,39 @@ TEST_F(NameDialogs, TextsFromThePromptTheToolAndTheApi)
     EXPECT_EQ(tool.tools.size(), 3u);
 }
 
+// The text of a record goes to the tool in the control's code page whether
+// the record holds it in that page (an older drawing) or in UTF-8 (a
+// host's): a tool that hands it back unchanged gives the same letters.
+TEST_F(NameDialogs, TheToolGetsARecordsTextInTheCodePage)
+{
+    // A tool that hands the file back as it found it.
+    struct Unchanged : TextTool {
+        using TextTool::TextTool;
+        void ExecHelp(int16_t Tools, int16_t& eidos, const std::string& text, const std::string& x) override
+        {
+            edited = NameDialogsRead(text);
+            TextTool::ExecHelp(Tools, eidos, text, x);
+        }
+    } unchanged{c.In().Parts()};
+    c.In().Parts().ModLb1->Calls(&unchanged);
+    const struct {
+        std::string record, file, back;
+    } cases[] = {
+        {"Caf\xE9 \xC0 la", "Caf\xE9 \xC0 la\r\n", "Café À la\r"},
+        {"Café À la", "Caf\xE9 \xC0 la\r\n", "Café À la\r"},
+        {"plain", "plain\r\n", "plain\r"},
+    };
+    for (const auto& k : cases) {
+        std::string text = k.record;
+        int16_t ans = -1;
+        kelo.TextDialogBox(0, 0, ans, text);
+        EXPECT_EQ(unchanged.seen.back(), k.file) << k.record;
+        EXPECT_EQ(ans, 2) << k.record;
+        EXPECT_EQ(text, k.back) << k.record;
+    }
+    c.In().Parts().ModLb1->Calls(&tool);
+}
+
 // Three letters typed, in any script, end the tool's check and take a
 // lying ~text.tmp with them; a text of another length leaves it.
 TEST_F(NameDialogs, AThreeLetterTextIsCountedInLetters)
