@@ -10,7 +10,7 @@ namespace {
 // A text of ours as it reads back when a tool leaves its line as it was.
 std::string Lb1ComAsRead(const LibMath::Settings& s, const std::string& text)
 {
-    ExchangeFile::Reader line(LibMath::StrConvLCID(s, text, 128) + "\r\n");
+    ExchangeFile::Reader line(ExchangeFile::TextLine(s, text) + "\r\n");
     return line.LineText(s);
 }
 

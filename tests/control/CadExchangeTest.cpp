@@ -124,6 +124,28 @@ TEST(CadCommonData, PathsWithCommasComeBackWhole)
     EXPECT_EQ(c.Dim().sDirOpt(), opt);
 }
 
+// A text of the common data holds one line whatever its name holds: a
+// drawing named with a line break does not move the lines after it, so the
+// box's read-back changes neither the options folder nor the values after.
+TEST(CadCommonData, ANameWithALineBreakStaysOnItsLine)
+{
+    ToolsControl c;
+    cModLb1& lb1 = c.Lb1();
+    for (const std::string name : {"/w/plan\nb.klo", "/w/plan\r\n99", "/w/plan\r7"}) {
+        SCOPED_TRACE(name);
+        ExchangeSetCommon(c, name);
+        const std::string opt = c.Dim().sDirOpt();
+        lb1.Com.CurrentFolder = "/home/c";
+        c.Dim().KlMouseX = 77;
+        c.Tools().ExecBox(1);
+        EXPECT_EQ(c.Dim().sKeloFile, name);
+        EXPECT_EQ(c.Dim().sDirOpt(), opt);
+        EXPECT_EQ(lb1.Com.CurrentFolder, "/home/c");
+        EXPECT_EQ(c.Dim().KlMouseX, 77);
+        EXPECT_EQ(c.CommonLines().size(), 12u);
+    }
+}
+
 TEST(CadCommonData, AnswerValuesAndTheirErrors)
 {
     struct Case {
