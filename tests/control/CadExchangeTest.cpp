@@ -238,11 +238,16 @@ TEST(CadPrograms, TheEditorOfInsOpt)
     int16_t notRun = 0;
     t.ExecEditor(program, file, notRun);
     EXPECT_EQ(notRun, 5) << "no ins.opt: [ED] is no program";
-    ToolsWriteBytes(opt + "INS.OPT", editor + "\r\nsecond\r\n");
-    program = "[ed]";
-    t.ExecEditor(program, file, notRun);
-    EXPECT_EQ(notRun, 0);
-    EXPECT_EQ(ToolsFileBytes(out), "1:/w/notes.txt\n");
+    // Line 1 ends at CR LF, CR alone or LF alone, as text input reads it.
+    for (const char* end : {"\r\n", "\r", "\n"}) {
+        SCOPED_TRACE(std::string(end) == "\r" ? "CR" : std::string(end) == "\n" ? "LF" : "CR LF");
+        std::filesystem::remove(out);
+        ToolsWriteBytes(opt + "INS.OPT", editor + end + "second" + end);
+        program = "[ed]";
+        t.ExecEditor(program, file, notRun);
+        EXPECT_EQ(notRun, 0);
+        EXPECT_EQ(ToolsFileBytes(out), "1:/w/notes.txt\n");
+    }
 }
 
 TEST(CadPrograms, ExecFromTheTaskFileAndTheComFolder)
