@@ -33,6 +33,11 @@ std::string TextLine(const LibMath::Settings& s, std::string_view text)
 
 void TextOut(const LibMath::Settings& s, int16_t fileNumber, std::string_view text)
 {
+    PrgRest::PrintLine(fileNumber, LibMath::StrConvLCID(s, text, 128));
+}
+
+void TextLineOut(const LibMath::Settings& s, int16_t fileNumber, std::string_view text)
+{
     PrgRest::PrintLine(fileNumber, TextLine(s, text));
 }
 

@@ -25,8 +25,10 @@ std::string RealLine(const rt::Variant& value);
 // lines after it.
 std::string TextLine(const LibMath::Settings& s, std::string_view text);
 
-// Line writers: the text as TextLine gives it, the two number forms.
+// Line writers: the text in the instance's code page (TextLineOut: as
+// TextLine gives it), the two number forms.
 void TextOut(const LibMath::Settings& s, int16_t fileNumber, std::string_view text);
+void TextLineOut(const LibMath::Settings& s, int16_t fileNumber, std::string_view text);
 void NumberOut(int16_t fileNumber, const rt::Variant& value);
 void RealOut(int16_t fileNumber, const rt::Variant& value);
 

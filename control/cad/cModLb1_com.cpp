@@ -20,9 +20,11 @@ void cModLb1::setcomdata(int16_t fileNumber)
 {
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     const LibMath::Settings& s = parts_.Conversion();
-    ExchangeFile::TextOut(s, fileNumber, dim.sKeloFile);
-    ExchangeFile::TextOut(s, fileNumber, dim.sDirOpt());
-    ExchangeFile::TextOut(s, fileNumber, Com.CurrentFolder);
+    // One line each whatever the names hold: the values after them keep
+    // their lines.
+    ExchangeFile::TextLineOut(s, fileNumber, dim.sKeloFile);
+    ExchangeFile::TextLineOut(s, fileNumber, dim.sDirOpt());
+    ExchangeFile::TextLineOut(s, fileNumber, Com.CurrentFolder);
     ExchangeFile::NumberOut(fileNumber, Com.TextRows);
     ExchangeFile::NumberOut(fileNumber, Com.ScreenMode);
     ExchangeFile::NumberOut(fileNumber, int16_t(0));
