@@ -14,9 +14,31 @@ std::string NumberLine(const rt::Variant& value) { return prgNew1::VarToText(val
 
 std::string RealLine(const rt::Variant& value) { return prgNew1::VarToText(value); }
 
+std::string TextLine(const LibMath::Settings& s, std::string_view text)
+{
+    std::string line = LibMath::StrConvLCID(s, text, 128);
+    std::string out;
+    out.reserve(line.size());
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\r' || line[i] == '\n') {
+            if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n')
+                ++i;
+            out.push_back(' ');
+        } else {
+            out.push_back(line[i]);
+        }
+    }
+    return out;
+}
+
 void TextOut(const LibMath::Settings& s, int16_t fileNumber, std::string_view text)
 {
     PrgRest::PrintLine(fileNumber, LibMath::StrConvLCID(s, text, 128));
+}
+
+void TextLineOut(const LibMath::Settings& s, int16_t fileNumber, std::string_view text)
+{
+    PrgRest::PrintLine(fileNumber, TextLine(s, text));
 }
 
 void NumberOut(int16_t fileNumber, const rt::Variant& value) { PrgRest::PrintLine(fileNumber, NumberLine(value)); }

@@ -20,8 +20,15 @@ std::string NumberLine(const rt::Variant& value);
 // point as decimal sign, no blank after (3.0f gives " 3").
 std::string RealLine(const rt::Variant& value);
 
-// Line writers: the text in the instance's code page, the two number forms.
+// A text as its one line: in the instance's code page, each line break in
+// it (CR LF, CR or LF) a blank, so that a name holding one cannot move the
+// lines after it.
+std::string TextLine(const LibMath::Settings& s, std::string_view text);
+
+// Line writers: the text in the instance's code page (TextLineOut: as
+// TextLine gives it), the two number forms.
 void TextOut(const LibMath::Settings& s, int16_t fileNumber, std::string_view text);
+void TextLineOut(const LibMath::Settings& s, int16_t fileNumber, std::string_view text);
 void NumberOut(int16_t fileNumber, const rt::Variant& value);
 void RealOut(int16_t fileNumber, const rt::Variant& value);
 

@@ -38,8 +38,9 @@ void ResolveProgram(std::string& program, std::string& resolved, const std::stri
         const QString ins = win32::FindNoCase(QString::fromStdString(optionsFolder), QStringLiteral("ins.opt"));
         std::ifstream in(ins.toStdString(), std::ios::binary);
         std::string line;
+        // Line 1 ends at CR LF, CR or LF, as the runtime's text input ends it.
         if (in && std::getline(in, line))
-            program = ToolsTrim(line);
+            program = ToolsTrim(line.substr(0, line.find('\r')));
     }
     resolved = program;
 }

@@ -10,7 +10,7 @@ namespace {
 // A text of ours as it reads back when a tool leaves its line as it was.
 std::string Lb1ComAsRead(const LibMath::Settings& s, const std::string& text)
 {
-    ExchangeFile::Reader line(LibMath::StrConvLCID(s, text, 128) + "\r\n");
+    ExchangeFile::Reader line(ExchangeFile::TextLine(s, text) + "\r\n");
     return line.LineText(s);
 }
 
@@ -20,9 +20,11 @@ void cModLb1::setcomdata(int16_t fileNumber)
 {
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     const LibMath::Settings& s = parts_.Conversion();
-    ExchangeFile::TextOut(s, fileNumber, dim.sKeloFile);
-    ExchangeFile::TextOut(s, fileNumber, dim.sDirOpt());
-    ExchangeFile::TextOut(s, fileNumber, Com.CurrentFolder);
+    // One line each whatever the names hold: the values after them keep
+    // their lines.
+    ExchangeFile::TextLineOut(s, fileNumber, dim.sKeloFile);
+    ExchangeFile::TextLineOut(s, fileNumber, dim.sDirOpt());
+    ExchangeFile::TextLineOut(s, fileNumber, Com.CurrentFolder);
     ExchangeFile::NumberOut(fileNumber, Com.TextRows);
     ExchangeFile::NumberOut(fileNumber, Com.ScreenMode);
     ExchangeFile::NumberOut(fileNumber, int16_t(0));

@@ -2,8 +2,8 @@
 // layout) into its entity model: the layer table, one entity set per block
 // definition and one for the drawing's entities.
 //
-// Lines are read as code page 1253, the control's own page, ending at LF or
-// CR LF. Every collected line is trimmed and upper-cased. Number texts go
+// Lines are read as code page 1253, the control's own page, ending at CR LF,
+// CR or LF. Every collected line is trimmed and upper-cased. Number texts go
 // through the control's locale-free reader ("." whatever the locale).
 #include "control/geometry/GeoProgress.h"
 #include "control/geometry/cGeometry.h"
@@ -22,16 +22,24 @@ namespace {
 
 constexpr double kDxfRadToDeg = 180 / cGeometry::kPi;
 
-// One line of the file, without its end; error 62 at the end of the file.
+// One line of the file, without its end (CR LF, CR or LF, as the
+// runtime's text input ends lines); error 62 at the end of the file.
 QString DxfReadLine(QIODevice& in)
 {
     if (in.atEnd())
         throw rt::Error(62);
-    QByteArray bytes = in.readLine();
-    if (bytes.endsWith('\n')) {
-        bytes.chop(1);
-        if (bytes.endsWith('\r'))
-            bytes.chop(1);
+    QByteArray bytes;
+    char c = 0;
+    while (in.getChar(&c)) {
+        if (c == '\n')
+            break;
+        if (c == '\r') {
+            char next = 0;
+            if (in.peek(&next, 1) == 1 && next == '\n')
+                in.getChar(&next);
+            break;
+        }
+        bytes.append(c);
     }
     return rt::FromAnsi(bytes, 1253);
 }

@@ -32,20 +32,22 @@ std::string PatternFileBytes(std::string_view path)
     return bytes;
 }
 
-// The lines of the bytes, split at LF with a CR before it dropped.
+// The lines of the bytes as the runtime's sequential input reads text: a
+// line ends at CR LF, CR or LF, and the end-of-file byte ends the file
+// (files of older editors end lines with CR alone, or the file with it).
 std::vector<std::string_view> PatternFileLines(std::string_view bytes)
 {
+    bytes = bytes.substr(0, bytes.find('\x1a'));
     std::vector<std::string_view> lines;
     size_t at = 0;
     while (at < bytes.size()) {
-        size_t nl = bytes.find('\n', at);
-        if (nl == std::string_view::npos)
-            nl = bytes.size();
-        std::string_view line = bytes.substr(at, nl - at);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        at = nl + 1;
+        size_t end = bytes.find_first_of("\r\n", at);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        lines.push_back(bytes.substr(at, end - at));
+        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
+            ++end;
+        at = end + 1;
     }
     return lines;
 }

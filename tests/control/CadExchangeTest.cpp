@@ -124,6 +124,28 @@ TEST(CadCommonData, PathsWithCommasComeBackWhole)
     EXPECT_EQ(c.Dim().sDirOpt(), opt);
 }
 
+// A text of the common data holds one line whatever its name holds: a
+// drawing named with a line break does not move the lines after it, so the
+// box's read-back changes neither the options folder nor the values after.
+TEST(CadCommonData, ANameWithALineBreakStaysOnItsLine)
+{
+    ToolsControl c;
+    cModLb1& lb1 = c.Lb1();
+    for (const std::string name : {"/w/plan\nb.klo", "/w/plan\r\n99", "/w/plan\r7"}) {
+        SCOPED_TRACE(name);
+        ExchangeSetCommon(c, name);
+        const std::string opt = c.Dim().sDirOpt();
+        lb1.Com.CurrentFolder = "/home/c";
+        c.Dim().KlMouseX = 77;
+        c.Tools().ExecBox(1);
+        EXPECT_EQ(c.Dim().sKeloFile, name);
+        EXPECT_EQ(c.Dim().sDirOpt(), opt);
+        EXPECT_EQ(lb1.Com.CurrentFolder, "/home/c");
+        EXPECT_EQ(c.Dim().KlMouseX, 77);
+        EXPECT_EQ(c.CommonLines().size(), 12u);
+    }
+}
+
 TEST(CadCommonData, AnswerValuesAndTheirErrors)
 {
     struct Case {
@@ -216,11 +238,16 @@ TEST(CadPrograms, TheEditorOfInsOpt)
     int16_t notRun = 0;
     t.ExecEditor(program, file, notRun);
     EXPECT_EQ(notRun, 5) << "no ins.opt: [ED] is no program";
-    ToolsWriteBytes(opt + "INS.OPT", editor + "\r\nsecond\r\n");
-    program = "[ed]";
-    t.ExecEditor(program, file, notRun);
-    EXPECT_EQ(notRun, 0);
-    EXPECT_EQ(ToolsFileBytes(out), "1:/w/notes.txt\n");
+    // Line 1 ends at CR LF, CR alone or LF alone, as text input reads it.
+    for (const char* end : {"\r\n", "\r", "\n"}) {
+        SCOPED_TRACE(std::string(end) == "\r" ? "CR" : std::string(end) == "\n" ? "LF" : "CR LF");
+        std::filesystem::remove(out);
+        ToolsWriteBytes(opt + "INS.OPT", editor + end + "second" + end);
+        program = "[ed]";
+        t.ExecEditor(program, file, notRun);
+        EXPECT_EQ(notRun, 0);
+        EXPECT_EQ(ToolsFileBytes(out), "1:/w/notes.txt\n");
+    }
 }
 
 TEST(CadPrograms, ExecFromTheTaskFileAndTheComFolder)

@@ -365,6 +365,31 @@ TEST(GeometryDxf, AFileCutShortRaises62KeepsWhatWasReadAndIsClosed)
     EXPECT_EQ(error, 53);
 }
 
+// Lines are read as the runtime reads text: CR LF, CR alone or LF alone
+// ends a line.
+TEST(GeometryDxf, LinesEndAtCarriageReturnOrLineFeed)
+{
+    const QByteArray crlf = DxfTestBytes(DxfTestFile("AC1009", "  0|POINT|  8|0| 10|1| 20|2|"));
+    QByteArray cr = crlf, lf = crlf;
+    cr.replace("\r\n", "\r");
+    lf.replace("\r\n", "\n");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {{"CR LF", crlf}, {"CR alone", cr}, {"LF alone", lf}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DxfTestRead r = DxfTestReadBytes(c.bytes);
+        EXPECT_EQ(r.error, 0);
+        ASSERT_EQ(r.sets.size(), 1u);
+        ASSERT_EQ(r.sets[0].Points.size(), 1u);
+        EXPECT_EQ(r.sets[0].Points[0].X, 1);
+        EXPECT_EQ(r.sets[0].Points[0].Y, 2);
+        ASSERT_EQ(r.layers.size(), 2u);
+        EXPECT_EQ(r.layers[1].Name, "WALLS");
+    }
+}
+
 // A drawing written by ezdxf (R12): a layer, a block with a line and a
 // circle, and in model space an insert, a polyline, a text and a point.
 TEST(GeometryDxf, ADrawingOfAnIndependentWriterReadsBack)

@@ -177,6 +177,18 @@ TEST(OptionFiles, QuotesStripped)
     EXPECT_TRUE(PrgRest::ParseMessageFile("").empty());
 }
 
+// A message file's lines end as the runtime's text input ends them: at
+// CR LF, CR alone or LF alone.
+TEST(OptionFiles, MessageLinesEndAtCarriageReturnOrLineFeed)
+{
+    for (const char* end : {"\r\n", "\r", "\n"}) {
+        const std::string e = end;
+        EXPECT_EQ(PrgRest::ParseMessageFile(" 2" + e + "\"one\"" + e + "\"two\"" + e),
+                  (std::vector<std::string>{"one", "two"}))
+            << (e == "\r" ? "CR" : e == "\n" ? "LF" : "CR LF");
+    }
+}
+
 TEST(OptionFiles, TheFourMessageFiles)
 {
     const std::array<std::string, 4> wait{"\x8f\x98\xa8\x98\xa1\x98\xa2\xe9 \xa7\x9c\xa8\xa0\xa3\xe2\xa4\x9c\xab\x9c",

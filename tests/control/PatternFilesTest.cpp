@@ -253,6 +253,45 @@ TEST(PatternFiles, VectorPatternStringsByteForByte)
               8 + 4 + 3 + 4 + 2 + 8 + 16 + 4 + 1000 * 30u);
 }
 
+// The files are read as the runtime reads text: a line ends at CR LF, at
+// CR alone or at LF alone, and the end-of-file byte ends the file.
+TEST(PatternFiles, LinesEndAtCarriageReturnOrLineFeedAndTheFileAtItsEndByte)
+{
+    LibMath::Settings s;
+    const std::vector<std::string> lin{"*DASHED,Dashed", "A,.5,-.25", "*CENTER,Center", "A,1.25,-.25"};
+    const std::vector<std::string> pat{"*ANSI31,ANSI Iron", "45,0,0,0,.125", "*NEXT", "0,0,0,0,1"};
+    const std::vector<std::string> klp{"*ONE,One line", "L,0,0,10,0,5,-5", "*NEXT", "L,1,1,1,1,1,1"};
+    float one = 1;
+    const std::string ansi = prgSxd4::AcadHatchPatternFromBytes(s, PatternText(pat), "ANSI31", 0, one);
+    const std::string vector = prgSxd4::VectorHatchPatternFromBytes(s, PatternText(klp), "ONE", 0, 0, 0, one);
+    ASSERT_FALSE(ansi.empty());
+    ASSERT_FALSE(vector.empty());
+    struct Case {
+        const char* what;
+        std::string end, tail; // line end; what follows the last line
+    };
+    const std::vector<Case> cases = {
+        {"CR alone", "\r", ""},
+        {"LF alone", "\n", ""},
+        {"end byte after the last line", "\r\n", "\x1a"},
+        {"end byte before more lines", "\r\n", "\x1a\r\n*EXTRA,x\r\nA,9,-9\r\n"},
+    };
+    const auto joined = [](const std::vector<std::string>& lines, const Case& c) {
+        std::string text;
+        for (size_t i = 0; i < lines.size(); ++i)
+            text += (i > 0 ? c.end : std::string()) + lines[i];
+        return text + c.tail;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(prgSxd4::AcadLineDefinitions(joined(lin, c)),
+                  (std::vector<std::string>{"DASHED,.5,-.25", "CENTER,1.25,-.25"}));
+        EXPECT_EQ(prgSxd4::AcadLineTypeStringFromBytes(s, joined(lin, c), "center"), "CENTER,1.25,-.25");
+        EXPECT_EQ(HexOf(prgSxd4::AcadHatchPatternFromBytes(s, joined(pat, c), "ANSI31", 0, one)), HexOf(ansi));
+        EXPECT_EQ(HexOf(prgSxd4::VectorHatchPatternFromBytes(s, joined(klp, c), "ONE", 0, 0, 0, one)), HexOf(vector));
+    }
+}
+
 TEST(PatternFiles, ShapesFilledFromTheFilesPaintTheirLines)
 {
     // A horizontal hatch every 10 units from the file, on a 100 x 100 DC:
