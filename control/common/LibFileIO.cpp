@@ -422,6 +422,22 @@ std::string FileBaseName(std::string_view path)
     return dot == 0 ? std::string() : t.substr(0, dot);
 }
 
+std::vector<std::string_view> TextLines(std::string_view bytes)
+{
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        lines.push_back(bytes.substr(start, end - start));
+        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
 // ---- Opening, positioning, closing ------------------------------------------------
 
 void OpenBinary(float mode, std::string_view path, int16_t& fileNumber, int16_t& errorFlag, float keep)

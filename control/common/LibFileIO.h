@@ -50,6 +50,10 @@ std::string AddBackslash(std::string_view path);
 std::string RemoveBackslash(std::string_view path);
 std::string StripExt3(std::string_view name);
 std::string FileBaseName(std::string_view path);
+// The lines of a text file's bytes as sequential input reads them: a line
+// ends at CR LF, CR or LF (files of older editors end lines with CR alone);
+// the views point into the bytes.
+std::vector<std::string_view> TextLines(std::string_view bytes);
 
 // ---- Opening, positioning, closing ------------------------------------------------
 // mode 0 read, 1 write, 2 read-write. keep 0 starts a new, empty file in

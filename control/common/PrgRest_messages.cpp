@@ -111,18 +111,7 @@ void GetMessageText(int16_t n, std::string& text, const KeloParts& parts)
 
 std::vector<std::string> ParseMessageFile(std::string_view bytes)
 {
-    // Lines end at CR LF, CR or LF, as the runtime's text input ends them.
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = bytes.size();
-        lines.push_back(bytes.substr(start, end - start));
-        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
+    const std::vector<std::string_view> lines = LibFileIO::TextLines(bytes);
     // A count line that is no number reads as 0 messages; a count above
     // what the 16-bit count holds is cut to it. Messages past the lines
     // present stay empty.

@@ -37,19 +37,7 @@ std::string PatternFileBytes(std::string_view path)
 // (files of older editors end lines with CR alone, or the file with it).
 std::vector<std::string_view> PatternFileLines(std::string_view bytes)
 {
-    bytes = bytes.substr(0, bytes.find('\x1a'));
-    std::vector<std::string_view> lines;
-    size_t at = 0;
-    while (at < bytes.size()) {
-        size_t end = bytes.find_first_of("\r\n", at);
-        if (end == std::string_view::npos)
-            end = bytes.size();
-        lines.push_back(bytes.substr(at, end - at));
-        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
-            ++end;
-        at = end + 1;
-    }
-    return lines;
+    return LibFileIO::TextLines(bytes.substr(0, bytes.find('\x1a')));
 }
 
 std::string_view RTrimmed(std::string_view s)

@@ -39,18 +39,10 @@ std::vector<std::string> DxfTemplateLines(const std::string& path)
     if (const size_t eof = bytes.find('\x1a'); eof != std::string::npos)
         bytes.resize(eof);
     std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
+    for (std::string_view line : LibFileIO::TextLines(bytes)) {
         while (!line.empty() && line.back() == ' ')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
-            ++end;
-        start = end + 1;
+            line.remove_suffix(1);
+        lines.emplace_back(line);
     }
     return lines;
 }
