@@ -344,6 +344,9 @@ TEST(GeometryBreak, AFlatEllipseIsDividedOnItsSegment)
         {"along x, curve point at the centre", -5, 0, 5, 0, 0, 0},
         {"along x, off the origin", 1, 0, 3.3f, 0, 2.2f, 0},
         {"slanting, curve point off the centre", 0.1f, 0.2f, 0.7f, 1.4f, 0.3f, 0.6f},
+        // Rounded, the two distances to the curve point add up to less
+        // than the distance between the foci.
+        {"slanting, its axis rounded shorter than the foci apart", 270, -90, 0, 180, 90, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
