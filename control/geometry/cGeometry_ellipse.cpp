@@ -31,7 +31,10 @@ EllipseShape cGeometry::ShapeOfEllipse(const GeoEllipse& E) const
     const float sum = Distance(E.OnCurve, E.Focus1) + Distance(E.OnCurve, E.Focus2);
     e.a = sum / 2;
     e.c = Distance(E.Focus1, E.Focus2) / 2;
-    e.b = static_cast<float>(std::sqrt(double(e.a) * e.a - double(e.c) * e.c));
+    // The two distances to a curve point never add up to less than the
+    // distance between the foci; rounded they may, for a curve point on the
+    // segment between them (a flat ellipse), whose b is then 0.
+    e.b = static_cast<float>(std::sqrt(std::max(0.0, double(e.a) * e.a - double(e.c) * e.c)));
     e.centre = EllipseCentre(E);
     e.rho = AngleOfPoints(E.Focus1, E.Focus2);
     return e;

@@ -548,7 +548,10 @@ float cGeometry::ShapeEccentricAngle(float polar, const Shape& e) const
     auto phi = static_cast<float>((double(polar) - e.focusAngle) * kDegToRad);
     if (phi < 0)
         phi = static_cast<float>(phi + kTwoPi);
-    const double u = ArcTangent(double(e.a) * std::tan(double(phi)) / e.b);
+    // Along the axis the eccentric angle is 0 whatever b is; a flat ellipse
+    // (b = 0, its curve point on the line of its foci) would make it 0 / 0.
+    const double along = double(e.a) * std::tan(double(phi));
+    const double u = along == 0 ? 0 : ArcTangent(along / e.b);
     double t = 0;
     if (phi < 1.5707964f)
         t = u;

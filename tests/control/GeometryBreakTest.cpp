@@ -329,3 +329,51 @@ TEST(GeometryBreak, DividingArcsAndEllipsesRunsFromTheStartRoundTheCurve)
         }
     }
 }
+
+// An ellipse of axis ratio 0 (a DXF may hold one) is the segment between its
+// foci, its curve point on it: every point dividing it or marking it lies on
+// that segment, starting at the end its start angle names.
+TEST(GeometryBreak, AFlatEllipseIsDividedOnItsSegment)
+{
+    const cGeometry g;
+    struct Case {
+        const char* what;
+        float f1x, f1y, f2x, f2y, ox, oy;
+    };
+    const Case cases[] = {
+        {"along x, curve point at the centre", -5, 0, 5, 0, 0, 0},
+        {"along x, off the origin", 1, 0, 3.3f, 0, 2.2f, 0},
+        {"slanting, curve point off the centre", 0.1f, 0.2f, 0.7f, 1.4f, 0.3f, 0.6f},
+        // Rounded, the two distances to the curve point add up to less
+        // than the distance between the foci.
+        {"slanting, its axis rounded shorter than the foci apart", 270, -90, 0, 180, 90, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GeoEllipse E;
+        E.Focus1 = g.MakePoint(c.f1x, c.f1y);
+        E.Focus2 = g.MakePoint(c.f2x, c.f2y);
+        E.OnCurve = g.MakePoint(c.ox, c.oy);
+        E.StartAngle = 0;
+        E.EndAngle = 360;
+        E.Segments = 32;
+        EXPECT_EQ(g.EccentricAngleOfPoint(E, E.Focus2), 0);
+        GeoBlock set;
+        set.Ellipses = {E};
+        const GeoEntityRef ref{QStringLiteral("Ellipse"), 0};
+        g.DivideEntity(set, ref, 4);
+        std::vector<GeoPoint> keys;
+        g.EntityKeyPoints(set, ref, keys);
+        ASSERT_EQ(set.Points.size(), 5u);
+        BreakTestAt(set.Points[0], c.f2x, c.f2y, "start");
+        std::vector<GeoPoint> all = set.Points;
+        all.insert(all.end(), keys.begin(), keys.end());
+        ASSERT_FALSE(keys.empty());
+        const double length = std::hypot(c.f2x - c.f1x, c.f2y - c.f1y);
+        for (const GeoPoint& p : all) {
+            ASSERT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y));
+            EXPECT_NEAR(std::hypot(p.X - c.f1x, p.Y - c.f1y) + std::hypot(p.X - c.f2x, p.Y - c.f2y), length, 1e-3)
+                << p.X << ", " << p.Y;
+        }
+    }
+}
