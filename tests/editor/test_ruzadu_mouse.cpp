@@ -402,6 +402,62 @@ TEST_F(RuzaduMouseTest, StretchMovesTheEndTakenByAWindowSelection)
     EXPECT_EQ(Lit(Overlay()), 0);
 }
 
+// The window's own pixels, without the inverted marks over them.
+QImage SurfaceUnderMarks(gdi::HDC hdc)
+{
+    QImage shown = gdi::ImageOf(hdc).convertToFormat(QImage::Format_RGB32);
+    const QImage marks = gdi::OverlayOf(hdc);
+    for (int y = 0; y < shown.height() && y < marks.height(); ++y)
+        for (int x = 0; x < shown.width() && x < marks.width(); ++x)
+            shown.setPixel(x, y, (shown.pixel(x, y) ^ marks.pixel(x, y)) | 0xFF000000u);
+    return shown;
+}
+
+// Whether two images differ in the few pixels around a point.
+bool DiffersNear(const QImage& a, const QImage& b, QPoint at)
+{
+    for (int y = at.y() - 2; y <= at.y() + 2; ++y)
+        for (int x = at.x() - 2; x <= at.x() + 2; ++x)
+            if (a.valid(x, y) && b.valid(x, y) && a.pixel(x, y) != b.pixel(x, y))
+                return true;
+    return false;
+}
+
+// Once a stretch has ended, the drawing is drawn on the window again: the
+// stretched line where it now ends, and a redraw shows it too. The
+// preview's capture of the selection must not keep the lines off the
+// window after its walk.
+TEST_F(RuzaduMouseTest, AStretchedLineIsShownOnceTheStretchEnds)
+{
+    auto& w = Shown();
+    const auto hdc = w.cKelo1->Instance()->Parts().KeloNav->hDC();
+    Trigger("Menu_Redraw");
+    const QImage empty = SurfaceUnderMarks(hdc);
+    ruzadu::KeloCalls::ItemPen pen;
+    ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 10, 0, pen);
+    Pump(50);
+    Trigger("Menu_Window_select");
+    Click(18, 5);
+    Click(25, 15);
+    Trigger("Menu_Stretch");
+    Click(20, 10);
+    MoveTo(Pixel(24, 11));
+    Click(30, 11);
+    PumpUntil([&] {
+        return w.Entry("Menu_Undo")->text() == QString::fromUtf8("Undo (Παραμόρφωση)") && Lit(Overlay()) == 0;
+    });
+    ExpectLines({{10, 10, 30, 10}});
+    for (const char* step : {"shown after the stretch", "Menu_Redraw"}) {
+        SCOPED_TRACE(step);
+        if (std::string(step) == "Menu_Redraw")
+            Trigger(step);
+        const QImage now = SurfaceUnderMarks(hdc);
+        EXPECT_TRUE(DiffersNear(now, empty, Pixel(14, 10)));
+        EXPECT_TRUE(DiffersNear(now, empty, Pixel(26, 10)));
+    }
+    EXPECT_EQ(Lit(Overlay()), 0);
+}
+
 // Two lines drawn by clicks on a new drawing. Escape does not end Line, so
 // while it waits for its next point the Undo entry keeps its first state;
 // the right button ends it, the entry then names the creation, and Ctrl+Z
