@@ -487,6 +487,38 @@ TEST_F(RuzaduMouseTest, LinesEndedByTheRightButtonAreUndoneOneByOne)
     EXPECT_TRUE(AllHandles().empty());
 }
 
+// The circle previews follow the pointer as inverted marks: moving the
+// pointer and cancelling leaves the drawing's pixels as they were, the
+// overlay empty and no record written.
+TEST_F(RuzaduMouseTest, CirclePreviewsLeaveNothingOnTheDrawing)
+{
+    Shown();
+    const auto hdc = window->cKelo1->Instance()->Parts().KeloNav->hDC();
+    struct Case {
+        const char* entry;
+        int clicks;
+    };
+    for (const Case& c : {Case{"Menu_Circle3p", 2}, Case{"Menu_Circle2p", 1}, Case{"Menu_Circle", 1}}) {
+        SCOPED_TRACE(c.entry);
+        Trigger("Menu_Redraw");
+        const QImage before = SurfaceUnderMarks(hdc);
+        Trigger(c.entry);
+        Click(10, 10);
+        if (c.clicks == 2) Click(30, 10);
+        MoveTo(Pixel(20, 25));
+        EXPECT_GT(Lit(Overlay()), 0);
+        MoveTo(Pixel(22, 28));
+        MoveTo(Pixel(24, 31));
+        EXPECT_TRUE(SurfaceUnderMarks(hdc) == before);
+        Trigger("Menu_Cancel");
+        MoveTo(Pixel(26, 33));
+        Trigger("Menu_Cancel");
+        EXPECT_EQ(Lit(Overlay()), 0);
+        EXPECT_TRUE(SurfaceUnderMarks(hdc) == before);
+        EXPECT_TRUE(AllHandles().empty());
+    }
+}
+
 } // namespace
 } // namespace ruzadutest
 
