@@ -968,13 +968,6 @@ void SxdWalk::Close()
         if (s.onlyselect != 0) {
             s.transtart = 0;
             s.onlyselect = 0;
-            // The capture of a drag's preview list ends with its walk: left
-            // on, it would keep every later line off the screen (a stretch,
-            // whose previews draw no list, never turned it off again), and
-            // the rubber band the capture's own step drew at the click
-            // would never be drawn a second time to take it away.
-            if (s.where == 2)
-                s.where = 0;
             // A stretch drag left without a selection has nothing to
             // stretch: the next step of the interpreter cancels it.
             if (s.SelectStr.empty() && s.StretchOn != 0) {
