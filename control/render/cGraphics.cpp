@@ -432,7 +432,7 @@ int16_t cGraphics::mPSet(int32_t x11, int32_t y11, int16_t atr, int16_t fIsSel)
     cKeloProp* prop = parts_.KeloProp;
     ToDevicePoint(x11, y11);
     gdi::HDC dc = hDC_;
-    gdi::SetPixelV(hDC_, x11, y11, Ref(GethDCNearestColor(dc, prop ? prop->GetPalColorHdc(atr) : 0)));
+    PlotPixel(hDC_, x11, y11, GethDCNearestColor(dc, prop ? prop->GetPalColorHdc(atr) : 0));
     return -1;
 }
 
@@ -495,7 +495,20 @@ int16_t cGraphics::mWidthLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, in
 void cGraphics::SetPixelClipped(gdi::HDC dc, int64_t x, int64_t y, int32_t colour)
 {
     if (x >= 0 && x <= ScaleWidth_ && y >= 0 && y <= ScaleHeight_)
-        gdi::SetPixelV(dc, static_cast<int32_t>(x), static_cast<int32_t>(y), Ref(colour));
+        PlotPixel(dc, static_cast<int32_t>(x), static_cast<int32_t>(y), colour);
+}
+
+// A pixel set on the device ignores the mix mode: in an inverting mode (the
+// rubber bands and marks that follow the pointer, drawn twice to go away)
+// the pixel is inverted as the lines' pixels are, so that the second
+// drawing takes it away again instead of leaving it on the drawing.
+void cGraphics::PlotPixel(gdi::HDC dc, int32_t x, int32_t y, int32_t colour)
+{
+    const int mode = gdi::GetROP2(dc);
+    if (mode == gdi::R2_NOT || mode == gdi::R2_XORPEN || mode == gdi::R2_NOTXORPEN)
+        gdi::SetPixelMixed(dc, x, y, Ref(colour));
+    else
+        gdi::SetPixelV(dc, x, y, Ref(colour));
 }
 
 int16_t cGraphics::mNoFilledCircle(int32_t xc, int32_t yc, int32_t r, int16_t atr, int16_t fIsSel)

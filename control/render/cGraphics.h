@@ -173,6 +173,7 @@ private:
     int32_t DetectDeviceKind(gdi::HDC dc);
     void ReleaseDevice();
     void SetPixelClipped(gdi::HDC dc, int64_t x, int64_t y, int32_t colour);
+    void PlotPixel(gdi::HDC dc, int32_t x, int32_t y, int32_t colour);
 
     void MakePen(int32_t style, int32_t width, int32_t colour);
     bool PenIs(int32_t c) const;

@@ -526,6 +526,11 @@ WalkExit SelectionJob::Preview(SxdWalk& w, int16_t& C)
 WalkExit SelectionJob::PreviewTail(SxdWalk& w, int16_t& C)
 {
     cModSxd& s = w.s;
+    // What the tail draws is shown: the capture of an earlier walk ends
+    // here for every preview, a stretch's too, which draws no list and
+    // would otherwise keep every later line off the window.
+    if (s.where == 2)
+        s.where = 0;
     if (s.scaleon == 1 || s.rotateon == 1 || s.TranformOn == 1 || (s.StretchOn == 0 && s.moveon == 1)) {
         bool draw = true;
         if (s.scaleon == 1 || s.rotateon == 1 || s.TranformOn == 1) {

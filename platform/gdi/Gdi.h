@@ -284,6 +284,10 @@ bool Polyline(HDC hdc, std::span<const Point> points);
 bool PolyPolygon(HDC hdc, std::span<const Point> points, std::span<const int32_t> counts);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour);
 bool SetPixelV(HDC hdc, int x, int y, COLORREF colour);
+// One pixel drawn in the DC's mix mode, as a line's pixel is: on a window DC
+// in an inverting mode it goes on the overlay, so that drawing it twice
+// takes it away again. Recorded as SetPixel.
+bool SetPixelMixed(HDC hdc, int x, int y, COLORREF colour);
 COLORREF GetPixel(HDC hdc, int x, int y);       // CLR_INVALID outside the bitmap
 bool PatBlt(HDC hdc, int x, int y, int width, int height, uint32_t rop);
 bool TextOutA(HDC hdc, int x, int y, std::string_view text);

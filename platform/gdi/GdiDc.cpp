@@ -1631,7 +1631,10 @@ bool PolyPolygon(HDC hdc, std::span<const Point> points, std::span<const int32_t
     });
 }
 
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
+namespace {
+
+// One pixel, set as it is (mixed false) or drawn in the DC's mix mode.
+COLORREF PixelOn(HDC hdc, int x, int y, COLORREF colour, bool mixed)
 {
     Dc* d = FindDc(hdc);
     if (!d)
@@ -1644,7 +1647,9 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
     if (d->kind == DcKind::Memory && !d->pathOpen) {
         if (d->st.clip && !d->st.clip->contains(at))
             return CLR_INVALID;
-        if (QPainter* p = OpenPainterFor(*d, false)) {
+        if (mixed && d->st.rop2 == R2_NOP)
+            return colour & 0xFFFFFF;
+        if (QPainter* p = OpenPainterFor(*d, mixed)) {
             OpenPainter& o = Open();
             if (!o.pixelPen || o.pixel != (colour & 0xFFFFFF)) {
                 p->setPen(Colour(colour));
@@ -1666,8 +1671,20 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
                 inside = true;
             }
         },
-        false);
+        mixed);
     return inside ? (colour & 0xFFFFFF) : CLR_INVALID;
+}
+
+} // namespace
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
+{
+    return PixelOn(hdc, x, y, colour, false);
+}
+
+bool SetPixelMixed(HDC hdc, int x, int y, COLORREF colour)
+{
+    return PixelOn(hdc, x, y, colour, true) != CLR_INVALID;
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y)

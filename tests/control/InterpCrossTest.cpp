@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -288,10 +289,20 @@ TEST(InterpCross, TheRubberLineOfALine)
     EXPECT_TRUE(CrossHas(line, p0.x() + 15, p0.y() - 15));
     EXPECT_TRUE(CrossHas(line, p0.x(), p0.y()));
     f.Cross(p0.x() + 30, p0.y() - 30);
-    // On the first point itself: no line (the crossing stays untouched).
-    const CrossPixels none = f.Cross(p0.x(), p0.y());
-    EXPECT_FALSE(CrossHas(none, p0.x(), p0.y()));
+    // On the first point itself: no line, only what the crosshair draws
+    // without a rubber band (the line's one-pixel end inverts at the
+    // crossing like the rest and goes with the next call).
+    s.firstsec = 0;
+    const CrossPixels bare = f.Cross(p0.x(), p0.y());
     f.Cross(p0.x(), p0.y());
+    s.firstsec = 1;
+    const CrossPixels none = f.Cross(p0.x(), p0.y());
+    CrossPixels extra;
+    std::set_symmetric_difference(none.begin(), none.end(), bare.begin(), bare.end(),
+                                  std::inserter(extra, extra.begin()));
+    extra.erase({p0.x(), p0.y()});
+    EXPECT_TRUE(extra.empty()) << extra.size();
+    EXPECT_EQ(f.Cross(p0.x(), p0.y()), none);
 }
 
 TEST(InterpCross, ThePreviewDrawsSolidAndThinAndGivesThePenBack)

@@ -265,6 +265,33 @@ TEST_F(BlockLike, TheCaptureWalkOfADragDrawsNothingAndFillsThePreviewList)
     EXPECT_EQ(s->where, 0);
 }
 
+// A stretch's previews draw the stretched segments themselves, not the
+// list: the walk after the capture shows them on the window, and the lines
+// drawn after it are shown again, not kept in the list.
+TEST_F(BlockLike, AStretchPreviewAfterTheCaptureDrawsOnTheWindow)
+{
+    const auto at = LayRecords(*s, {LineRec(1, 1, 30, 2)});
+    Select({at[0]});
+    s->StretchOn = 1;
+    s->selx1 = 20, s->sely1 = 0, s->selx2 = 40, s->sely2 = 5; // the window takes the second end
+    s->onlyselect = 1;
+    s->moveon = 1;
+    s->transtart = 1;
+    engine.surface.calls.clear();
+    Walk();
+    EXPECT_TRUE(engine.surface.calls.empty());
+    EXPECT_EQ(s->where, 2);
+
+    s->onlyselect = 1;
+    s->x1dist = 3;
+    Walk();
+    EXPECT_FALSE(engine.surface.Of("mLine").empty());
+    EXPECT_EQ(s->where, 0);
+    engine.surface.calls.clear();
+    s->SxdLine(0, 0, 10, 10, 1);
+    EXPECT_FALSE(engine.surface.Of("mLine").empty());
+}
+
 // ---- Ellipses and texts ----------------------------------------------------------------------------
 
 TEST_F(BlockLike, AnEllipseIsDrawnThroughItsOwnTransformAndNotAtAllIn3D)

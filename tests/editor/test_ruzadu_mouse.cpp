@@ -402,6 +402,62 @@ TEST_F(RuzaduMouseTest, StretchMovesTheEndTakenByAWindowSelection)
     EXPECT_EQ(Lit(Overlay()), 0);
 }
 
+// The window's own pixels, without the inverted marks over them.
+QImage SurfaceUnderMarks(gdi::HDC hdc)
+{
+    QImage shown = gdi::ImageOf(hdc).convertToFormat(QImage::Format_RGB32);
+    const QImage marks = gdi::OverlayOf(hdc);
+    for (int y = 0; y < shown.height() && y < marks.height(); ++y)
+        for (int x = 0; x < shown.width() && x < marks.width(); ++x)
+            shown.setPixel(x, y, (shown.pixel(x, y) ^ marks.pixel(x, y)) | 0xFF000000u);
+    return shown;
+}
+
+// Whether two images differ in the few pixels around a point.
+bool DiffersNear(const QImage& a, const QImage& b, QPoint at)
+{
+    for (int y = at.y() - 2; y <= at.y() + 2; ++y)
+        for (int x = at.x() - 2; x <= at.x() + 2; ++x)
+            if (a.valid(x, y) && b.valid(x, y) && a.pixel(x, y) != b.pixel(x, y))
+                return true;
+    return false;
+}
+
+// Once a stretch has ended, the drawing is drawn on the window again: the
+// stretched line where it now ends, and a redraw shows it too. The
+// preview's capture of the selection must not keep the lines off the
+// window after its walk.
+TEST_F(RuzaduMouseTest, AStretchedLineIsShownOnceTheStretchEnds)
+{
+    auto& w = Shown();
+    const auto hdc = w.cKelo1->Instance()->Parts().KeloNav->hDC();
+    Trigger("Menu_Redraw");
+    const QImage empty = SurfaceUnderMarks(hdc);
+    ruzadu::KeloCalls::ItemPen pen;
+    ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 10, 0, pen);
+    Pump(50);
+    Trigger("Menu_Window_select");
+    Click(18, 5);
+    Click(25, 15);
+    Trigger("Menu_Stretch");
+    Click(20, 10);
+    MoveTo(Pixel(24, 11));
+    Click(30, 11);
+    PumpUntil([&] {
+        return w.Entry("Menu_Undo")->text() == QString::fromUtf8("Undo (Παραμόρφωση)") && Lit(Overlay()) == 0;
+    });
+    ExpectLines({{10, 10, 30, 10}});
+    for (const char* step : {"shown after the stretch", "Menu_Redraw"}) {
+        SCOPED_TRACE(step);
+        if (std::string(step) == "Menu_Redraw")
+            Trigger(step);
+        const QImage now = SurfaceUnderMarks(hdc);
+        EXPECT_TRUE(DiffersNear(now, empty, Pixel(14, 10)));
+        EXPECT_TRUE(DiffersNear(now, empty, Pixel(26, 10)));
+    }
+    EXPECT_EQ(Lit(Overlay()), 0);
+}
+
 // Two lines drawn by clicks on a new drawing. Escape does not end Line, so
 // while it waits for its next point the Undo entry keeps its first state;
 // the right button ends it, the entry then names the creation, and Ctrl+Z
@@ -429,6 +485,38 @@ TEST_F(RuzaduMouseTest, LinesEndedByTheRightButtonAreUndoneOneByOne)
     ExpectLines({{10, 10, 20, 10}});
     Trigger("Menu_Undo");
     EXPECT_TRUE(AllHandles().empty());
+}
+
+// The circle previews follow the pointer as inverted marks: moving the
+// pointer and cancelling leaves the drawing's pixels as they were, the
+// overlay empty and no record written.
+TEST_F(RuzaduMouseTest, CirclePreviewsLeaveNothingOnTheDrawing)
+{
+    Shown();
+    const auto hdc = window->cKelo1->Instance()->Parts().KeloNav->hDC();
+    struct Case {
+        const char* entry;
+        int clicks;
+    };
+    for (const Case& c : {Case{"Menu_Circle3p", 2}, Case{"Menu_Circle2p", 1}, Case{"Menu_Circle", 1}}) {
+        SCOPED_TRACE(c.entry);
+        Trigger("Menu_Redraw");
+        const QImage before = SurfaceUnderMarks(hdc);
+        Trigger(c.entry);
+        Click(10, 10);
+        if (c.clicks == 2) Click(30, 10);
+        MoveTo(Pixel(20, 25));
+        EXPECT_GT(Lit(Overlay()), 0);
+        MoveTo(Pixel(22, 28));
+        MoveTo(Pixel(24, 31));
+        EXPECT_TRUE(SurfaceUnderMarks(hdc) == before);
+        Trigger("Menu_Cancel");
+        MoveTo(Pixel(26, 33));
+        Trigger("Menu_Cancel");
+        EXPECT_EQ(Lit(Overlay()), 0);
+        EXPECT_TRUE(SurfaceUnderMarks(hdc) == before);
+        EXPECT_TRUE(AllHandles().empty());
+    }
 }
 
 } // namespace

@@ -652,3 +652,42 @@ TEST(GdiLines, EveryReaderSeesTheLinesOfARunInOrder)
         clean(dc, pens);
     }
 }
+
+// A pixel drawn in the mix mode: the inverting modes invert it on a window's
+// overlay, so that a second drawing leaves the window as it was; the copy
+// pen sets it on the surface as SetPixel does, and R2_NOP leaves it alone.
+TEST(GdiPixels, APixelDrawnInTheMixModeInvertsAsALineDoes)
+{
+    App();
+    const gdi::COLORREF surface = gdi::RGB(200, 100, 50), pen = gdi::RGB(10, 20, 30);
+    struct Case {
+        int rop2;
+        gdi::COLORREF once; // the pixel shown after one drawing
+        bool overlay;       // drawn on the overlay
+    };
+    const Case cases[] = {
+        {gdi::R2_NOT, gdi::RGB(55, 155, 205), true},
+        {gdi::R2_XORPEN, gdi::RGB(200 ^ 10, 100 ^ 20, 50 ^ 30), true},
+        {gdi::R2_NOTXORPEN, gdi::RGB(255 - (200 ^ 10), 255 - (100 ^ 20), 255 - (50 ^ 30)), true},
+        {gdi::R2_COPYPEN, pen, false},
+        {gdi::R2_NOP, surface, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rop2);
+        const gdi::HDC window = gdi::CreateWindowDC(41, 10, 10, surface);
+        gdi::SetROP2(window, c.rop2);
+        EXPECT_TRUE(gdi::SetPixelMixed(window, 3, 4, pen));
+        EXPECT_EQ(gdi::GetPixel(window, 3, 4), c.once);
+        EXPECT_EQ(gdi::GetPixel(window, 4, 4), surface);
+        const QImage marks = gdi::OverlayOf(window);
+        EXPECT_EQ((marks.pixel(3, 4) & 0xFFFFFFu) != 0, c.overlay);
+        if (c.overlay) {
+            EXPECT_TRUE(gdi::SetPixelMixed(window, 3, 4, pen));
+            EXPECT_EQ(gdi::GetPixel(window, 3, 4), surface);
+            const QImage after = gdi::OverlayOf(window);
+            EXPECT_EQ(after.pixel(3, 4) & 0xFFFFFFu, 0u);
+        }
+        gdi::DeleteDC(window);
+    }
+    EXPECT_FALSE(gdi::SetPixelMixed(0, 1, 1, pen));
+}
