@@ -1255,7 +1255,13 @@ void Form::Load()
     if (centerOnLoad_) CenterForm();
     if (g_balloonSetUp)
         for (Balloon* b : balloons_) g_balloonSetUp(*b);
-    Form_Load();
+    try {
+        Form_Load();
+    } catch (const LoadError&) {
+        throw;                             // a form this one opened in its load
+    } catch (const rt::Error& e) {
+        throw LoadError(e);
+    }
 }
 
 void Form::CenterForm() { CenterInWorkArea(this); }

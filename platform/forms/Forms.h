@@ -5,6 +5,7 @@
 // own handlers.
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/FormDef.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/runtime/Variant.h"
 #include <QColor>
 #include <QDialog>
@@ -243,6 +244,16 @@ private:
 // balloon of the form's control table before Form_Load runs.
 void SetBalloonSetUp(std::function<void(Balloon&)> setUp);
 
+// A database or file error that stopped a form's Form_Load: the form could
+// not be opened, and the action that opened it stops there. It keeps the
+// original error's number, text and source, so that whoever catches rt::Error
+// handles it as before; an error handler may tell it apart, since nothing is
+// left half-done by a form that never opened.
+class LoadError : public rt::Error {
+public:
+    explicit LoadError(const rt::Error& cause) : rt::Error(cause) {}
+};
+
 template <class T> class ControlArray;
 
 // A form: a Qt dialog with the runtime's life cycle (load once, show modal or
@@ -254,7 +265,9 @@ class Form : public QDialog {
     Q_OBJECT
 public:
     explicit Form(QWidget* parent = nullptr);
-    void Load();                           // runs Form_Load once
+    // Runs Form_Load once; a database or file error out of it leaves as a
+    // LoadError.
+    void Load();
     bool IsLoaded() const { return loaded_; }
     void Show();                           // modeless
     void ShowModal() { forms::ShowModal(this); }

@@ -27,7 +27,10 @@ void ShowUncaught(const std::exception& e)
 {
     if (const auto* error = dynamic_cast<const rt::Error*>(&e)) {
         Show(*error);
-        if (LockRetry::IsLockError(error->Number()))
+        // A lock abandons only the action; so does a form that could not be
+        // loaded (a damaged or too old database): it never opened, the
+        // program and what it holds stay as they were.
+        if (LockRetry::IsLockError(error->Number()) || dynamic_cast<const forms::LoadError*>(error))
             return;
     } else {
         Show(51, QString::fromLocal8Bit(e.what()));

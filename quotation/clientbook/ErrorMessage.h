@@ -21,7 +21,8 @@ void Show(int number, const QString& description, const QString& operation = QSt
 // that cannot be opened, a row the engine refuses): shows it with the
 // engine's number and text (any other failure as error 51), then ends the
 // program, as the forms that catch no errors expect. A lock that outlasted
-// its tries only abandons the action: the user may try again.
+// its tries only abandons the action: the user may try again. So does a form
+// whose load failed (forms::LoadError): it is not opened.
 void ShowUncaught(const std::exception& e);
 
 } // namespace ErrorMessage

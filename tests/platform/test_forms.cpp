@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <functional>
+#include <stdexcept>
 #include <gtest/gtest.h>
 #include "tests/support/TestApp.h"
 
@@ -144,6 +146,50 @@ TEST_F(FormsTest, ModalFormIsDrivenThroughItsOwnButtons)
     EXPECT_TRUE(f.Unload());
     f.ShowModal();
     EXPECT_EQ(f.loads, 2);
+}
+
+// A form whose load fails: a database or file error leaves Load as a
+// LoadError with the same number and text (also one out of a form it
+// opened), any other failure as it was; the form is never shown.
+class FailingLoadForm : public forms::Form {
+public:
+    std::function<void()> fail;
+protected:
+    void Form_Load() override { fail(); }
+};
+
+TEST_F(FormsTest, ADatabaseErrorInALoadLeavesAsALoadError)
+{
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        bool loadError;
+    } cases[] = {
+        {"engine error", [] { throw rt::Error(3265, QStringLiteral("Item not found in this collection.")); }, true},
+        {"inner form", [] {
+             FailingLoadForm inner;
+             inner.fail = [] { throw rt::Error(3265, QStringLiteral("Item not found in this collection.")); };
+             inner.Load();
+         }, true},
+        {"other failure", [] { throw std::logic_error("bad"); }, false},
+    };
+    for (const auto& c : cases) {
+        FailingLoadForm f;
+        f.fail = c.fail;
+        forms::Script::ClearLog();
+        try {
+            f.ShowModal();
+            ADD_FAILURE() << c.name;
+        } catch (const forms::LoadError& e) {
+            EXPECT_TRUE(c.loadError) << c.name;
+            EXPECT_EQ(e.Number(), 3265) << c.name;
+            EXPECT_EQ(e.Description(), QStringLiteral("Item not found in this collection.")) << c.name;
+        } catch (const std::logic_error&) {
+            EXPECT_FALSE(c.loadError) << c.name;
+        }
+        EXPECT_TRUE(forms::Script::Log().empty()) << c.name;
+        EXPECT_FALSE(f.isVisible()) << c.name;
+    }
 }
 
 TEST_F(FormsTest, HourglassRefusesReentryButNotAModalFormsHandlers)

@@ -22,6 +22,9 @@ TEST_F(UncaughtErrorTest, UncaughtErrorsAreShownAndEndTheProgramUnlessALock)
         {[] { throw rt::Error(3260, QStringLiteral("locked")); }, "Λάθος με αριθμό 3260 και περιγραφή locked", 0},
         {[] { throw dao::Error(3022, QStringLiteral("twice")); }, "Λάθος με αριθμό 3022 και περιγραφή twice", 1},
         {[] { throw std::runtime_error("broken"); }, "Λάθος με αριθμό 51 και περιγραφή broken", 1},
+        // A form that could not be loaded is not opened; the program goes on.
+        {[] { throw forms::LoadError(dao::Error(3265, QStringLiteral("missing"))); },
+         "Λάθος με αριθμό 3265 και περιγραφή missing", 0},
     };
     const forms::ErrorHandler previous = forms::SetErrorHandler(ErrorMessage::ShowUncaught);
     for (const Case& c : cases) {

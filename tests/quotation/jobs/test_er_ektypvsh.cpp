@@ -3,11 +3,13 @@
 // and that each keeps the other's columns.
 #include "quotation/jobs/Eggrafo.h"
 #include "quotation/jobs/Er_ektypvsh.h"
+#include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/dialogs/FR_Metenomasia.h"
 #include "quotation/documents/Ektypvsh.h"
 #include "tests/support/InstalledJob.h"
 #include <QFile>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -225,4 +227,35 @@ TEST_F(PrintOptionsTest, PageSetupRefusesWhatIsNoWholeNumberAndTheCloseBoxStores
     setup.Text1[1]->SetText(QStringLiteral("30"));
     setup.close();
     EXPECT_EQ(Get("Epim_AA").toLong(), 12);
+}
+
+// A job database whose print-parameter table lacks a column or is missing (a
+// damaged or very old file): the form that cannot read it is not opened, the
+// user is told with the engine's error, and the program goes on with the
+// form it was opened from. The damages add up from case to case.
+TEST_F(PrintOptionsTest, AFormThatCannotReadTheParameterRowIsNotOpenedAndTheProgramGoesOn)
+{
+    Er_ektypvsh options;
+    options.Show();
+    const struct {
+        const char* damage;
+        std::function<void()> open;
+        const char* told;
+    } cases[] = {
+        {"alter table parametroi_ektyposhs drop column Epim_AA", [&] { options.Command1[2]->click(); }, "3265"},
+        {"drop table parametroi_ektyposhs",
+         [] { forms::Dispatch("Command1(2).Click", [] { forms::ShowAndUnload<Eggrafo>(); }); }, "3078"},
+    };
+    const forms::ErrorHandler previous = forms::SetErrorHandler(ErrorMessage::ShowUncaught);
+    for (const auto& c : cases) {
+        JobDb->Execute(QString::fromLatin1(c.damage));
+        forms::Script::ClearLog();
+        ended = 0;
+        c.open();
+        EXPECT_TRUE(Logged(forms::Prompt::Message, QStringLiteral("Λάθος με αριθμό ") + QLatin1String(c.told))) << c.damage;
+        for (const forms::Prompt& p : forms::Script::Log()) EXPECT_NE(p.kind, forms::Prompt::Modal) << c.damage;
+        EXPECT_EQ(ended, 0) << c.damage;
+    }
+    forms::SetErrorHandler(previous);
+    EXPECT_TRUE(options.isVisible());
 }

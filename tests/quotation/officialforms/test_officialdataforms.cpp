@@ -3,6 +3,9 @@
 // loaded and saved, the copies, the checks before a print, the grid of the
 // memo and the encoding of its lines.
 #include "platform/forms/MultiLineTextBox.h"
+#include "quotation/clientbook/ErrorMessage.h"
+#include "quotation/jobs/JobOpeners.h"
+#include "quotation/jobs/NeoErgo.h"
 #include "quotation/officialforms/BlankForms.h"
 #include "quotation/officialforms/FR_AithshOTE.h"
 #include "quotation/officialforms/FR_YpeyuhnhDhlvsh.h"
@@ -544,3 +547,33 @@ TEST_F(DataFormsTest, MemoGridSkipsTheGapLimitsItsCellsAndRefusesABar)
 }
 
 } // namespace
+
+// A job database whose form table lacks a column or is missing (a damaged or
+// very old file): the job sheet's official form is not opened, the user is
+// told with the engine's error, and the program goes on.
+TEST_F(DataFormsTest, AFormWhoseTableCannotBeReadIsNotOpenedAndTheProgramGoesOn)
+{
+    NeoErgo sheet;
+    JobOpeners& open = JobOpeners::Get();
+    const struct {
+        const char* damage;
+        std::function<void()> open;
+        const char* told;
+    } cases[] = {
+        {"alter table AithshOTE drop column Perioxh", [&] { open.FR_AithshOTE(&sheet); }, "3265"},
+        {"drop table Dhlvshnomoy105", [&] { open.FR_YpeyuhnhDhlvsh(&sheet); }, "3078"},
+        {"drop table YpomnhmaDES", [&] { open.FR_dhlvshDES(&sheet); }, "3078"},
+    };
+    const forms::ErrorHandler previous = forms::SetErrorHandler(ErrorMessage::ShowUncaught);
+    for (const auto& c : cases) {
+        JobDb->Execute(QString::fromLatin1(c.damage));
+        forms::Script::ClearLog();
+        ended = 0;
+        forms::Dispatch("mnu(0).Click", c.open);
+        EXPECT_TRUE(testsupport::Logged(Prompt::Message, QStringLiteral("Λάθος με αριθμό ") + QLatin1String(c.told)))
+            << c.damage;
+        for (const Prompt& p : forms::Script::Log()) EXPECT_NE(p.kind, Prompt::Modal) << c.damage;
+        EXPECT_EQ(ended, 0) << c.damage;
+    }
+    forms::SetErrorHandler(previous);
+}
