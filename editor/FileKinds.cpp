@@ -1,6 +1,7 @@
 #include "editor/FileKinds.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace ruzadu::FileKinds {
 
@@ -69,6 +70,8 @@ bool Convert(const QString& sFile1, const QString& sFile2)
     QByteArray text = in.readAll();
     in.close();
     if (text.contains("\r\n")) {
+        // A copy onto the file itself must not remove the only copy first.
+        if (QFileInfo(sFile1).canonicalFilePath() == QFileInfo(sFile2).canonicalFilePath()) return true;
         if (QFile::exists(sFile2)) QFile::remove(sFile2);
         return QFile::copy(sFile1, sFile2);
     }

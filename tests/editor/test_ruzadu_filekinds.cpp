@@ -86,6 +86,17 @@ TEST_F(RuzaduConvertTest, LineEndsBecomeCrLfUnlessOneIsThere)
     EXPECT_EQ(Read("out2.txt"), QByteArray("(none)"));
 }
 
+TEST_F(RuzaduConvertTest, AFileConvertedOntoItselfKeepsItsText)
+{
+    const std::pair<QByteArray, QByteArray> cases[] = {{"a\r\nb\n", "a\r\nb\n"}, {"a\nb", "a\r\nb"}};
+    for (const auto& [in, out] : cases) {
+        SCOPED_TRACE(in.toStdString());
+        Write("same.txt", in);
+        EXPECT_TRUE(FK::Convert(Path("same.txt"), dir.path() + QStringLiteral("/./same.txt")));
+        EXPECT_EQ(Read("same.txt"), out);
+    }
+}
+
 TEST(RuzaduFileKinds, ReplacementEndsAndReplacesEveryOccurrence)
 {
     struct Case {
