@@ -1255,12 +1255,19 @@ void Form::Load()
     if (centerOnLoad_) CenterForm();
     if (g_balloonSetUp)
         for (Balloon* b : balloons_) g_balloonSetUp(*b);
+    // A form whose load failed is not loaded: the next Show runs the load
+    // again instead of showing the form half filled.
     try {
         Form_Load();
     } catch (const LoadError&) {
+        loaded_ = false;
         throw;                             // a form this one opened in its load
     } catch (const rt::Error& e) {
+        loaded_ = false;
         throw LoadError(e);
+    } catch (...) {
+        loaded_ = false;
+        throw;
     }
 }
 

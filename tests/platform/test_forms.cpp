@@ -192,6 +192,23 @@ TEST_F(FormsTest, ADatabaseErrorInALoadLeavesAsALoadError)
     }
 }
 
+// A form whose load failed was never loaded: the next Show runs its load
+// again, rather than showing a form half filled.
+TEST_F(FormsTest, AFormWhoseLoadFailedIsLoadedAgainWhenShownAgain)
+{
+    FailingLoadForm f;
+    int loads = 0;
+    f.fail = [&] {
+        if (++loads == 1) throw rt::Error(3078, QStringLiteral("The table cannot be found."));
+    };
+    EXPECT_THROW(f.Show(), forms::LoadError);
+    EXPECT_FALSE(f.isVisible());
+    f.Show();
+    EXPECT_EQ(loads, 2);
+    EXPECT_TRUE(f.isVisible());
+    f.Unload();
+}
+
 TEST_F(FormsTest, HourglassRefusesReentryButNotAModalFormsHandlers)
 {
     int runs = 0;
