@@ -88,7 +88,19 @@ int DefaultIndex(int style, int count)
     return i < count ? i : 0;
 }
 
-// The answer a dismissed box gives (Escape, window closed).
+// Whether Escape and the close box may end a box: only one with Cancel or
+// with OK alone. A Yes/No or Abort/Retry/Ignore box waits for a button, so
+// that no key answers a question for the user (No to "save the changes?"
+// would throw the changes away).
+bool Dismissable(const std::vector<int>& buttons)
+{
+    for (int b : buttons)
+        if (b == vbCancel) return true;
+    return buttons.size() == 1;
+}
+
+// The answer a box gives when it ends without a button: Escape or the close
+// box where they may end it, else the program ending it itself.
 int EscapeAnswer(const std::vector<int>& buttons)
 {
     for (int b : buttons)
@@ -96,6 +108,39 @@ int EscapeAnswer(const std::vector<int>& buttons)
     if (buttons.size() == 1) return buttons.front();
     return buttons.back();
 }
+
+// The message box, with Escape and the close box off where the buttons
+// leave nothing to answer them with.
+class PromptBox : public QMessageBox {
+public:
+    PromptBox(QWidget* parent, bool dismissable) : QMessageBox(parent), dismissable_(dismissable)
+    {
+        if (!dismissable_)
+            setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+                           & ~Qt::WindowCloseButtonHint);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (!dismissable_ && e->matches(QKeySequence::Cancel)) {
+            e->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (!dismissable_) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+
+private:
+    bool dismissable_;
+};
 
 QString CaptionOf(int answer, const QStringList& captions)
 {
@@ -389,7 +434,7 @@ int MsgBox(const QString& prompt, int buttons, const QString& title)
         return NextAnswer(code) ? code : answers.front();
     }
     ModalPause pause;
-    QMessageBox box(DialogParent());
+    PromptBox box(DialogParent(), Dismissable(answers));
     box.setWindowTitle(TitleOr(title));
     box.setTextFormat(Qt::PlainText);
     box.setText(ShownLines(prompt));
@@ -410,8 +455,9 @@ int MsgBox(const QString& prompt, int buttons, const QString& title)
     }
     box.setDefaultButton(pushed[size_t(DefaultIndex(buttons, int(pushed.size())))]);
     const int esc = EscapeAnswer(answers);
-    for (size_t i = 0; i < answers.size(); ++i)
-        if (answers[i] == esc) box.setEscapeButton(pushed[i]);
+    if (Dismissable(answers))
+        for (size_t i = 0; i < answers.size(); ++i)
+            if (answers[i] == esc) box.setEscapeButton(pushed[i]);
     box.exec();
     for (size_t i = 0; i < pushed.size(); ++i)
         if (box.clickedButton() == pushed[i]) return answers[i];
@@ -773,6 +819,13 @@ public:
         return b;
     }
 
+    // Escape and closing the window: ignored when the balloon's buttons
+    // have no Cancel to answer them with (see Dismissable).
+    void reject() override
+    {
+        if (dismissable_) QDialog::reject();
+    }
+
     int Run(QPointF at)
     {
         adjustSize();
@@ -791,6 +844,7 @@ public:
     QHBoxLayout* row_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
     QStringList captions_;
+    bool dismissable_ = true;
 };
 
 } // namespace
@@ -817,9 +871,10 @@ int Balloon::MsgBalloon(const QString& text, int style, const QString& title)
     w.SetIcon(style);
     std::vector<QPushButton*> pushed;
     for (int a : answers) pushed.push_back(w.AddButton(a));
+    w.dismissable_ = Dismissable(answers);
     pushed[size_t(DefaultIndex(style, int(pushed.size())))]->setDefault(true);
     const int code = w.Run(position_);
-    return code == 0 ? EscapeAnswer(answers) : code;   // 0: dismissed with Escape
+    return code == 0 ? EscapeAnswer(answers) : code;   // 0: ended without a button
 }
 
 QString Balloon::InputBalloon(const QString& prompt, const QString& title, const QString& defaultText)

@@ -57,6 +57,9 @@ enum KeyCodeConstants {
     vbKeyInsert = 45, vbKeyDelete = 46
 };
 
+// Escape and the close box answer Cancel on a box with Cancel and OK on an
+// OK-only box; a box without Cancel (Yes/No, Abort/Retry/Ignore) ignores
+// them and shows no close box. The balloon's questions behave alike.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 // Qt's own texts of the standard dialogs (file dialogs, button boxes, input
 // and message boxes) in Greek: every program installs them at start, after

@@ -614,4 +614,63 @@ TEST_F(FormsTest, RealDialogsShowTheProgramsButtons)
     EXPECT_FALSE(f.isVisible());
 }
 
+// Escape and the window's close box on a real message box and a real
+// balloon, per button set: a box with Cancel answers Cancel, an OK-only box
+// answers OK, and a box without Cancel stays up (its close box is off) until
+// the user presses one of its buttons.
+TEST_F(FormsTest, EscapeAndCloseNeverAnswerForTheUserWithoutACancelButton)
+{
+    forms::Script::End();
+    struct Case {
+        int style;
+        int dismissed;       // the answer to Escape or close; 0: the box stays up
+        const char* press;   // the button pressed when it stays up
+        int pressed;
+    };
+    const Case cases[] = {
+        {forms::vbOKOnly, forms::vbOK, nullptr, 0},
+        {forms::vbOKCancel, forms::vbCancel, nullptr, 0},
+        {forms::vbAbortRetryIgnore, 0, "&Retry", forms::vbRetry},
+        {forms::vbYesNoCancel, forms::vbCancel, nullptr, 0},
+        {forms::vbYesNo, 0, "&Ναι", forms::vbYes},
+        {forms::vbRetryCancel, forms::vbCancel, nullptr, 0},
+    };
+    enum Way { Escape, Close };
+    for (const bool balloon : {false, true})
+        for (const Way way : {Escape, Close})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(::testing::Message() << (balloon ? "balloon " : "message box ")
+                                                  << (way == Escape ? "Escape " : "close ") << c.style);
+                bool up = false, closeBox = false;
+                QTimer::singleShot(0, [&] {
+                    QWidget* w = QApplication::activeModalWidget();
+                    ASSERT_NE(w, nullptr);
+                    closeBox = w->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+                    if (way == Escape)
+                        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+                    else
+                        w->close();
+                    QApplication::processEvents();
+                    up = w->isVisible();
+                    if (!up) return;
+                    for (QPushButton* b : w->findChildren<QPushButton*>())
+                        if (c.press && b->text() == QString::fromUtf8(c.press)) {
+                            b->click();
+                            return;
+                        }
+                    static_cast<QDialog*>(w)->done(0);   // never left open
+                    ADD_FAILURE() << "stayed up without a button to press";
+                });
+                const int style = c.style + forms::vbQuestion;
+                forms::Balloon bal;
+                const int answer = balloon ? bal.MsgBalloon(QStringLiteral("Να τις φυλάξω;"), style, QStringLiteral("Προσοχή"))
+                                           : forms::MsgBox(QStringLiteral("Να τις φυλάξω;"), style);
+                EXPECT_EQ(up, c.dismissed == 0);
+                EXPECT_EQ(answer, c.dismissed ? c.dismissed : c.pressed);
+                if (!balloon) {
+                    EXPECT_EQ(closeBox, c.dismissed != 0);
+                }
+            }
+}
+
 } // namespace
