@@ -46,6 +46,27 @@ protected:
         window->Entry(name)->trigger();
         Pump(150);
     }
+    // The line (10,10)-(20,10), its right end taken by a window selection
+    // and stretched to (30,11), the pointer passing (24,11) on the way when
+    // asked; returns once the stretch is filed and its marks are gone.
+    void StretchTheLinesRightEnd(bool passing)
+    {
+        ruzadu::KeloCalls::ItemPen pen;
+        ruzadu::KeloCalls::Add_Line(*window->Kelo, 10, 10, 0, 20, 10, 0, pen);
+        Pump(50);
+        Trigger("Menu_Window_select");
+        Click(18, 5);
+        Click(25, 15);
+        Trigger("Menu_Stretch");
+        Click(20, 10);
+        if (passing)
+            MoveTo(Pixel(24, 11));
+        Click(30, 11);
+        PumpUntil([&] {
+            return window->Entry("Menu_Undo")->text() == QString::fromUtf8("Undo (Παραμόρφωση)") &&
+                   Lit(Overlay()) == 0;
+        });
+    }
     // The next input dialog of the control: its labels are kept, the texts
     // typed into its boxes and OK pressed.
     void Dialog(std::vector<QString> texts, QStringList* labels = nullptr)
@@ -385,18 +406,7 @@ TEST_F(RuzaduMouseTest, ACommandGivenWhileLineRunsLeavesNoRubberBand)
 TEST_F(RuzaduMouseTest, StretchMovesTheEndTakenByAWindowSelection)
 {
     auto& w = Shown();
-    ruzadu::KeloCalls::ItemPen pen;
-    ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 10, 0, pen);
-    Pump(50);
-    Trigger("Menu_Window_select");
-    Click(18, 5);
-    Click(25, 15);
-    Trigger("Menu_Stretch");
-    Click(20, 10);
-    Click(30, 11);
-    PumpUntil([&] {
-        return w.Entry("Menu_Undo")->text() == QString::fromUtf8("Undo (Παραμόρφωση)") && Lit(Overlay()) == 0;
-    });
+    StretchTheLinesRightEnd(false);
     ExpectLines({{10, 10, 30, 10}});
     EXPECT_EQ(w.Entry("Menu_Undo")->text(), QString::fromUtf8("Undo (Παραμόρφωση)"));
     EXPECT_EQ(Lit(Overlay()), 0);
@@ -433,19 +443,7 @@ TEST_F(RuzaduMouseTest, AStretchedLineIsShownOnceTheStretchEnds)
     const auto hdc = w.cKelo1->Instance()->Parts().KeloNav->hDC();
     Trigger("Menu_Redraw");
     const QImage empty = SurfaceUnderMarks(hdc);
-    ruzadu::KeloCalls::ItemPen pen;
-    ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 10, 0, pen);
-    Pump(50);
-    Trigger("Menu_Window_select");
-    Click(18, 5);
-    Click(25, 15);
-    Trigger("Menu_Stretch");
-    Click(20, 10);
-    MoveTo(Pixel(24, 11));
-    Click(30, 11);
-    PumpUntil([&] {
-        return w.Entry("Menu_Undo")->text() == QString::fromUtf8("Undo (Παραμόρφωση)") && Lit(Overlay()) == 0;
-    });
+    StretchTheLinesRightEnd(true);
     ExpectLines({{10, 10, 30, 10}});
     for (const char* step : {"shown after the stretch", "Menu_Redraw"}) {
         SCOPED_TRACE(step);
