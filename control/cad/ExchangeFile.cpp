@@ -1,5 +1,6 @@
 #include "control/cad/ExchangeFile.h"
 
+#include "control/common/LibFileIO.h"
 #include "control/common/PrgRest.h"
 #include "control/common/prgNew1.h"
 #include "platform/runtime/Runtime.h"
@@ -16,19 +17,7 @@ std::string RealLine(const rt::Variant& value) { return prgNew1::VarToText(value
 
 std::string TextLine(const LibMath::Settings& s, std::string_view text)
 {
-    std::string line = LibMath::StrConvLCID(s, text, 128);
-    std::string out;
-    out.reserve(line.size());
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\r' || line[i] == '\n') {
-            if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n')
-                ++i;
-            out.push_back(' ');
-        } else {
-            out.push_back(line[i]);
-        }
-    }
-    return out;
+    return LibFileIO::BreaksAsBlanks(LibMath::StrConvLCID(s, text, 128));
 }
 
 void TextOut(const LibMath::Settings& s, int16_t fileNumber, std::string_view text)

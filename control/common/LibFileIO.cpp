@@ -438,6 +438,22 @@ std::vector<std::string_view> TextLines(std::string_view bytes)
     return lines;
 }
 
+std::string BreaksAsBlanks(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out.push_back(' ');
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
 // ---- Opening, positioning, closing ------------------------------------------------
 
 void OpenBinary(float mode, std::string_view path, int16_t& fileNumber, int16_t& errorFlag, float keep)

@@ -54,6 +54,9 @@ std::string FileBaseName(std::string_view path);
 // ends at CR LF, CR or LF (files of older editors end lines with CR alone);
 // the views point into the bytes.
 std::vector<std::string_view> TextLines(std::string_view bytes);
+// The text with each line break in it (CR LF, CR or LF) one blank: a value
+// written as one line of a file, whatever it holds.
+std::string BreaksAsBlanks(std::string_view text);
 
 // ---- Opening, positioning, closing ------------------------------------------------
 // mode 0 read, 1 write, 2 read-write. keep 0 starts a new, empty file in

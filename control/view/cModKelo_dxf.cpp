@@ -47,25 +47,6 @@ std::vector<std::string> DxfTemplateLines(const std::string& path)
     return lines;
 }
 
-// A TEXT value is one line: a line break inside it (a text shape of several
-// lines) would end the value and leave the rest to be read as group codes.
-// Each break (CR LF, CR or LF) becomes one blank.
-std::string DxfOneLine(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            out.push_back(' ');
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
 // A layer name is the name of a table entry, which cannot hold these
 // characters: a reader refuses the whole file over one such name (a user's
 // layer "Φωτισμός/Πρίζες"). Each is written as "_"; every other character,
@@ -353,7 +334,10 @@ void cModKelo::DxfTEXT(float x, float y, float z, float height, float angle, std
     DXfxyz1(x, y, z);
     DxfNb(40, height);
     DxfLine("  1");
-    DxfText(DxfOneLine(text));
+    // A TEXT value is one line: a line break inside it (a text shape of
+    // several lines) would end the value and leave the rest to be read as
+    // group codes. Each break becomes one blank.
+    DxfText(LibFileIO::BreaksAsBlanks(text));
     DxfNb(50, angle);
     DxfLine("  41");
     DxfLine("1");
