@@ -139,10 +139,12 @@ void cModKelo::BlocksToLibrary(const std::string& folder)
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        const size_t at = BlocksUpper(line).find(".BLK");
-        if (at == std::string::npos || library.empty())
+        // The file's own extension, its last four bytes: a block's name may
+        // hold ".BLK" too, and upper-casing the whole name may change its
+        // length.
+        if (line.size() < 4 || BlocksUpper(line.substr(line.size() - 4)) != ".BLK" || library.empty())
             continue;
-        const std::string name = line.substr(0, at);
+        const std::string name = line.substr(0, line.size() - 4);
         const std::string target = prgSxd4::FindFileNoCase(library + name + ".BLK");
         if (!LibFileIO::FileExists(target))
             LibFileIO::CopyFileIfNeeded(folder + line, target);

@@ -209,6 +209,31 @@ TEST(InterpBlocks, KillingANumberedNameTakesEveryVariantOfTheFolder)
 // block was undone, delete every block whose name it matches, in the
 // drawing's block folder and in the library. Such a name makes no block and
 // deletes nothing.
+TEST(InterpBlocks, TheLibraryCopyKeepsEachBlockUnderItsOwnName)
+{
+    // A block's name may hold ".BLK" (any case): each file of the drawing's
+    // folder lands in the library under its own name, the block of the
+    // shorter name keeps its own file.
+    FilesControl f;
+    LibFileIO::MakeDir(f.Klf());
+    struct Case {
+        const char* file; // in the drawing's block folder
+        const char* bytes;
+    };
+    const std::vector<Case> cases{
+        {"X.BLK.BLK", "block X.BLK"}, {"X.BLK", "block X"}, {"a.blk.blk", "block a.blk"}, {"B.Klo.bLk", "block B.Klo"},
+    };
+    for (const Case& k : cases)
+        FilesWrite(f.Klf() + k.file, k.bytes);
+    FilesWrite(f.libDir + "A.BLK", "library A");
+    f.kelo.BlocksToLibrary(f.Klf());
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.file);
+        EXPECT_EQ(FilesRead(prgSxd4::FindFileNoCase(f.libDir + k.file)), k.bytes);
+    }
+    EXPECT_EQ(FilesRead(f.libDir + "A.BLK"), "library A");
+}
+
 TEST(InterpBlocks, ANameWithWildcardsMakesNoBlockAndDeletesNoOtherBlock)
 {
     for (const char* name : {"AB*", "A?C", "*"}) {
