@@ -27,7 +27,14 @@ std::string BlocksCompanion(const std::string& blockFile)
 
 std::string BlocksUpper(const std::string& text) { return QString::fromStdString(text).toUpper().toStdString(); }
 
-bool BlocksIsDrawingPath(const std::string& path) { return BlocksUpper(path).find(".KLO") != std::string::npos; }
+// A drawing is told by its file's own name: a folder on the way (an old
+// project folder "plans.klo") makes no other file a drawing.
+bool BlocksIsDrawingPath(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return BlocksUpper(name).find(".KLO") != std::string::npos;
+}
 
 } // namespace
 
