@@ -27,7 +27,14 @@ std::string BlocksCompanion(const std::string& blockFile)
 
 std::string BlocksUpper(const std::string& text) { return QString::fromStdString(text).toUpper().toStdString(); }
 
-bool BlocksIsDrawingPath(const std::string& path) { return BlocksUpper(path).find(".KLO") != std::string::npos; }
+// A drawing is told by its file's own name: a folder on the way (an old
+// project folder "plans.klo") makes no other file a drawing.
+bool BlocksIsDrawingPath(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return BlocksUpper(name).find(".KLO") != std::string::npos;
+}
 
 } // namespace
 
@@ -139,10 +146,12 @@ void cModKelo::BlocksToLibrary(const std::string& folder)
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        const size_t at = BlocksUpper(line).find(".BLK");
-        if (at == std::string::npos || library.empty())
+        // The file's own extension, its last four bytes: a block's name may
+        // hold ".BLK" too, and upper-casing the whole name may change its
+        // length.
+        if (line.size() < 4 || BlocksUpper(line.substr(line.size() - 4)) != ".BLK" || library.empty())
             continue;
-        const std::string name = line.substr(0, at);
+        const std::string name = line.substr(0, line.size() - 4);
         const std::string target = prgSxd4::FindFileNoCase(library + name + ".BLK");
         if (!LibFileIO::FileExists(target))
             LibFileIO::CopyFileIfNeeded(folder + line, target);

@@ -209,6 +209,74 @@ TEST(InterpBlocks, KillingANumberedNameTakesEveryVariantOfTheFolder)
 // block was undone, delete every block whose name it matches, in the
 // drawing's block folder and in the library. Such a name makes no block and
 // deletes nothing.
+TEST(InterpBlocks, TheLibraryCopyKeepsEachBlockUnderItsOwnName)
+{
+    // A block's name may hold ".BLK" (any case): each file of the drawing's
+    // folder lands in the library under its own name, the block of the
+    // shorter name keeps its own file.
+    FilesControl f;
+    LibFileIO::MakeDir(f.Klf());
+    struct Case {
+        const char* file; // in the drawing's block folder
+        const char* bytes;
+    };
+    const std::vector<Case> cases{
+        {"X.BLK.BLK", "block X.BLK"}, {"X.BLK", "block X"}, {"a.blk.blk", "block a.blk"}, {"B.Klo.bLk", "block B.Klo"},
+    };
+    for (const Case& k : cases)
+        FilesWrite(f.Klf() + k.file, k.bytes);
+    FilesWrite(f.libDir + "A.BLK", "library A");
+    f.kelo.BlocksToLibrary(f.Klf());
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.file);
+        EXPECT_EQ(FilesRead(prgSxd4::FindFileNoCase(f.libDir + k.file)), k.bytes);
+    }
+    EXPECT_EQ(FilesRead(f.libDir + "A.BLK"), "library A");
+}
+
+TEST(InterpBlocks, InsertKloTakesAGivenFileForADrawingByItsOwnNameOnly)
+{
+    // The folders of a given path may hold ".klo" (any case): only the file's
+    // own name decides whether it is a drawing to convert, so a file that is
+    // none never replaces the library's block of its name.
+    struct Case {
+        const char* what;
+        const char* folder; // below the data folder
+        const char* file;
+        bool drawing;   // the file holds a saved drawing
+        bool converted; // the library block is made from it
+    };
+    const std::vector<Case> cases{
+        {"drawing", "plans", "plan.KLO", true, true},
+        {"drawing under a .klo folder", "old.Klo", "plan.klo", true, true},
+        {"other file", "plans", "plan.txt", false, false},
+        {"other file under a .klo folder", "old.Klo", "plan.txt", false, false},
+        {"other file under a .KLO folder", "x.KLO.y", "plan.BLK", false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        FilesControl f;
+        const std::string data = f.c.data.path().toStdString() + "/";
+        const std::string saved = BlocksSavedDrawing(f, data + "src");
+        LibFileIO::MakeDir(data + k.folder);
+        const std::string given = data + k.folder + "/" + k.file;
+        FilesWrite(given, k.drawing ? saved : std::string("not a drawing"));
+        FilesWrite(f.libDir + "PLAN.BLK", "library block");
+        f.c.In().Store1().SetBlockLib(1);
+        std::string bfkill, name = "plan", savefile = given;
+        int16_t problem = -1, lib = 2;
+        f.kelo.InsertBlockMeth(bfkill, name, savefile, problem, 0, lib);
+        EXPECT_EQ(problem, 0);
+        EXPECT_EQ(savefile, f.libDir + "PLAN.BLK");
+        const std::string block = FilesRead(f.libDir + "PLAN.BLK");
+        if (k.converted)
+            EXPECT_EQ(block.size(), saved.size() - BlocksSectionLength(saved));
+        else
+            EXPECT_EQ(block, "library block");
+        EXPECT_EQ(FilesRead(given), k.drawing ? saved : std::string("not a drawing"));
+    }
+}
+
 TEST(InterpBlocks, ANameWithWildcardsMakesNoBlockAndDeletesNoOtherBlock)
 {
     for (const char* name : {"AB*", "A?C", "*"}) {
