@@ -15,6 +15,9 @@ int main(int argc, char** argv)
     forms::SetProgramTitle(lexor::Title);
     // The standard dialogs (files, printer) speak Greek, as the program does.
     forms::InstallGreekTranslations();
+    // An error no handler caught is shown and the action abandoned; the
+    // program goes on with the drawings or documents it holds.
+    forms::SetErrorHandler(forms::ShowErrorAndGoOn);
     // The program folder: TAVLORA_HOME (set by the quotation program that
     // starts lexor), else the executable's folder.
     win32::SetProgram(QStringLiteral("lexor"), QStringLiteral("TAVLORA_HOME"));

@@ -15,6 +15,9 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     forms::SetProgramTitle(QStringLiteral("Ruzadu"));
     forms::InstallGreekTranslations();
+    // An error no handler caught is shown and the action abandoned; the
+    // program goes on with the drawings or documents it holds.
+    forms::SetErrorHandler(forms::ShowErrorAndGoOn);
     kentriko::InstallBalloonSetUp();
     // The symbol keys and the texts of font slot 4 are drawn in the program's own face.
     ruzadu::EditorResources::InstallSymbolFont();

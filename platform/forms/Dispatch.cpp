@@ -1,4 +1,6 @@
 #include "platform/forms/Dispatch.h"
+#include "platform/forms/Forms.h"
+#include "platform/runtime/Runtime.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -59,5 +61,21 @@ ErrorHandler SetErrorHandler(ErrorHandler handler)
 
 const char* CurrentEvent() { return g_event.c_str(); }
 int ReportedErrors() { return g_reported; }
+
+QString ErrorText(int number, const QString& description)
+{
+    return QStringLiteral("Λάθος με αριθμό ") + QString::number(number) + QStringLiteral(" και περιγραφή ")
+         + description;
+}
+
+void ShowErrorAndGoOn(const std::exception& e)
+{
+    // Written out as well: the stream keeps what the box showed once closed.
+    std::fprintf(stderr, "error in %s: %s\n", g_event.c_str(), e.what());
+    const auto* error = dynamic_cast<const rt::Error*>(&e);
+    const QString text = error ? ErrorText(error->Number(), rt::GreekDescription(*error))
+                               : ErrorText(51, QString::fromLocal8Bit(e.what()));
+    MsgBox(text, vbCritical, ProgramTitle());
+}
 
 } // namespace forms

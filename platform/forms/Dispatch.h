@@ -7,6 +7,8 @@
 #include <exception>
 #include <functional>
 
+#include <QString>
+
 namespace forms {
 
 // Runs the handler (an empty one is skipped). `what` names the event for the
@@ -22,5 +24,14 @@ ErrorHandler SetErrorHandler(ErrorHandler handler);
 const char* CurrentEvent();
 // Errors reported since the program started (all handlers count).
 int ReportedErrors();
+
+// "Λάθος με αριθμό " N " και περιγραφή " D: how the suite words an error it
+// tells the user about.
+QString ErrorText(int number, const QString& description);
+// The error handler of the programs that end on no error (lexor, the drawing
+// editor): the error's number and text in a message box with the program's
+// title (any other failure as error 51); the action that failed is abandoned
+// and the program goes on with what it holds.
+void ShowErrorAndGoOn(const std::exception& e);
 
 } // namespace forms

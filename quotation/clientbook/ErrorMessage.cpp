@@ -5,11 +5,7 @@
 
 namespace ErrorMessage {
 
-QString Text(int number, const QString& description)
-{
-    return QStringLiteral("Λάθος με αριθμό ") + QString::number(number) + QStringLiteral(" και περιγραφή ")
-         + description;
-}
+QString Text(int number, const QString& description) { return forms::ErrorText(number, description); }
 
 QString Text(const rt::Error& e) { return Text(e.Number(), rt::GreekDescription(e)); }
 

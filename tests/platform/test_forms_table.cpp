@@ -277,6 +277,28 @@ TEST_F(DispatchTest, AnErrorLeavingAnyHandlerIsReportedWithItsEvent)
     EXPECT_EQ(f.Text1[2]->Text(), QStringLiteral("A"));
 }
 
+// lexor and the drawing editor show an error no handler caught and go on:
+// the box carries the number, the Greek text and the program's title.
+TEST_F(DispatchTest, TheGoOnHandlerShowsTheErrorWithTheProgramsTitle)
+{
+    forms::SetErrorHandler(forms::ShowErrorAndGoOn);
+    const QString title = forms::ProgramTitle();
+    forms::SetProgramTitle(QStringLiteral("lexor"));
+    forms::Script::Begin();
+    forms::Dispatch("mnuOpen.Click", [] { throw rt::Error(53); });
+    forms::Dispatch("Timer1.Timer", [] { throw std::runtime_error("plain"); });
+    ASSERT_EQ(forms::Script::Log().size(), 2u);
+    const forms::Prompt& first = forms::Script::Log()[0];
+    EXPECT_EQ(first.kind, forms::Prompt::Message);
+    EXPECT_EQ(first.text, forms::ErrorText(53, rt::GreekDescription(rt::Error(53))));
+    EXPECT_TRUE(first.text.startsWith(QStringLiteral("Λάθος με αριθμό 53 και περιγραφή ")));
+    EXPECT_EQ(first.style, forms::vbCritical);
+    EXPECT_EQ(first.title, QStringLiteral("lexor"));
+    EXPECT_EQ(forms::Script::Log()[1].text, QStringLiteral("Λάθος με αριθμό 51 και περιγραφή plain"));
+    forms::Script::End();
+    forms::SetProgramTitle(title);
+}
+
 TEST_F(DispatchTest, AMissingControlArrayElementRaises340AndLeavesTheArray)
 {
     struct Three : forms::Form {
