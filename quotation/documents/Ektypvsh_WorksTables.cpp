@@ -5,6 +5,7 @@
 #include "platform/runtime/NumberOrZero.h"
 #include "quotation/db/TavloraState.h"
 #include "quotation/documents/DocumentTexts.h"
+#include "quotation/documents/TemplateMerge.h"
 #include "quotation/db/JobFiles.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/runtime/Runtime.h"
@@ -31,7 +32,7 @@ template <class F> bool MemoStep(const char* what, F f)
 // The plain text of a memo as a rich-text box shows it.
 QString PlainTextOf(const QString& memo)
 {
-    if (!memo.startsWith(QLatin1String("{\\rtf"))) return memo;
+    if (!TemplateMerge::IsRichText(memo)) return memo;
     return rtf::PlainText(rtf::ReadRtf(rt::ToAnsi(memo)));
 }
 
