@@ -290,6 +290,10 @@ int16_t cKeloProp::GetFonts(std::vector<std::string>& sFonts, std::vector<int32_
     EnsureFonts();
     sFonts = fontNames_;
     lFontsSet = fontSets_;
+    // The sets were taken as they came: a short array leaves its missing
+    // slots at -1 (the store's own set), so that every reader gets 1..n.
+    sFonts.resize(static_cast<size_t>(fontCount_) + 1);
+    lFontsSet.resize(static_cast<size_t>(fontCount_) + 1, -1);
     return fontCount_;
 }
 

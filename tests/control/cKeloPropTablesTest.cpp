@@ -152,6 +152,27 @@ TEST(cKeloPropFonts, SlotsStandInForTheStoresFont)
     EXPECT_EQ(name, "Arial");
 }
 
+// A set array shorter than the names is taken as it comes; whoever reads the
+// slots back gets every slot, the missing sets standing for the store's own.
+TEST(cKeloPropFonts, ShortSetArrayReadsBackWhole)
+{
+    TestInstance k;
+    cKeloProp& p = *k.prop;
+    ASSERT_TRUE(p.SetFonts(std::vector<std::string>(11, "Courier"), {0, 0, 161}));
+    std::vector<std::string> names;
+    std::vector<int32_t> sets;
+    ASSERT_EQ(p.GetFonts(names, sets), 10);
+    ASSERT_EQ(names.size(), 11u);
+    ASSERT_EQ(sets.size(), 11u);
+    EXPECT_EQ(sets[2], 161);
+    EXPECT_EQ(sets[3], -1);
+    EXPECT_EQ(sets[10], -1);
+    std::string name;
+    int32_t set = 0;
+    p.GetFontName(10, name, set);
+    EXPECT_EQ(set, p.FontCharset());
+}
+
 TEST(cKeloPropLineStyles, TableAndEngineTables)
 {
     TestInstance k;
