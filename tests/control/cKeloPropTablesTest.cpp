@@ -4,6 +4,7 @@
 #include "TestUtil.h"
 
 #include "control/common/LibFileIO.h"
+#include "control/common/StreamSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,38 @@ TEST(cKeloPropPayloads, LineStyles)
     EXPECT_FALSE(p.CheckSaveLineStyles());
     EXPECT_FALSE(p.SaveLineStylesPayload(payload));
     EXPECT_EQ(payload, "kept");
+}
+
+// An item's line style is one byte of its record: a drawing's table keeps
+// the 255 styles items can name, however many texts its section holds, so
+// that a small section cannot make a table of millions of dash cells.
+TEST(cKeloPropPayloads, LineStylesBeyondTheItemsReach)
+{
+    TestInstance k;
+    std::string payload = StreamSupport::Int16Bytes(32767);
+    for (int i = 1; i <= 32767; ++i) {
+        std::string text = "S" + std::to_string(i) + ", 1";
+        if (i == 32767)
+            text = "LONG" + std::string(20000, ',');
+        payload += StreamSupport::Int16Bytes(static_cast<int16_t>(text.size())) + text;
+    }
+    size_t used = 0;
+    ASSERT_TRUE(k.prop->LoadLineStylesPayload(payload + "tail", used));
+    EXPECT_EQ(used, payload.size());
+    std::vector<std::string> styles;
+    EXPECT_EQ(k.prop->GetLineStyles(styles), 255);
+    EXPECT_EQ(k.prop->GetLineStyle(255), "S255, 1");
+    EXPECT_EQ(k.prop->GetLineStyle(256), "");
+    EXPECT_EQ(k.engine.lineStyles.n, 255);
+    EXPECT_EQ(k.engine.lineStyles.columns, 1);
+
+    // Up to 255 texts the table is the section's, as it was.
+    payload = StreamSupport::Int16Bytes(255);
+    for (int i = 1; i <= 255; ++i)
+        payload += StreamSupport::Int16Bytes(5) + "T, -1";
+    ASSERT_TRUE(k.prop->LoadLineStylesPayload(payload, used));
+    EXPECT_EQ(k.prop->GetLineStyles(styles), 255);
+    EXPECT_EQ(k.prop->GetLineStyle(1), "T, -1");
 }
 
 TEST(cKeloPropPayloads, PenRecord)
