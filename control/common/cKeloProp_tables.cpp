@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -32,6 +33,9 @@ std::string UpperText(std::string_view t)
 {
     return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())).toUpper().toStdString();
 }
+
+// The line styles an item can name: its record holds the style in one byte.
+constexpr int16_t kMaxLineStyles = 255;
 
 // An array's upper bound as the runtime gives it; 0 for one never dimensioned.
 template <class T> int32_t UBound(const std::vector<T>& a) { return a.empty() ? 0 : static_cast<int32_t>(a.size() - 1); }
@@ -290,6 +294,10 @@ int16_t cKeloProp::GetFonts(std::vector<std::string>& sFonts, std::vector<int32_
     EnsureFonts();
     sFonts = fontNames_;
     lFontsSet = fontSets_;
+    // The sets were taken as they came: a short array leaves its missing
+    // slots at -1 (the store's own set), so that every reader gets 1..n.
+    sFonts.resize(static_cast<size_t>(fontCount_) + 1);
+    lFontsSet.resize(static_cast<size_t>(fontCount_) + 1, -1);
     return fontCount_;
 }
 
@@ -392,7 +400,7 @@ std::string cKeloProp::GetLineStyle(int16_t Index)
 bool cKeloProp::SetLineStyles(const std::vector<std::string>& sLineStyles)
 {
     const int32_t n = UBound(sLineStyles);
-    if (n < 1 || n > 255) {
+    if (n < 1 || n > kMaxLineStyles) {
         InitLineStyles();
         return false;
     }
@@ -487,8 +495,13 @@ bool cKeloProp::LoadLineStylesPayload(std::string_view bytes, size_t& used)
                 return false; // the table stays as it was
             texts[i] = LibMath::StrConvLCID(s, text, 64);
         }
+        // An item names its line style in one byte of its record: texts past
+        // 255 are out of every item's reach, and kept they would only grow
+        // the engine's dash table (a row for each) past any sensible size.
+        const int16_t kept = std::min<int16_t>(count, kMaxLineStyles);
+        texts.resize(static_cast<size_t>(kept) + 1);
         lineStyles_ = std::move(texts);
-        lineStyleCount_ = count;
+        lineStyleCount_ = kept;
     }
     used = r.Used();
     RefreshLineStylesData();

@@ -81,6 +81,19 @@ TEST_F(XmlDocument, AnEmptyDrawingGivesTheWholeSkeleton)
     EXPECT_EQ(Export()->Children()[0].Text(), " version='1.0'");
 }
 
+// Slots past a host's short set array are written with the control's own set.
+TEST_F(XmlDocument, FontSlotsBeyondAShortSetArray)
+{
+    ASSERT_TRUE(in->Prop().SetFonts(std::vector<std::string>(4, "Courier"), {0, 0}));
+    const auto doc = Export();
+    ASSERT_TRUE(doc);
+    const xml::Node font = doc->DocumentElement().SelectSingleNode("Fonts/Font[@Index='3']");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font.Attribute("Name"), in->Prop().FontName());
+    EXPECT_EQ(font.Attribute("CharSet"), std::to_string(in->Prop().FontCharset()));
+    EXPECT_EQ(doc->DocumentElement().SelectSingleNode("Fonts/Font[@Index='1']").Attribute("CharSet"), "0");
+}
+
 TEST_F(XmlDocument, DrawingsCarriesTheDrawingsExtentsNotTheInitialWindow)
 {
     // The engine's bounds, which the drawing's xMin .. zMax report; the

@@ -4,6 +4,7 @@
 #include "TestUtil.h"
 
 #include "control/common/LibFileIO.h"
+#include "control/common/StreamSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,27 @@ TEST(cKeloPropFonts, SlotsStandInForTheStoresFont)
     EXPECT_EQ(name, "Arial");
 }
 
+// A set array shorter than the names is taken as it comes; whoever reads the
+// slots back gets every slot, the missing sets standing for the store's own.
+TEST(cKeloPropFonts, ShortSetArrayReadsBackWhole)
+{
+    TestInstance k;
+    cKeloProp& p = *k.prop;
+    ASSERT_TRUE(p.SetFonts(std::vector<std::string>(11, "Courier"), {0, 0, 161}));
+    std::vector<std::string> names;
+    std::vector<int32_t> sets;
+    ASSERT_EQ(p.GetFonts(names, sets), 10);
+    ASSERT_EQ(names.size(), 11u);
+    ASSERT_EQ(sets.size(), 11u);
+    EXPECT_EQ(sets[2], 161);
+    EXPECT_EQ(sets[3], -1);
+    EXPECT_EQ(sets[10], -1);
+    std::string name;
+    int32_t set = 0;
+    p.GetFontName(10, name, set);
+    EXPECT_EQ(set, p.FontCharset());
+}
+
 TEST(cKeloPropLineStyles, TableAndEngineTables)
 {
     TestInstance k;
@@ -226,6 +248,38 @@ TEST(cKeloPropPayloads, LineStyles)
     EXPECT_FALSE(p.CheckSaveLineStyles());
     EXPECT_FALSE(p.SaveLineStylesPayload(payload));
     EXPECT_EQ(payload, "kept");
+}
+
+// An item's line style is one byte of its record: a drawing's table keeps
+// the 255 styles items can name, however many texts its section holds, so
+// that a small section cannot make a table of millions of dash cells.
+TEST(cKeloPropPayloads, LineStylesBeyondTheItemsReach)
+{
+    TestInstance k;
+    std::string payload = StreamSupport::Int16Bytes(32767);
+    for (int i = 1; i <= 32767; ++i) {
+        std::string text = "S" + std::to_string(i) + ", 1";
+        if (i == 32767)
+            text = "LONG" + std::string(20000, ',');
+        payload += StreamSupport::Int16Bytes(static_cast<int16_t>(text.size())) + text;
+    }
+    size_t used = 0;
+    ASSERT_TRUE(k.prop->LoadLineStylesPayload(payload + "tail", used));
+    EXPECT_EQ(used, payload.size());
+    std::vector<std::string> styles;
+    EXPECT_EQ(k.prop->GetLineStyles(styles), 255);
+    EXPECT_EQ(k.prop->GetLineStyle(255), "S255, 1");
+    EXPECT_EQ(k.prop->GetLineStyle(256), "");
+    EXPECT_EQ(k.engine.lineStyles.n, 255);
+    EXPECT_EQ(k.engine.lineStyles.columns, 1);
+
+    // Up to 255 texts the table is the section's, as it was.
+    payload = StreamSupport::Int16Bytes(255);
+    for (int i = 1; i <= 255; ++i)
+        payload += StreamSupport::Int16Bytes(5) + "T, -1";
+    ASSERT_TRUE(k.prop->LoadLineStylesPayload(payload, used));
+    EXPECT_EQ(k.prop->GetLineStyles(styles), 255);
+    EXPECT_EQ(k.prop->GetLineStyle(1), "T, -1");
 }
 
 TEST(cKeloPropPayloads, PenRecord)
