@@ -110,7 +110,7 @@ rt::Variant XmlMouseDrawing(const xml::Node& element, const QString& text)
 {
     const std::optional<std::string> kind = element.Attribute("Array");
     if (!kind || *kind != "Single")
-        return rt::Variant(text);
+        return rt::Variant(XmlTakeChars(text));
     std::vector<rt::Variant> items;
     for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         items.emplace_back(rt::CSng(rt::Val(part)));
@@ -155,7 +155,7 @@ std::shared_ptr<xml::Document> cKelo::SaveKeloPropertiesToXML()
         }
         case KeloProps::Reading::Unconverted: {
             const rt::Variant value = row.get(*this);
-            element.TypedValue(value);
+            element.Text(XmlKeepChars(xml::TextOf(value)));
             // An array of Singles says so, so that the reader rebuilds it.
             if (value.type() == rt::Variant::Type::Array)
                 element.SetAttribute("Array", "Single");

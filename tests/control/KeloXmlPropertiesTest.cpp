@@ -488,7 +488,7 @@ TEST(KeloXmlReader, TheFillsPatternComesBackAsItWas)
     }
 }
 
-// Texts and fill patterns holding characters a document cannot carry as
+// Texts (the mouse drawing's too) and fill patterns holding characters a document cannot carry as
 // they are (a zero byte, the bytes below the blank, a carriage return, which
 // every reader turns into a line feed, U+FFFE) are saved as a file any XML
 // reader takes and come back exactly.
@@ -509,6 +509,7 @@ TEST(KeloXmlReader, TextsAndPatternsWithCharactersXmlCannotHoldComeBackExactly)
         PublicControl a;
         a.Prop().HatchMask(row.text);
         a.Prop().AngleDefText(row.text + "x");
+        ASSERT_TRUE(a.k.SetKeloProperty(MouseDrawing_p, rt::Variant(QString::fromStdString(row.text)))) << row.name;
         const std::string pattern = "\xAA" + row.text + "\x55";
         a.Prop().SetFillType(1, 2, 3, 4, pattern, 5, 6);
         const QString path = QDir(a.data.path()).filePath("settings.xml");
@@ -523,6 +524,7 @@ TEST(KeloXmlReader, TextsAndPatternsWithCharactersXmlCannotHoldComeBackExactly)
         ASSERT_TRUE(b.k.LoadKeloPropertiesFromXML(loaded)) << row.name;
         EXPECT_EQ(b.Prop().HatchMask(), row.text) << row.name;
         EXPECT_EQ(b.Prop().AngleDefText(), row.text + "x") << row.name;
+        EXPECT_EQ(b.k.GetKeloProperty(MouseDrawing_p), rt::Variant(QString::fromStdString(row.text))) << row.name;
         int16_t type = 0, fore = 0, back = 0;
         int32_t hatch = 0, zOrder = 0, flags = 0;
         std::string got;
