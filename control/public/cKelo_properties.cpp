@@ -14,6 +14,8 @@
 #include "platform/com/FontObject.h"
 #include "platform/runtime/Runtime.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr int32_t PropertiesRedraw_c = 31; // Redraw_c
@@ -156,7 +158,13 @@ const std::shared_ptr<com::FontObject>& cKelo::font()
             made->Italic = p.FontItalic() != 0;
             made->Strikethrough = p.FontStrikethrough() != 0;
             made->Underline = p.FontUnderline() != 0;
-            made->Charset = rt::CInt(double(p.FontCharset()));
+            // A copy the object's 16-bit set cannot hold (a set refused
+            // half way, a settings file, the property bag) leaves the
+            // object its own: made all the same, or no font member would
+            // work again.
+            const int32_t set = p.FontCharset();
+            if (set >= INT16_MIN && set <= INT16_MAX)
+                made->Charset = static_cast<int16_t>(set);
             made->Size(p.FontSize());
         }
         font_ = std::move(made);

@@ -28,6 +28,62 @@ cKeloProp& XmlStore(cKelo& k)
     return k.Instance()->Prop();
 }
 
+// Characters a document cannot carry as they are: the bytes below the blank
+// but tab and line feed (a zero would end the text, the others are no XML
+// characters, and a carriage return comes back from every reader as a line
+// feed), and U+FFFE and U+FFFF. A text or a pattern holding them goes with
+// each as its number written as text ("&#1;", which the document writes
+// "&amp;#1;"), so that the file stays one any reader takes and the reader
+// below gets the character back; a text's own "&#" starts "&#38;#".
+bool XmlCharNeedsNumber(uint32_t c) { return (c < 0x20 && c != '\t' && c != '\n') || c == 0xFFFE || c == 0xFFFF; }
+
+std::string XmlKeepChars(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x20 && XmlCharNeedsNumber(c)) {
+            out += "&#" + std::to_string(c) + ";";
+        } else if (c == '&' && utf8.substr(i, 2) == "&#") {
+            out += "&#38;"; // a text's own "&#" is not taken for a number
+        } else if (utf8.substr(i, 2) == "\xEF\xBF" && i + 2 < utf8.size() &&
+                   (utf8[i + 2] == '\xBE' || utf8[i + 2] == '\xBF')) {
+            out += utf8[i + 2] == '\xBE' ? "&#65534;" : "&#65535;";
+            i += 2;
+        } else {
+            out += utf8[i];
+        }
+    }
+    return out;
+}
+
+// The numbers XmlKeepChars writes (and "&#38;" for the ampersand of a
+// text's own "&#"), back to their characters; any other text as it is.
+QString XmlTakeChars(const QString& text)
+{
+    if (!text.contains(QLatin1String("&#")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text.mid(i, 2) == QLatin1String("&#")) {
+            qsizetype j = i + 2;
+            uint32_t value = 0;
+            while (j < text.size() && j < i + 7 && text[j] >= QLatin1Char('0') && text[j] <= QLatin1Char('9'))
+                value = value * 10 + static_cast<uint32_t>(text[j++].unicode() - '0');
+            if (j > i + 2 && j < text.size() && text[j] == QLatin1Char(';') &&
+                (XmlCharNeedsNumber(value) || value == '&')) {
+                out += QChar(static_cast<char16_t>(value));
+                i = j + 1;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
 // An element's text read by its type's rule.
 rt::Variant XmlRead(KeloProps::Type type, const QString& text)
 {
@@ -40,7 +96,7 @@ rt::Variant XmlRead(KeloProps::Type type, const QString& text)
     // The full-stop parse, whatever the regional format; a real beyond the
     // 4-byte range refused.
     case Type::Single: return rt::Variant(rt::CSng(rt::Val(text)));
-    case Type::String: return rt::Variant(text);
+    case Type::String: return rt::Variant(XmlTakeChars(text));
     case Type::Currency:
     case Type::Record:
     case Type::Variant: break;
@@ -54,7 +110,7 @@ rt::Variant XmlMouseDrawing(const xml::Node& element, const QString& text)
 {
     const std::optional<std::string> kind = element.Attribute("Array");
     if (!kind || *kind != "Single")
-        return rt::Variant(text);
+        return rt::Variant(XmlTakeChars(text));
     std::vector<rt::Variant> items;
     for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         items.emplace_back(rt::CSng(rt::Val(part)));
@@ -94,12 +150,12 @@ std::shared_ptr<xml::Document> cKelo::SaveKeloPropertiesToXML()
                                           KeloProps::FillPatternValue(pattern, static_cast<uint8_t>(type & 0xFF)),
                                           rt::Variant(zOrder), rt::Variant(flags)};
             for (size_t i = 0; i < std::size(kFillAttributes); ++i)
-                element.SetTypedAttribute(kFillAttributes[i], values[i]);
+                element.SetAttribute(kFillAttributes[i], XmlKeepChars(xml::TextOf(values[i])));
             break;
         }
         case KeloProps::Reading::Unconverted: {
             const rt::Variant value = row.get(*this);
-            element.TypedValue(value);
+            element.Text(XmlKeepChars(xml::TextOf(value)));
             // An array of Singles says so, so that the reader rebuilds it.
             if (value.type() == rt::Variant::Type::Array)
                 element.SetAttribute("Array", "Single");
@@ -116,7 +172,7 @@ std::shared_ptr<xml::Document> cKelo::SaveKeloPropertiesToXML()
         }
         case KeloProps::Reading::ByType:
         case KeloProps::Reading::FullStopRounded:
-            element.TypedValue((row.storeGet ? row.storeGet : row.get)(*this));
+            element.Text(XmlKeepChars(xml::TextOf((row.storeGet ? row.storeGet : row.get)(*this))));
             break;
         }
     }
@@ -158,7 +214,7 @@ bool cKelo::LoadKeloPropertiesFromXML(const std::shared_ptr<xml::Document>& XMLP
                     const std::optional<std::string> v = element.Attribute(kFillAttributes[i]);
                     if (!v)
                         return false;
-                    a[i] = QString::fromStdString(*v);
+                    a[i] = XmlTakeChars(QString::fromStdString(*v));
                 }
                 // The pattern as the numbered property takes it: a picture
                 // fill's name as text, any other pattern one byte a character.

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cctype>
@@ -199,6 +200,18 @@ void JoinTexts(const pugi::xml_node& n, std::string& out)
         }
         c = c.next_sibling();
     }
+}
+
+// The data of a declaration as XML allows it: the version, then an
+// encoding name and the standalone flag when given. A name spliced in with
+// a quote, a blank or the declaration's end would make a file no reader
+// takes.
+bool XmlWellFormedDeclaration(const std::string& data)
+{
+    static const QRegularExpression form(QStringLiteral(
+        R"(^\s*version\s*=\s*(['"])1\.[0-9]+\1(\s+encoding\s*=\s*(['"])[A-Za-z][A-Za-z0-9._-]*\3)?)"
+        R"((\s+standalone\s*=\s*(['"])(yes|no)\5)?\s*$)"));
+    return form.match(QString::fromStdString(data)).hasMatch();
 }
 
 // A document has one root element, and besides it only the declaration,
@@ -505,6 +518,9 @@ std::string Document::Xml() const
 
 bool Document::SaveBytes(std::string& out) const
 {
+    for (const Node& n : Children())
+        if (n.IsProcessingInstruction() && n.Name() == "xml" && !XmlWellFormedDeclaration(n.Text()))
+            return false;
     const std::string encoding = Encoding();
     if (IsUtf8Name(encoding)) {
         out = Xml();

@@ -504,6 +504,33 @@ TEST(KeloPropertiesFont, SizesCharsetAndNameGoThroughTheFontObject)
     EXPECT_EQ(c.Prop().FontName(), "Courier New");
 }
 
+// A character set the font object's 16-bit field cannot hold, in the
+// settings store before the font object is made (a set refused half way,
+// a settings file, the property bag), leaves the object its own set: the
+// object is made all the same and every font member goes on working.
+TEST(KeloPropertiesFont, ACharsetTheFontCannotHoldStopsNoOtherFontMember)
+{
+    struct Case {
+        const char* what;
+        std::function<void(PublicControl&)> give;
+    };
+    const Case cases[] = {
+        {"numbered set",
+         [](PublicControl& c) { EXPECT_FALSE(c.k.SetKeloProperty(FontCharset_p, rt::Variant(int32_t(70000)))); }},
+        {"store copy", [](PublicControl& c) { c.Prop().FontCharset(-40000); }},
+    };
+    for (const Case& c : cases) {
+        PublicControl p;
+        c.give(p);
+        EXPECT_TRUE(p.k.SetKeloProperty(FontName_p, rt::Variant("Courier New"))) << c.what;
+        EXPECT_EQ(p.k.GetKeloProperty(FontName_p).toString(), QStringLiteral("Courier New")) << c.what;
+        EXPECT_TRUE(p.k.SetKeloProperty(FontBold_p, rt::Variant(true))) << c.what;
+        EXPECT_TRUE(p.k.GetKeloProperty(FontBold_p).toBool()) << c.what;
+        EXPECT_TRUE(p.k.SetKeloProperty(FontCharset_p, rt::Variant(int32_t(161)))) << c.what;
+        EXPECT_EQ(p.k.GetKeloProperty(FontCharset_p), rt::Variant(int16_t(161))) << c.what;
+    }
+}
+
 TEST(KeloPropertiesFont, TheNameRedrawsInASessionAndNoticesWithoutOne)
 {
     struct Case {

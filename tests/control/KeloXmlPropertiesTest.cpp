@@ -9,6 +9,7 @@
 #include "platform/xml/Xml.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <functional>
 #include <memory>
@@ -484,6 +485,51 @@ TEST(KeloXmlReader, TheFillsPatternComesBackAsItWas)
         EXPECT_EQ(b.k.GetKeloProperty(FillType_p), a.k.GetKeloProperty(FillType_p)) << row.name;
         EXPECT_EQ(b.k.GetKeloProperty(FillType_p).recordField(QStringLiteral("sPattern")).toString(), row.pattern)
             << row.name;
+    }
+}
+
+// Texts (the mouse drawing's too) and fill patterns holding characters a document cannot carry as
+// they are (a zero byte, the bytes below the blank, a carriage return, which
+// every reader turns into a line feed, U+FFFE) are saved as a file any XML
+// reader takes and come back exactly.
+TEST(KeloXmlReader, TextsAndPatternsWithCharactersXmlCannotHoldComeBackExactly)
+{
+    const struct {
+        const char* name;
+        std::string text;
+    } rows[] = {
+        {"carriage return", "a\rb"},
+        {"carriage return and line feed", "a\r\nb\n"},
+        {"zero byte", std::string("a\0b", 3)},
+        {"bytes below the blank", "\x01\x08\x0B\x1F"},
+        {"U+FFFE and U+FFFF", "Γ\xEF\xBF\xBE\xEF\xBF\xBF"},
+        {"what stands for them, as text", "&#1; &amp;#13; &#0"},
+    };
+    for (const auto& row : rows) {
+        PublicControl a;
+        a.Prop().HatchMask(row.text);
+        a.Prop().AngleDefText(row.text + "x");
+        ASSERT_TRUE(a.k.SetKeloProperty(MouseDrawing_p, rt::Variant(QString::fromStdString(row.text)))) << row.name;
+        const std::string pattern = "\xAA" + row.text + "\x55";
+        a.Prop().SetFillType(1, 2, 3, 4, pattern, 5, 6);
+        const QString path = QDir(a.data.path()).filePath("settings.xml");
+        ASSERT_TRUE(a.k.SaveKeloPropertiesToXML()->Save(path.toStdString())) << row.name;
+        QProcess lint;
+        lint.start(QStringLiteral("/usr/bin/xmllint"), {QStringLiteral("--noout"), path});
+        ASSERT_TRUE(lint.waitForFinished(-1));
+        EXPECT_EQ(lint.exitCode(), 0) << row.name << ": " << lint.readAllStandardError().toStdString();
+        auto loaded = std::make_shared<xml::Document>();
+        ASSERT_TRUE(loaded->Load(path.toStdString())) << row.name;
+        PublicControl b;
+        ASSERT_TRUE(b.k.LoadKeloPropertiesFromXML(loaded)) << row.name;
+        EXPECT_EQ(b.Prop().HatchMask(), row.text) << row.name;
+        EXPECT_EQ(b.Prop().AngleDefText(), row.text + "x") << row.name;
+        EXPECT_EQ(b.k.GetKeloProperty(MouseDrawing_p), rt::Variant(QString::fromStdString(row.text))) << row.name;
+        int16_t type = 0, fore = 0, back = 0;
+        int32_t hatch = 0, zOrder = 0, flags = 0;
+        std::string got;
+        b.Prop().GetFillType(type, fore, back, hatch, got, zOrder, flags);
+        EXPECT_EQ(got, pattern) << row.name;
     }
 }
 

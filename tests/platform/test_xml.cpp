@@ -176,6 +176,36 @@ TEST(XmlDocument, AnEncodingItCannotWriteFailsTheSaveAndKeepsTheFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
+// An encoding name that cannot stand in the declaration (a quote, the
+// declaration's end, a blank) would make a file no reader takes: the save
+// fails and the file is kept.
+TEST(XmlDocument, AnEncodingNameTheDeclarationCannotHoldFailsTheSave)
+{
+    for (const char* encoding : {"UTF-8'?><b c='", "UTF-8' standalone='maybe", "UTF 8", "UTF-8\"", "8BIT"}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kept.xml");
+        ASSERT_TRUE(XmlDocOf("UTF-8", "old")->Save(path.toStdString()));
+        const std::string before = XmlFileBytes(path);
+        std::string bytes = "untouched";
+        const auto doc = XmlDocOf(encoding, "new");
+        EXPECT_FALSE(doc->SaveBytes(bytes)) << encoding;
+        EXPECT_EQ(bytes, "untouched") << encoding;
+        EXPECT_FALSE(doc->Save(path.toStdString())) << encoding;
+        EXPECT_EQ(XmlFileBytes(path), before) << encoding;
+    }
+    // What a declaration may hold is written.
+    for (const char* data : {" version='1.0'", " version=\"1.0\" encoding=\"iso-8859-7\" standalone=\"yes\"",
+                             " version='1.0' encoding='UTF-16'", "version = '1.1'  "}) {
+        auto doc = std::make_unique<xml::Document>();
+        doc->AppendProcessingInstruction("xml", data);
+        doc->AppendElement("a").Text("ok");
+        std::string bytes;
+        EXPECT_TRUE(doc->SaveBytes(bytes)) << data;
+        xml::Document back;
+        EXPECT_TRUE(back.LoadBytes(bytes)) << data;
+    }
+}
+
 TEST(XmlDocument, BrokenOrUnknownDocumentsAreRefused)
 {
     const char* refused[] = {
