@@ -609,6 +609,13 @@ public:
     // Where each slot of "~rest.tmp" starts (0-based) and its record's
     // length (its 4 elevation bytes follow), slot n at index n - 1.
     std::vector<std::array<int64_t, 2>> RestSlots;
+    // The blocks (their paths) from a top-level insert down to the one being
+    // walked, the same for the block that queued each slot, and those of the
+    // slot taken last: a queued insert of a block already on its chain is
+    // not walked, so a block that inserts itself, directly or through
+    // others, is drawn once at each level it does not repeat.
+    std::vector<std::string> RestChain, RestTakenChain;
+    std::vector<std::vector<std::string>> RestSlotChains;
     float D3BaseZ = 0;
     // Walks one chunk of block records with the arguments ShowBlocks hands
     // over (control/view/BlockWalk.h).

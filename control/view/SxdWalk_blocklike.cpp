@@ -168,11 +168,18 @@ bool NextQueued(SxdWalk& w, std::string& path)
         if (!InsertBlockOf(w, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(record.data()), record.size()),
                            name, path, transform))
             continue;
+        // A block inside itself would be queued again at every level.
+        const std::vector<std::string>& chain = w.s2.RestTakenChain;
+        if (!path.empty() && std::find(chain.begin(), chain.end(), path) != chain.end())
+            continue;
         int16_t ok = 0;
         w.s2.GetBlockTrans(transform, s.BLKT2, s.BLKdim3, s.BLKtrans, s.BLKlen, ok);
         s.ParentBL = transform;
-        if (!path.empty())
+        if (!path.empty()) {
+            w.s2.RestChain = chain;
+            w.s2.RestChain.push_back(path);
             return true;
+        }
     }
     return false;
 }
@@ -225,6 +232,7 @@ void DrawInsert(SxdWalk& w)
         s.NewBlRange = 1;
     ErasePendingBox(w);
     w.ChunkCount = 0;
+    w.s2.RestChain = {path};
     for (;;) {
         if (w.WalkCancelled == 1 && s.LShow == 0)
             break; // later inserts of a cancelled walk are not drawn
@@ -245,6 +253,7 @@ void DrawInsert(SxdWalk& w)
     }
     if (!s.RestBlock.empty())
         s.DropRestQueue();
+    w.s2.RestChain.clear();
     if (s.NewBlRange == 1) {
         std::vector<float> seg(w.xyz1.begin(), w.xyz1.end());
         cModSxd1::SetNewblockrange(seg, s.dminx1, s.dminy1, s.dmaxx1, s.dmaxy1, -NoCoordinates, s.NewBlRange);

@@ -203,24 +203,23 @@ void ExportRecordEnd(SxdWalk& w)
 
 bool LinkTargetAllowed(std::string_view property)
 {
-    std::string_view t = property;
-    if (!StartsNoCase(t, "xlink:href"))
+    // The SVG writer links to what follows "xlink:href=" with its first and
+    // last characters (the quotes) dropped, and to the whole text when it
+    // does not begin so: only a target quoted whole is linked to as it is
+    // judged here.
+    constexpr std::string_view head = "xlink:href=";
+    if (property.substr(0, head.size()) != head)
         return false;
-    t.remove_prefix(10);
-    auto skipBlanks = [&t] {
-        while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
-            t.remove_prefix(1);
-    };
-    skipBlanks();
-    if (!t.empty() && t.front() == '=') {
+    std::string_view t = property.substr(head.size());
+    if (t.size() < 3 || (t.front() != '"' && t.front() != '\'') || t.back() != t.front())
+        return false;
+    const char quote = t.front();
+    t = t.substr(1, t.size() - 2);
+    if (t.find(quote) != std::string_view::npos)
+        return false;
+    // A browser takes blanks around a link away before it reads it.
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
         t.remove_prefix(1);
-        skipBlanks();
-    }
-    if (!t.empty() && (t.front() == '"' || t.front() == '\'')) {
-        const char quote = t.front();
-        t.remove_prefix(1);
-        t = t.substr(0, t.find(quote));
-    }
     while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
         t.remove_suffix(1);
     if (t.empty())

@@ -6,6 +6,7 @@
 // the geometry jobs, each of its segments instead of any drawing.
 #include "control/view/SxdWalk.h"
 
+#include "control/commands/cModKelo.h"
 #include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/prgNew1.h"
@@ -167,14 +168,11 @@ public:
         cKeloDim& dim = w.dim;
         if (dim.GetSelectBorder) {
             if (Selected(w) && w.xyz1[1] != HandlesNoCoordinates) {
+                // The first point sets the bounds, later ones widen them; a
+                // point of a damaged record that is no number is left out.
                 const auto& p = w.xyz1;
-                if (++selSegs_ == 1) {
-                    s.SelBndMinX = s.SelBndMaxX = p[1];
-                    s.SelBndMinY = s.SelBndMaxY = p[2];
-                    s.SelBndMinZ = s.SelBndMaxZ = p[3];
-                }
-                PrgRest::UpdateBoundsBySegment(s.SelBndMinX, s.SelBndMaxX, s.SelBndMinY, s.SelBndMaxY, s.SelBndMinZ,
-                                               s.SelBndMaxZ, p[1], p[2], p[3], p[4], p[5], p[6]);
+                cModKelo::CaseLineMinMaxXYZ(selBoundsFirst_, s.SelBndMinX, s.SelBndMaxX, s.SelBndMinY, s.SelBndMaxY,
+                                            s.SelBndMinZ, s.SelBndMaxZ, p[1], p[2], p[3], p[4], p[5], p[6]);
             }
             return WalkExit::NextSegment;
         }
@@ -226,7 +224,8 @@ private:
     std::vector<int16_t> use_;
     std::vector<float> newGeom_; // from element 1
     int32_t kindMismatch_ = 0;
-    int32_t collected_ = 0, selSegs_ = 0;
+    int32_t collected_ = 0;
+    int16_t selBoundsFirst_ = 0; // the selection's bounds have their first point
     size_t propRow_ = 0;
 
     static bool Selected(SxdWalk& w)

@@ -13,13 +13,17 @@
 void cModKelo::CaseLineMinMaxXYZ(int16_t& first, float& minX, float& maxX, float& minY, float& maxY, float& minZ,
                                  float& maxZ, float x1, float y1, float z1, float x2, float y2, float z2)
 {
-    if (first == 0) {
-        minX = maxX = x1;
-        minY = maxY = y1;
-        minZ = maxZ = z1;
-        first = 1;
-    }
     for (const auto& [x, y, z] : {std::array{x1, y1, z1}, std::array{x2, y2, z2}}) {
+        // A point of a damaged record that is no number, or infinite, would
+        // leave extents no zoom can show: it is left out.
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+            continue;
+        if (first == 0) {
+            minX = maxX = x;
+            minY = maxY = y;
+            minZ = maxZ = z;
+            first = 1;
+        }
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
         minY = std::min(minY, y);

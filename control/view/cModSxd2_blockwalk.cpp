@@ -396,6 +396,7 @@ BlockWalk::Flow BlockWalk::Queue()
                 throw rt::Error(75, "block walk: the queue of nested inserts cannot be opened");
             s2.RestCount = 0;
             s2.RestSlots.clear();
+            s2.RestSlotChains.clear();
             a.Stathm.assign(4, ' ');
         }
         // Each slot keeps its own position and length, so no nested insert
@@ -408,6 +409,8 @@ BlockWalk::Flow BlockWalk::Queue()
         LibFileIO::WriteStrAt(a.Rnm, at, a.Stathm);
         ++s2.RestCount;
         s2.RestSlots.push_back({slotAt, static_cast<int64_t>(record.size())});
+        s2.RestSlotChains.resize(s2.RestSlots.size() - 1);
+        s2.RestSlotChains.push_back(s2.RestChain);
         a.RestBlock += LibMath::IntToBin2(static_cast<int16_t>(s2.RestCount));
         queued = true;
     });
@@ -649,9 +652,10 @@ bool cModSxd::TakeRestSlot(std::string& record, float& elevation)
 {
     record.clear();
     elevation = 0;
+    cModSxd2& s2 = NeedPart(parts_.ModSxd2);
+    s2.RestTakenChain.clear();
     if (RestBlock.size() < 2)
         return false;
-    cModSxd2& s2 = NeedPart(parts_.ModSxd2);
     const auto n = static_cast<uint16_t>(LibMath::Bin2ToInt(RestBlock.substr(0, 2)));
     RestBlock.erase(0, 2);
     bool ok = false;
@@ -666,6 +670,8 @@ bool cModSxd::TakeRestSlot(std::string& record, float& elevation)
             Stathm.assign(reinterpret_cast<const char*>(b.data()) + slot[1], 4);
             record = Rest;
             elevation = LibMath::Bin4ToSingle(parts_.Conversion(), Stathm);
+            if (n <= s2.RestSlotChains.size())
+                s2.RestTakenChain = s2.RestSlotChains[n - 1u];
             ok = true;
         } catch (const std::exception&) {
             ok = false;
@@ -693,4 +699,5 @@ void cModSxd::DropRestQueue()
     cModSxd2& s2 = NeedPart(parts_.ModSxd2);
     s2.RestCount = 0;
     s2.RestSlots.clear();
+    s2.RestSlotChains.clear();
 }

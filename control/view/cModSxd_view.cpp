@@ -101,6 +101,12 @@ bool cModSxd::TakeZoomWindow(float xMinZoom, float xMaxZoom, float yMinZoom, flo
 {
     if (xMinZoom == xMaxZoom || yMinZoom == yMaxZoom)
         return false;
+    // A corner that is no number, or infinite, can never be shown: kept, it
+    // would stay the stored window (what the scroll keys move and the bounds
+    // report) and a row of the stack, long after the zoom range refused it.
+    for (const float v : {xMinZoom, xMaxZoom, yMinZoom, yMaxZoom})
+        if (!std::isfinite(v))
+            return false;
     ResetScreen();
     zx1 = xMinZoom;
     zy1 = yMinZoom;

@@ -564,6 +564,14 @@ TEST_F(Jobs, LinkTargetsAreTakenOnlyForWebMailRelativeAndFragmentLinks)
              {"xlink:href=\"//evil.example/x\"", false},
              {"xlink:href=\"\"", false},
              {"title=\"x\"", false},
+             // The writer drops the first and last characters of what
+             // follows "xlink:href=": only a target quoted whole is written
+             // as it was judged.
+             {"xlink:href=/javascript:alert(1)x", false},
+             {"xlink:href=http://a.example/x", false},
+             {"XLINK:HREF=\"https://a.example/x\"", false},
+             {"xlink:href=\"#a\" onclick=\"x\"", false},
+             {"xlink:href=\" //evil.example/x\"", false},
          })
         EXPECT_EQ(LinkTargetAllowed(text), allowed) << text;
 }

@@ -572,6 +572,29 @@ TEST_F(BlockLike, EscInANestedBlockStopsAfterTheChunkAndLeavesNoQueueFile)
     EXPECT_TRUE(s->RestBlock.empty());
 }
 
+TEST_F(BlockLike, ABlockThatInsertsItselfIsDrawnOnceAtEachLevelItDoesNotRepeat)
+{
+    // SELF inserts itself, LOOPA inserts LOOPB, which inserts LOOPA again.
+    WriteFile(BlockPath("SELF"), BlockFile({InsertRec("self", 0, true), LineRec(0, 0, 1, 0, 0, true)}));
+    WriteFile(BlockPath("LOOPA"), BlockFile({InsertRec("LOOPB", 0, true), LineRec(2, 2, 3, 2, 0, true)}));
+    WriteFile(BlockPath("LOOPB"), BlockFile({InsertRec("LOOPA", 0, true), LineRec(4, 4, 5, 4, 0, true)}));
+    LayRecords(*s, {InsertRec("SELF"), InsertRec("LOOPA")});
+    // A walk that would go on for ever is stopped as the user would stop it.
+    win32::FakeCursor keys;
+    links->onLine = [&] {
+        if (links->lines.size() == 1000)
+            keys.Press(27);
+    };
+    Walk();
+    links->onLine = nullptr;
+    keys.Release(27);
+    EXPECT_EQ(LinesIn(0, 0, 0.1f, 0.1f, 3), 1u);
+    EXPECT_EQ(LinesIn(2, 2, 2.1f, 2.1f, 3), 1u);
+    EXPECT_EQ(LinesIn(4, 4, 4.1f, 4.1f, 3), 1u);
+    EXPECT_FALSE(LibFileIO::FileExists(dim->sWorkDir() + "~rest.tmp"));
+    EXPECT_TRUE(s->RestBlock.empty());
+}
+
 TEST_F(BlockLike, APickOnACachedInsertIsAnsweredFromItsCache)
 {
     const std::string path = BlockPath("DOOR");

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -321,6 +323,18 @@ TEST_F(View, SetZoomBoundsStretchesPushesAndRefusesAFlatWindow)
     EXPECT_EQ(std::make_tuple(a, b, c, d), std::make_tuple(0.0f, 100.0f, 0.0f, 75.0f));
     EXPECT_EQ(s->ZoomStackIdx, 2);
     EXPECT_EQ(s->fPrintZm, 1);
+    // A corner that is no number, or infinite, is refused as a flat window
+    // is: the zoom range could not show it, and the stored window, the
+    // scroll steps from it and the stack would keep it.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const auto& [x1, x2, y1, y2] : {std::array{nan, 10.0f, 0.0f, 10.0f}, std::array{0.0f, 10.0f, 0.0f, nan},
+                                         std::array{0.0f, inf, 0.0f, 10.0f}, std::array{0.0f, 10.0f, -inf, 10.0f}}) {
+        s->SetZoomBounds(x1, x2, y1, y2, 0);
+        s->GetZoomBounds(a, b, c, d);
+        EXPECT_EQ(std::make_tuple(a, b, c, d), std::make_tuple(0.0f, 100.0f, 0.0f, 75.0f)) << x1 << ' ' << y2;
+        EXPECT_EQ(s->ZoomStackIdx, 2);
+        EXPECT_EQ(s->fPrintZm, 1);
+    }
     in->Dim().fNotAddInStack = true;
     s->SetZoomBounds(0, 10, 0, 10, 0);
     EXPECT_EQ(s->ZoomStackIdx, 2);

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -450,6 +451,50 @@ TEST_F(WalkJobs, TheExtentsWalkIgnoresSegmentsWithoutCoordinatesAndDrawsNothing)
     s->ShowObjects(0);
     s->ExtentsOn = 0;
     EXPECT_EQ(std::vector<float>({s->dminx, s->dminy, s->dmaxx, s->dmaxy}), std::vector<float>({0, 0, 0, 0}));
+}
+
+TEST_F(WalkJobs, TheExtentsWalkLeavesOutPointsThatAreNoNumber)
+{
+    // A damaged drawing: the first point of the first line and the second
+    // point of the second are no number or infinite.
+    const LibMath::Settings ieee{};
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        s->ResetSxdData();
+        ASSERT_TRUE(Line(1));
+        ASSERT_TRUE(Line(2));
+        const std::string b = LibMath::PackSingles4(ieee, bad, 0, 0, 0).substr(0, 4);
+        std::copy(b.begin(), b.end(), s->sxdarr.begin() + 1 + 24 - 1);      // x1 of the first line
+        std::copy(b.begin(), b.end(), s->sxdarr.begin() + 51 + 24 + 16); // y2 of the second
+        s->ExtentsOn = 1;
+        s->ShowObjects(0);
+        s->ExtentsOn = 0;
+        EXPECT_EQ(std::vector<float>({s->dminx, s->dminy, s->dmaxx, s->dmaxy}), std::vector<float>({1, 2, 3, 4}));
+    }
+}
+
+TEST_F(WalkJobs, TheSelectionsBoundsLeaveOutPointsThatAreNoNumber)
+{
+    const LibMath::Settings ieee{};
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        s->ResetSxdData();
+        ASSERT_TRUE(Line(1));
+        ASSERT_TRUE(Line(2));
+        const std::string b = LibMath::PackSingles4(ieee, bad, 0, 0, 0).substr(0, 4);
+        std::copy(b.begin(), b.end(), s->sxdarr.begin() + 1 + 24 - 1);  // x1 of the first line
+        std::copy(b.begin(), b.end(), s->sxdarr.begin() + 51 + 24 + 16); // y2 of the second
+        s->ShowObjects(0); // the first walk after the load resets the marks
+        At(6) = 1;
+        At(51 + 6) = 1;
+        s->SelectStr = Address(1) + Address(52);
+        float x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+        ASSERT_TRUE(s->GetSelectBounds(x0, y0, z0, x1, y1, z1));
+        EXPECT_EQ(std::vector<float>({x0, y0, x1, y1}), std::vector<float>({1, 2, 3, 4}));
+        s->SelectStr.clear();
+    }
 }
 
 TEST_F(WalkJobs, ARepaintWithSelectionDisabledErasesASelectedRecordThenDrawsItSelected)
