@@ -39,8 +39,8 @@ struct StatusControl : InterpControl {
 };
 
 // The store's links with the segments drawn recorded.
-struct StatusLineLinks : KeloLinks {
-    using KeloLinks::KeloLinks;
+struct StatusLineLinks : MessageLinks {
+    using MessageLinks::MessageLinks;
     struct Seg {
         float x1, y1, x2, y2;
         int16_t colour;
@@ -149,8 +149,6 @@ TEST(InterpStatus, AutomaticSnapRunsTheSnapCommand)
 
 TEST(InterpStatus, VertexSelectionPointsAndSelectedCount)
 {
-    // The recording links outlive the control, which may still reach them.
-    std::unique_ptr<StatusLineLinks> links;
     StatusControl c;
     cModSxd& s = c.Store();
     rt::OneBased<float> x, y, z;
@@ -173,9 +171,11 @@ TEST(InterpStatus, VertexSelectionPointsAndSelectedCount)
     c.Dim().SelectPoints = false;
 
     // Set through the API: the string rebuilt and shown in the selection colour.
-    links = std::make_unique<StatusLineLinks>(c.In(), c.Nav());
+    // The control keeps the recording links and lets them go before it
+    // closes: they registered themselves with its instance.
     SxdLinks* previous = &s.Links();
-    s.Links(links.get());
+    auto* links = static_cast<StatusLineLinks*>(
+        &c.Messages([&c] { return std::make_unique<StatusLineLinks>(c.In(), c.Nav()); }));
     s.SelClr = 12;
     cKelo::Floats px{0, 4}, py{0, 0}, pz;
     EXPECT_EQ(c.Nav().SetSelectedPoints(px, py, pz), -1);
