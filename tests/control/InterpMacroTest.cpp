@@ -340,3 +340,27 @@ TEST(InterpMacro, LinesEndAtCrLfCrOrLfAndTheFileAtByte26)
     EXPECT_EQ(lines, (std::vector<std::string>{"LINE", "ZOOM", "A", "B", "", " last "}));
     EXPECT_THROW(PrgRest::InputLine(number, line), rt::Error);
 }
+
+TEST(InterpMacro, AClickThePollingStepReportedIsTakenOnlyOnce)
+{
+    // The last polling step saw a click of the running point input or pick
+    // selection; the macro's steps read no mouse and must not take it again.
+    struct Case {
+        int16_t lineon, selecton;
+        size_t points, picks;
+    };
+    for (const Case& k : {Case{1, 0, 1, 0}, Case{0, 2, 0, 1}}) {
+        MacroControl c;
+        c.Store().lineon = k.lineon;
+        c.Store().selecton = k.selecton;
+        c.State().eventmouse = 5;
+        c.State().nowin = 1;
+        c.State().klikx = 100;
+        c.State().kliky = 80;
+        c.Play(c.Macro("still.mcr", {"", "_MVMXA=1", "", ""}));
+        for (int i = 0; i < 4; ++i)
+            c.StepOnce();
+        EXPECT_EQ(c.steps.points.size(), k.points) << k.lineon;
+        EXPECT_EQ(c.steps.picks.size(), k.picks) << k.selecton;
+    }
+}
