@@ -364,3 +364,23 @@ TEST(InterpMacro, AClickThePollingStepReportedIsTakenOnlyOnce)
         EXPECT_EQ(c.steps.picks.size(), k.picks) << k.selecton;
     }
 }
+
+TEST(InterpMacro, AMacroLeftByAStartUpPlaysFromItsFirstLineAgain)
+{
+    MacroControl c;
+    const std::string path = c.Macro("again.mcr", {"LINE", "ZOOM"});
+    c.Play(path);
+    c.StepOnce();
+    EXPECT_EQ(c.steps.ran, (std::vector<Call>{{"LineSnapCommands", 5}}));
+    // The engine starts again (a drawing swapped in, or after Exit): the
+    // start-up ends the playback, and its file is not left open.
+    int16_t mode = 0;
+    c.steps.KeloAction(mode);
+    EXPECT_EQ(c.State().MacroFile, "");
+    EXPECT_FALSE(LibFileIO::IsOpenFile(path));
+    EXPECT_EQ(c.Reader().MacroFileNo, 0);
+    c.State().energbuf.clear();
+    c.Play(path);
+    c.StepOnce();
+    EXPECT_EQ(c.steps.ran, (std::vector<Call>{{"LineSnapCommands", 5}}));
+}
