@@ -344,12 +344,15 @@ TEST(InterpMacro, LinesEndAtCrLfCrOrLfAndTheFileAtByte26)
 TEST(InterpMacro, AClickThePollingStepReportedIsTakenOnlyOnce)
 {
     // The last polling step saw a click of the running point input or pick
-    // selection; the macro's steps read no mouse and must not take it again.
+    // selection; the steps after it that read no mouse (macro lines, or a
+    // pan, during which the polling step returns at once) must not take it
+    // again.
     struct Case {
         int16_t lineon, selecton;
+        bool pan;
         size_t points, picks;
     };
-    for (const Case& k : {Case{1, 0, 1, 0}, Case{0, 2, 0, 1}}) {
+    for (const Case& k : {Case{1, 0, false, 1, 0}, Case{0, 2, false, 0, 1}, Case{1, 0, true, 1, 0}}) {
         MacroControl c;
         c.Store().lineon = k.lineon;
         c.Store().selecton = k.selecton;
@@ -357,10 +360,13 @@ TEST(InterpMacro, AClickThePollingStepReportedIsTakenOnlyOnce)
         c.State().nowin = 1;
         c.State().klikx = 100;
         c.State().kliky = 80;
-        c.Play(c.Macro("still.mcr", {"", "_MVMXA=1", "", ""}));
+        if (k.pan)
+            c.Dim().PanOn = true;
+        else
+            c.Play(c.Macro("still.mcr", {"", "_MVMXA=1", "", ""}));
         for (int i = 0; i < 4; ++i)
             c.StepOnce();
-        EXPECT_EQ(c.steps.points.size(), k.points) << k.lineon;
+        EXPECT_EQ(c.steps.points.size(), k.points) << k.lineon << k.pan;
         EXPECT_EQ(c.steps.picks.size(), k.picks) << k.selecton;
     }
 }
