@@ -16,6 +16,7 @@
 #include "control/store/KeloActionSteps.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
+#include "control/view/cModSxd3.h"
 #include "platform/runtime/Runtime.h"
 
 #include <cmath>
@@ -462,6 +463,10 @@ void cModSxd::KeloStartUp(KeloActionSteps& steps)
     a.Exec3DOn = 0;
     a.delcmnd = 0;
     a.MacroFile.clear();
+    // The playback ends here: a macro the reader still held open would
+    // otherwise go on from where it stopped when it is played again.
+    if (cModSxd3* reader = parts_.ModSxd3)
+        reader->CloseMacroFile();
     a.NoCross = 0;
     a.menuchange = 1;
     a.Scrollchange = 1;

@@ -71,6 +71,10 @@ KeloActionSteps::MouseNext KeloActionInterpreter::MousePhase()
         // it current in every step.
         cModKelo::NearKlik(a.eventmouse, a.klikx, a.kliky, dim.KlMouseX, dim.KlMouseY, sxd.selecton, sxd.selectoff,
                            sxd.lineon, a.lineoff);
+        // The click is taken: a step that reads no mouse (a macro line, or
+        // any step of a pan, whose polling step returns at once) would
+        // otherwise make the same point or pick of it again.
+        a.eventmouse = 0;
     }
 
     if (sxd.selectoff == 1)

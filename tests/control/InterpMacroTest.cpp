@@ -340,3 +340,53 @@ TEST(InterpMacro, LinesEndAtCrLfCrOrLfAndTheFileAtByte26)
     EXPECT_EQ(lines, (std::vector<std::string>{"LINE", "ZOOM", "A", "B", "", " last "}));
     EXPECT_THROW(PrgRest::InputLine(number, line), rt::Error);
 }
+
+TEST(InterpMacro, AClickThePollingStepReportedIsTakenOnlyOnce)
+{
+    // The last polling step saw a click of the running point input or pick
+    // selection; the steps after it that read no mouse (macro lines, or a
+    // pan, during which the polling step returns at once) must not take it
+    // again.
+    struct Case {
+        int16_t lineon, selecton;
+        bool pan;
+        size_t points, picks;
+    };
+    for (const Case& k : {Case{1, 0, false, 1, 0}, Case{0, 2, false, 0, 1}, Case{1, 0, true, 1, 0}}) {
+        MacroControl c;
+        c.Store().lineon = k.lineon;
+        c.Store().selecton = k.selecton;
+        c.State().eventmouse = 5;
+        c.State().nowin = 1;
+        c.State().klikx = 100;
+        c.State().kliky = 80;
+        if (k.pan)
+            c.Dim().PanOn = true;
+        else
+            c.Play(c.Macro("still.mcr", {"", "_MVMXA=1", "", ""}));
+        for (int i = 0; i < 4; ++i)
+            c.StepOnce();
+        EXPECT_EQ(c.steps.points.size(), k.points) << k.lineon << k.pan;
+        EXPECT_EQ(c.steps.picks.size(), k.picks) << k.selecton;
+    }
+}
+
+TEST(InterpMacro, AMacroLeftByAStartUpPlaysFromItsFirstLineAgain)
+{
+    MacroControl c;
+    const std::string path = c.Macro("again.mcr", {"LINE", "ZOOM"});
+    c.Play(path);
+    c.StepOnce();
+    EXPECT_EQ(c.steps.ran, (std::vector<Call>{{"LineSnapCommands", 5}}));
+    // The engine starts again (a drawing swapped in, or after Exit): the
+    // start-up ends the playback, and its file is not left open.
+    int16_t mode = 0;
+    c.steps.KeloAction(mode);
+    EXPECT_EQ(c.State().MacroFile, "");
+    EXPECT_FALSE(LibFileIO::IsOpenFile(path));
+    EXPECT_EQ(c.Reader().MacroFileNo, 0);
+    c.State().energbuf.clear();
+    c.Play(path);
+    c.StepOnce();
+    EXPECT_EQ(c.steps.ran, (std::vector<Call>{{"LineSnapCommands", 5}}));
+}
