@@ -438,6 +438,18 @@ void NeoErgo::SSCommand1_Click(int Index)
     forms::Hourglass busy;
     if (!busy)
         return;
+    try {
+        OpenOfficialForm(Index);
+    } catch (const rt::Error& e) {
+        // A job database without a table the form or its opener reads (a
+        // damaged or very old file): the form is not opened, the sheet and
+        // what it holds stay as they were.
+        ErrorMessage::Show(e);
+    }
+}
+
+void NeoErgo::OpenOfficialForm(int Index)
+{
     switch (Index) {
     case 0: JobOpeners::Get().PR_Dhlvsh(this); break;
     case 1: PrintConsumerAuthorisation(); break;

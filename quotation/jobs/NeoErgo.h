@@ -65,6 +65,7 @@ protected:
     void Form_KeyPress(int& KeyAscii) override;
 
 private:
+    void OpenOfficialForm(int Index);
     void ShowPanel(int index);
     void Balloon(forms::TextControl* box, QWidget* container, int dx, int dy, const char* text);
     bool DeclarationExists();

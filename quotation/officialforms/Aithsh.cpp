@@ -497,7 +497,15 @@ void Aithsh::Command1_Click(int Index)
         forms::Hourglass busy;
         if (Index == 1 || Index == 2) {
             if (!ValidateApplication()) return;
-            const QString tooLong = TooLongEntry();
+            QString tooLong;
+            try {
+                tooLong = TooLongEntry();
+            } catch (const rt::Error& e) {
+                // A table short of columns (a damaged job file): nothing is
+                // stored, and leaving still asks.
+                ErrorMessage::Show(e);
+                return;
+            }
             if (!tooLong.isEmpty()) {
                 // Nothing is stored: leaving still asks.
                 forms::MsgBox(tooLong, forms::vbExclamation, Caption());
@@ -527,7 +535,15 @@ void Aithsh::Command1_Click(int Index)
             forms::ShowModal(&machines);
             machines.Unload();
         }
-        if (Index == 4) CopyFromDeclaration();
+        if (Index == 4) {
+            try {
+                CopyFromDeclaration();
+            } catch (const rt::Error& e) {
+                // The declaration or its motors cannot be read (a damaged
+                // job file): what came over stays, the motors table as it was.
+                ErrorMessage::Show(e);
+            }
+        }
     }
     SumPowerGrid();
 }

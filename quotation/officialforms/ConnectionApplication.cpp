@@ -1,6 +1,8 @@
 #include "quotation/officialforms/ConnectionApplication.h"
 #include "platform/runtime/Runtime.h"
 #include "quotation/officialforms/InstallerDeclaration.h"
+#include <cmath>
+#include <limits>
 
 namespace ConnectionApplication {
 
@@ -15,6 +17,16 @@ QString SumColumn(const PowerGrid& grid, int col)
     float sum = 0;
     for (int r = 1; r < TotalsRow; ++r) sum = InstallerDeclaration::AddPower(sum, grid[r][col]);
     return rt::Format(sum, QStringLiteral("###,##0.00"));
+}
+
+// A machine cell's number as a Single; one that is none, or beyond single
+// precision (the cells take any key), gives the fallback.
+float MachineSingleOr(const QString& text, float fallback)
+{
+    if (!rt::IsNumeric(text)) return fallback;
+    const double value = rt::CDbl(text);
+    if (std::fabs(value) > double(std::numeric_limits<float>::max())) return fallback;
+    return rt::CSng(value);
 }
 } // namespace
 
@@ -122,9 +134,9 @@ float MachinesTotal(const std::vector<std::array<QString, MachineColumns>>& rows
     float total = 0;
     for (const auto& row : rows) {
         const QString count = row[1].trimmed(), power = row[2].trimmed();
-        const float n = rt::IsNumeric(count) ? rt::CSng(count) : 1.0F;
-        const float kw = rt::IsNumeric(power) ? rt::CSng(power) : 0.0F;
-        total += n * kw;
+        const float next = total + MachineSingleOr(count, 1.0F) * MachineSingleOr(power, 0.0F);
+        // A product past single precision counts nothing, as the grid sums do.
+        if (std::isfinite(next)) total = next;
     }
     return total;
 }

@@ -351,7 +351,14 @@ bool PR_Dhlvsh::SaveInstallerDeclaration()
         const decl::BoxColumn& b = decl::LicenceColumns[i];
         powers.push_back({Label1[b.index]->Caption(), b.column, Label1[LicenceCaptions[i]]->Caption().simplified()});
     }
-    const QString tooLong = decl::TooLongPower(*DeclarationRow, powers);
+    QString tooLong;
+    try {
+        tooLong = decl::TooLongPower(*DeclarationRow, powers);
+    } catch (const rt::Error& e) {
+        // A column the row lacks (a damaged job file): nothing is written.
+        ErrorMessage::Show(e);
+        return false;
+    }
     if (!tooLong.isEmpty()) {
         forms::MsgBox(tooLong, forms::vbExclamation, Caption());
         return false;
@@ -377,7 +384,15 @@ bool PR_Dhlvsh::SaveInstallerDeclaration()
 
 void PR_Dhlvsh::ShowLicenceData(int16_t kind)
 {
-    const auto texts = decl::LicenceTexts(*JobDb, kind);
+    std::optional<std::array<QString, 6>> texts;
+    try {
+        texts = decl::LicenceTexts(*JobDb, kind);
+    } catch (const rt::Error& e) {
+        // The installer's data cannot be read (a damaged job file): the
+        // licence stays as it was.
+        ErrorMessage::Show(e);
+        return;
+    }
     if (!texts) {
         if (kind == 4)
             kentriko::ShowBalloon(this, Command1[9], SSTab1, *bal1[0], 500, 600, LicencesTooLong);

@@ -254,10 +254,7 @@ int16_t Pr_dioruosh_ektypvshs::CheckOffset(int index)
     forms::TextBox* box = Text1[index];
     if (!rt::IsNumeric(box->Text())) box->SetText(QStringLiteral("0"));
     const PrintCorrection::Hundredfold v = PrintCorrection::OffsetValue(box->Text());
-    // A stored limit comes back into its box with one decimal (327,7 or
-    // -327,7): that text is the limit itself, stored again without a word.
-    const bool shownLimit = rt::Trim(box->Text()) == PrintCorrection::ShownOffset(rt::Variant(int32_t(v.stored)));
-    if (v.clamped && !shownLimit) {
+    if (v.clamped) {
         // A hundredfold beyond the column's 16 bits is stored as the nearest
         // value it can hold, and the box says so.
         box->SetText(v.text);

@@ -51,7 +51,10 @@ double PrintCorrectionStored(const rt::Variant& stored)
 QString ShownOffset(const rt::Variant& stored)
 {
     if (stored.isNull() || stored.isEmpty()) return QString();
-    return rt::Format(PrintCorrectionStored(stored) / 100, QStringLiteral("####0.0"));
+    // Hundredths show as stored (a typed 1,25, the drawing editor's 0,05):
+    // shown in tenths, an untouched box would store another value at the
+    // next print.
+    return rt::Format(PrintCorrectionStored(stored) / 100, QStringLiteral("####0.0#"));
 }
 
 QString ShownWhole(const rt::Variant& stored)

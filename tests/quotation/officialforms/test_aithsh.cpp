@@ -1,6 +1,7 @@
 // The connection application form on a small job: the two types at load,
 // the row saved and loaded with its counts and grid by position, the checks
 // and the copy from the installer's declaration with its motors.
+#include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/db/TavloraState.h"
 #include "quotation/jobs/NeoErgo.h"
 #include "quotation/officialforms/Aithsh.h"
@@ -12,6 +13,7 @@
 #include <QFontMetricsF>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -544,6 +546,52 @@ TEST_F(AithshTest, TheConsumerPassesOverOwnerAndApplicantAndADateMovesOn)
     QApplication::processEvents();
     EXPECT_FALSE(f.DEdit1[0]->isAncestorOf(QApplication::focusWidget()));
     f.Hide();
+}
+
+// A job database that lacks a table or a column the buttons read (a damaged
+// or very old file): the user is told with the engine's error, nothing is
+// stored, leaving still asks, and the program goes on.
+TEST_F(AithshTest, ADamagedJobDatabaseIsToldAndTheProgramGoesOn)
+{
+    JobDb->Execute(QStringLiteral("insert into Ypeyuhnh_dhlvsh (Onoma_katanalvth) values ('ΚΑΤ')"));
+    JobDb->Execute(QStringLiteral("update Kinhthres_TypoyB set Eidos = 'ΠΑΛΙΟ'"));
+    const struct {
+        const char* damage;
+        const char* type;
+        int button;
+    } cases[] = {
+        // The motors' copy: the declaration's motors are gone.
+        {"drop table Kinhthres", "b", 4},
+        // The copy: the declaration is gone.
+        {"drop table Ypeyuhnh_dhlvsh", "a", 4},
+        // The save of a new application: its table is short of columns.
+        {"alter table TyposA drop column hmeromhniaDhlvshs", nullptr, 0},
+        {"alter table TyposA drop column MaxCurrent", "a", 2},
+        {"alter table TyposA drop column Dhmos", "a", 1},
+    };
+    const forms::ErrorHandler previous = forms::SetErrorHandler(ErrorMessage::ShowUncaught);
+    for (const auto& c : cases) {
+        JobDb->Execute(QString::fromLatin1(c.damage));
+        if (!c.type) continue;
+        Aithsh& f = Open(c.type);
+        f.Show();
+        Fill(f);
+        f.Text1_GotFocus(0);
+        forms::Script::ClearLog();
+        ended = 0;
+        f.Command1[c.button]->click();
+        EXPECT_EQ(ended, 0) << c.damage;
+        EXPECT_TRUE(testsupport::Logged(Prompt::Message, QStringLiteral("Λάθος με αριθμό "))) << c.damage;
+        EXPECT_EQ(Rows(QStringLiteral("typosA")), 0) << c.damage;
+        EXPECT_EQ(Stored("Kinhthres_TypoyB", "Eidos").toText(), QStringLiteral("ΠΑΛΙΟ")) << c.damage;
+        // The declaration's own values came over before its motors were read.
+        if (c.button != 4 || std::string_view(c.type) == "a") {
+            EXPECT_EQ(f.Text1[0]->Text(), QStringLiteral("ΟΝΟΜΑ 0")) << c.damage;
+        }
+        EXPECT_TRUE(f.Unsaved) << c.damage;
+        form.reset();
+    }
+    forms::SetErrorHandler(previous);
 }
 
 } // namespace

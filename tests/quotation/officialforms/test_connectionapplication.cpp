@@ -205,4 +205,28 @@ TEST(ConnectionApplicationMachines, TotalsAndCursor)
     EXPECT_EQ(ca::MachineWidths[7], 1200);
 }
 
+// The machine grids take any key: a count or power beyond single precision
+// (1e39) or a product past it (1e30 motors of 1e30 kW) counts nothing, as
+// a cell that is no number, rather than stopping the return with an
+// overflow or writing "Inf" into the application's power grid.
+TEST(ConnectionApplicationMachines, ValuesBeyondSinglePrecisionCountNothing)
+{
+    using Row = std::array<QString, 8>;
+    const struct {
+        const char* count;
+        const char* power;
+        const char* total;
+    } cases[] = {
+        {"1", "1e39", "2,00"},
+        {"1e39", "3", "5,00"},
+        {"1e30", "1e30", "2,00"},
+        {"1e38", "10", "2,00"},
+        {"2", "-1e39", "2,00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ca::MachinesTotalText(ca::MachinesTotal({Row{"a", c.count, c.power}, Row{"b", "1", "2"}})),
+                  QString::fromLatin1(c.total))
+            << c.count << " x " << c.power;
+}
+
 } // namespace

@@ -563,17 +563,23 @@ TEST_F(DataFormsTest, AFormWhoseTableCannotBeReadIsNotOpenedAndTheProgramGoesOn)
         {"alter table AithshOTE drop column Perioxh", [&] { open.FR_AithshOTE(&sheet); }, "3265"},
         {"drop table Dhlvshnomoy105", [&] { open.FR_YpeyuhnhDhlvsh(&sheet); }, "3078"},
         {"drop table YpomnhmaDES", [&] { open.FR_dhlvshDES(&sheet); }, "3078"},
+        // The connection applications and the consumer's prints first look
+        // for the installer's declaration.
+        {"drop table Ypeyuhnh_dhlvsh", [&] { sheet.SSCommand1_Click(2); }, "3078"},
+        {"", [&] { sheet.SSCommand1_Click(3); }, "3078"},
+        {"", [&] { sheet.SSCommand1_Click(1); }, "3078"},
+        {"", [&] { sheet.SSCommand1_Click(4); }, "3078"},
     };
     const forms::ErrorHandler previous = forms::SetErrorHandler(ErrorMessage::ShowUncaught);
     for (const auto& c : cases) {
-        JobDb->Execute(QString::fromLatin1(c.damage));
+        if (*c.damage) JobDb->Execute(QString::fromLatin1(c.damage));
         forms::Script::ClearLog();
         ended = 0;
         forms::Dispatch("mnu(0).Click", c.open);
         EXPECT_TRUE(testsupport::Logged(Prompt::Message, QStringLiteral("Λάθος με αριθμό ") + QLatin1String(c.told)))
-            << c.damage;
-        for (const Prompt& p : forms::Script::Log()) EXPECT_NE(p.kind, Prompt::Modal) << c.damage;
-        EXPECT_EQ(ended, 0) << c.damage;
+            << c.damage << " #" << (&c - cases);
+        for (const Prompt& p : forms::Script::Log()) EXPECT_NE(p.kind, Prompt::Modal) << c.damage << " #" << (&c - cases);
+        EXPECT_EQ(ended, 0) << c.damage << " #" << (&c - cases);
     }
     forms::SetErrorHandler(previous);
 }

@@ -1,6 +1,7 @@
 // The installer's declaration: a job without a declaration, saves that keep
 // one row, the close question, the licence buttons and a save that fails
 // inside its transaction.
+#include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/officialforms/Ektypvsh_dhlvshs.h"
 #include "quotation/officialforms/InstallerDeclaration.h"
 #include "quotation/officialforms/Pr_dioruosh_ektypvshs.h"
@@ -290,6 +291,44 @@ TEST_F(InstallerDeclarationTest, AnInstalledPowerThatDoesNotFitIsRefusedBeforeWr
         EXPECT_EQ(Stored(QStringLiteral("select count(*) from Syskeyes where Kataskeyasths = 'ΝΕΟΣ'")).toLong(), 0);
         EXPECT_EQ(Count(QStringLiteral("Ypeyuhnh_dhlvsh")), 1);
     }
+}
+
+// A job database that lacks a column or a table the buttons read (a damaged
+// or very old file): the user is told with the engine's error, the stored
+// declaration stays as it was, and the program goes on.
+TEST_F(InstallerDeclarationTest, ADamagedJobDatabaseIsToldAndTheProgramGoesOn)
+{
+    PR_Dhlvsh& saved = Open();
+    TypeAndLeave(saved.Text1[0], QStringLiteral("ΠΑΤΡΩΝ"));
+    Press(saved.Command1[6]);
+    ASSERT_EQ(Count(QStringLiteral("Ypeyuhnh_dhlvsh")), 1);
+    const struct {
+        const char* damage;
+        int button;
+    } cases[] = {
+        {"alter table Stoixeia_xrhsth drop column KWb", 9},
+        {"drop table Stoixeia_xrhsth", 3},
+        {"alter table Ypeyuhnh_dhlvsh drop column KW", 6},
+        {"alter table Ypeyuhnh_dhlvsh drop column Synolikh_isxys", 2},
+    };
+    const forms::ErrorHandler previous = forms::SetErrorHandler(ErrorMessage::ShowUncaught);
+    for (const auto& c : cases) {
+        JobDb->Execute(QString::fromLatin1(c.damage));
+        PR_Dhlvsh& f = Open();
+        TypeAndLeave(f.Text1[0], QStringLiteral("ΑΛΛΗ"));
+        const QStringList licence = Licence();
+        forms::Script::ClearLog();
+        ended = 0;
+        Press(f.Command1[c.button]);
+        EXPECT_EQ(ended, 0) << c.damage;
+        EXPECT_TRUE(testsupport::Logged(Prompt::Message, QStringLiteral("Λάθος με αριθμό "))) << c.damage;
+        EXPECT_TRUE(Prompts(Prompt::Modal).empty()) << c.damage;
+        EXPECT_EQ(Licence(), licence) << c.damage;
+        EXPECT_EQ(Stored(QStringLiteral("select Perioxh from Ypeyuhnh_dhlvsh")).toText(), QStringLiteral("ΠΑΤΡΩΝ"))
+            << c.damage;
+        EXPECT_TRUE(f.DataChanged) << c.damage;
+    }
+    forms::SetErrorHandler(previous);
 }
 
 } // namespace

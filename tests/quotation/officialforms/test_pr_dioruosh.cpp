@@ -187,9 +187,9 @@ TEST_F(CorrectionTest, AStoredLimitComesBackWithoutAWarningAndStaysAsItWas)
 {
     JobDb->Execute(QStringLiteral("update Uesh_ektypvshs set t1_18 = 32767, t1_1 = -32768"));
     Pr_dioruosh_ektypvshs& d = Open();
-    // The boxes show the limits with one decimal.
-    EXPECT_EQ(d.Text1[18]->Text(), QStringLiteral("327,7"));
-    EXPECT_EQ(d.Text1[1]->Text(), QStringLiteral("-327,7"));
+    // The boxes show the limits as stored.
+    EXPECT_EQ(d.Text1[18]->Text(), QStringLiteral("327,67"));
+    EXPECT_EQ(d.Text1[1]->Text(), QStringLiteral("-327,68"));
     forms::Script::ClearLog();
     // Passing through the boxes and printing store them as they were, unasked.
     TypeAndLeave(d.Text1[18], QString());
@@ -199,7 +199,7 @@ TEST_F(CorrectionTest, AStoredLimitComesBackWithoutAWarningAndStaysAsItWas)
     EXPECT_TRUE(forms::Script::Log().empty());
     EXPECT_EQ(Stored(QStringLiteral("t1_18")).toInt(), 32767);
     EXPECT_EQ(Stored(QStringLiteral("t1_1")).toInt(), -32768);
-    EXPECT_EQ(d.Text1[18]->Text(), QStringLiteral("327,7"));
+    EXPECT_EQ(d.Text1[18]->Text(), QStringLiteral("327,67"));
 
     // A value typed past the limit is still limited and told.
     const char* const beyond[] = {"327,8", "-327,8", "327,71"};
@@ -289,6 +289,40 @@ TEST(PrintCorrectionValues, HundredfoldsCopiesAndWholeNumbers)
     EXPECT_EQ(CopyTargets(Box::Offset, 3), (std::vector<int>{5, 7, 9, 11, 13, 15, 17}));
     EXPECT_TRUE(CopyTargets(Box::Offset, 0).empty());
     EXPECT_TRUE(CopyTargets(Box::Zoom, 8).empty());
+}
+
+// The drawing editor and a typed 1,25 store hundredths: each opening shows
+// them as stored, and a print that nobody touched stores them again as they
+// were, rather than their tenths.
+TEST_F(CorrectionTest, StoredHundredthsComeBackAsTheyWere)
+{
+    const struct {
+        int column;
+        int stored;
+        const char* shown;
+    } cases[] = {
+        {4, 125, "1,25"}, {5, 5, "0,05"}, {6, 4, "0,04"}, {7, 150, "1,5"}, {8, 0, "0,0"},
+        {19, 15005, "150,05"}, {20, 1100, "11,0"}, {21, 32767, "327,67"}, {9, -32768, "-327,68"},
+    };
+    for (const auto& c : cases)
+        JobDb->Execute(QStringLiteral("update Uesh_ektypvshs set t1_%1 = %2").arg(c.column).arg(c.stored));
+    for (int opening = 0; opening < 2; ++opening) {
+        Pr_dioruosh_ektypvshs& d = Open();
+        forms::Script::ClearLog();
+        for (const auto& c : cases) {
+            EXPECT_EQ(d.Text1[c.column]->Text(), QString::fromUtf8(c.shown)) << c.column;
+            TypeAndLeave(d.Text1[c.column], QString());
+        }
+        d.Command1[0]->click();
+        EXPECT_TRUE(forms::Script::Log().empty());
+        for (const auto& c : cases) EXPECT_EQ(Stored(QStringLiteral("t1_%1").arg(c.column)).toInt(), c.stored) << c.column;
+    }
+    // Typed hundredths are stored and shown alike.
+    Pr_dioruosh_ektypvshs& d = Open();
+    TypeAndLeave(d.Text1[10], QStringLiteral("2.75"));
+    d.Command1[0]->click();
+    EXPECT_EQ(Stored(QStringLiteral("t1_10")).toInt(), 275);
+    EXPECT_EQ(Open().Text1[10]->Text(), QStringLiteral("2,75"));
 }
 
 } // namespace
