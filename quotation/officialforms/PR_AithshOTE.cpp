@@ -376,9 +376,18 @@ void PR_AithshOTE::DrawMemoPage(const FR_dhlvshDES* form)
     for (int i = 2; i <= M::LineCount; ++i) Tg->AddTable(format, header, row(i), 0, 0, true);
 
     for (int i = 0; i < 3; ++i) Tg->Paragraph(QString());
-    const double secondTop = Tg->CurrentY();
+    double secondTop = Tg->CurrentY();
+    const int pages = Tg->PageCount();
     Tg->SetFontBold(true);
     Tg->Paragraph(QStringLiteral(" ΑΡΙΘΜ. ΠΑΡΟΧΗΣ ΕΡΓΟΤΑΞΙΟΥ = ") + box(8));
+    // A line that no longer fitted went on to a new page: its box goes with
+    // it, from its first line there, not from where it would have stood.
+    if (Tg->PageCount() != pages)
+        for (const print::Item& it : Tg->Pages().back().items)
+            if (it.kind == print::Item::Text) {
+                secondTop = it.rect.top();
+                break;
+            }
     const double secondBottom = Tg->CurrentY();
     frame(Tg->CurrentX(), secondTop, secondBottom, "11.8cm");
     SettleValues();

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -577,6 +578,44 @@ TEST_F(HubTest, MemoPrintsLabelledLinesInTwoBoxesAndTheGridAsOneTable)
     EXPECT_NEAR(cells[0].padding.y(), Cm(.05), 0.1);
     for (const Item& t : items) EXPECT_EQ(t.colour, 0);
     hub.reset();
+    form.Unload();
+}
+
+TEST_F(HubTest, MemoSupplyBoxFramesItsLineWhereverTheTablePushesIt)
+{
+    // More and more consumers' names of the full 37 characters, three lines
+    // each in their column, push the supply number's line down the page and
+    // on to the next: its box frames the line on the page it stands on.
+    NeoErgo sheet;
+    FR_dhlvshDES form(&sheet);
+    form.Load();
+    form.Text1[8]->SetText(QStringLiteral("123456"));
+    bool movedWhole = false;
+    for (int n = 0; n <= 21; ++n) {
+        for (int r = 1; r <= 21; ++r)
+            form.G1[0]->SetTextMatrix(r, 8, r <= n ? QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΚΩΝΣΤΑΝΤΙΝΟΣ ΓΕΩΡΓΙΟΥ 12")
+                                                   : QString());
+        ReportSelector = 2;
+        hub = std::make_unique<PR_AithshOTE>(nullptr, &sheet);
+        hub->Memo = &form;
+        hub->Load();
+        const print::Page& last = hub->Tg->Pages().back();
+        const std::vector<Item> lines = Of(last, Item::Line);
+        const std::vector<Item> texts = Of(last, Item::Text);
+        const auto supply = std::find_if(texts.begin(), texts.end(), [](const Item& t) {
+            return t.text == QStringLiteral(" ΑΡΙΘΜ. ΠΑΡΟΧΗΣ ΕΡΓΟΤΑΞΙΟΥ = 123456");
+        });
+        ASSERT_NE(supply, texts.end()) << n;
+        ASSERT_GE(lines.size(), 4u) << n;
+        const size_t top = lines.size() - 4;
+        EXPECT_NEAR(lines[top].line.y1(), supply->rect.top(), 0.01) << n;
+        EXPECT_NEAR(lines[top + 1].line.y1(), supply->rect.top(), 0.01) << n;
+        EXPECT_NEAR(lines[top + 1].line.y2(), supply->rect.bottom(), 0.01) << n;
+        EXPECT_NEAR(lines[top + 2].line.y1(), supply->rect.bottom(), 0.01) << n;
+        if (hub->Tg->PageCount() > 1 && supply->rect.top() == hub->Tg->MarginTop()) movedWhole = true;
+        hub.reset();
+    }
+    EXPECT_TRUE(movedWhole);                          // the line itself went on to a new page
     form.Unload();
 }
 
