@@ -256,10 +256,22 @@ void PR_AithshOTE::DrawSolemnDeclaration()
     Tg->SetFontSize(12);
     // The declared text keeps its own line breaks; its lines after the
     // first start at the left margin.
+    const int formPage = Tg->PageCount();
     PlaceParagraph(Declaration->Text1[15]->Text(), "1.5cm", "16.4cm");
-    Place(FormRow::DateText(*Declaration->DEdit1[0]), "15.5cm", "20.7cm");
-    SettleValues();
+    // The date belongs on the form's own line: a declared text too long for
+    // the form's page goes on over the next one, and the date stays behind.
+    const bool onFormPage = Tg->PageCount() == formPage;
+    if (onFormPage) {
+        Place(FormRow::DateText(*Declaration->DEdit1[0]), "15.5cm", "20.7cm");
+        SettleValues();
+    }
     Tg->EndDoc();
+    if (!onFormPage) {
+        Tg->StartOverlay(formPage);
+        Place(FormRow::DateText(*Declaration->DEdit1[0]), "15.5cm", "20.7cm");
+        SettleValues();
+        Tg->EndOverlay();
+    }
 }
 
 void PR_AithshOTE::DrawBlankSolemnDeclaration()

@@ -466,6 +466,45 @@ TEST_F(HubTest, SolemnDeclarationPrintsItsRowsThenTheDeclaredTextAndTheDate)
     EXPECT_NEAR(image[0].rect.height(), Cm(29.1), 0.1);
 }
 
+TEST_F(HubTest, ADeclaredTextPastTheFormsPageLeavesTheDateOnTheForm)
+{
+    Picture(QStringLiteral("dhlvsh_ypeyu.bmp"));
+    NeoErgo sheet;
+    sheet.Check2->SetValue(1);
+    FR_YpeyuhnhDhlvsh form(&sheet);
+    form.Load();
+    QString text;
+    for (int i = 1; i <= 60; ++i) text += QStringLiteral("Γραμμή %1 της δήλωσης\r\n").arg(i);
+    form.Text1[15]->SetText(text);
+    form.DEdit1[0]->SetValue(rt::Variant(QStringLiteral("05/03/2024")));
+    ReportSelector = 1;
+    hub = std::make_unique<PR_AithshOTE>(nullptr, &sheet);
+    hub->Declaration = &form;
+    hub->Load();
+    ASSERT_EQ(hub->Tg->PageCount(), 2);
+    EXPECT_FALSE(hub->Tg->DocStarted());
+    const auto dates = [](const print::Page& page) {
+        std::vector<Item> out;
+        for (const Item& t : Of(page, Item::Text))
+            if (t.text == QStringLiteral("05/03/2024")) out.push_back(t);
+        return out;
+    };
+    // On the form, at its place, in the declared text's font and the ink;
+    // none over the declared text's next page.
+    const std::vector<Item> onForm = dates(hub->Tg->Pages()[0]);
+    ASSERT_EQ(onForm.size(), 1u);
+    EXPECT_NEAR(onForm[0].rect.left(), Cm(15.5), 0.1);
+    EXPECT_NEAR(onForm[0].rect.top(), Cm(20.7), 0.1);
+    EXPECT_EQ(onForm[0].font, (print::FontSpec{QStringLiteral("courier new"), 12, false, false}));
+    EXPECT_EQ(onForm[0].colour, 16711680);
+    EXPECT_TRUE(dates(hub->Tg->Pages()[1]).empty());
+    QStringList second;
+    for (const Placed& p : Texts(hub->Tg->Pages()[1])) second << p.text;
+    EXPECT_EQ(second.back(), QStringLiteral("Γραμμή 60 της δήλωσης"));
+    hub.reset();
+    form.Unload();
+}
+
 TEST_F(HubTest, ADeclaredWordLongerThanALineBreaksInsteadOfLeavingThePaper)
 {
     // A word wider than the line (a row of letters or dashes to fill in by
