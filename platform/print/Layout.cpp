@@ -193,7 +193,11 @@ void Layout::EndDoc()
     if (overlay_ >= 0) return EndOverlay();
     CheckStarted();
     EndLine();
-    FinishPage();
+    // Blank lines that ran past the foot of the last page began one more
+    // with nothing on it: no sheet of the document (the page before it was
+    // finished when they ran on).
+    if (flowedOnto_ && pages_.size() > 1 && pages_.back().items.empty()) pages_.pop_back();
+    else FinishPage();
     started_ = false;
     FlowFooter();
     DocumentChanged();

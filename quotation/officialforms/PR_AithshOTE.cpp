@@ -256,10 +256,22 @@ void PR_AithshOTE::DrawSolemnDeclaration()
     Tg->SetFontSize(12);
     // The declared text keeps its own line breaks; its lines after the
     // first start at the left margin.
+    const int formPage = Tg->PageCount();
     PlaceParagraph(Declaration->Text1[15]->Text(), "1.5cm", "16.4cm");
-    Place(FormRow::DateText(*Declaration->DEdit1[0]), "15.5cm", "20.7cm");
-    SettleValues();
+    // The date belongs on the form's own line: a declared text too long for
+    // the form's page goes on over the next one, and the date stays behind.
+    const bool onFormPage = Tg->PageCount() == formPage;
+    if (onFormPage) {
+        Place(FormRow::DateText(*Declaration->DEdit1[0]), "15.5cm", "20.7cm");
+        SettleValues();
+    }
     Tg->EndDoc();
+    if (!onFormPage) {
+        Tg->StartOverlay(formPage);
+        Place(FormRow::DateText(*Declaration->DEdit1[0]), "15.5cm", "20.7cm");
+        SettleValues();
+        Tg->EndOverlay();
+    }
 }
 
 void PR_AithshOTE::DrawBlankSolemnDeclaration()
@@ -376,9 +388,18 @@ void PR_AithshOTE::DrawMemoPage(const FR_dhlvshDES* form)
     for (int i = 2; i <= M::LineCount; ++i) Tg->AddTable(format, header, row(i), 0, 0, true);
 
     for (int i = 0; i < 3; ++i) Tg->Paragraph(QString());
-    const double secondTop = Tg->CurrentY();
+    double secondTop = Tg->CurrentY();
+    const int pages = Tg->PageCount();
     Tg->SetFontBold(true);
     Tg->Paragraph(QStringLiteral(" ΑΡΙΘΜ. ΠΑΡΟΧΗΣ ΕΡΓΟΤΑΞΙΟΥ = ") + box(8));
+    // A line that no longer fitted went on to a new page: its box goes with
+    // it, from its first line there, not from where it would have stood.
+    if (Tg->PageCount() != pages)
+        for (const print::Item& it : Tg->Pages().back().items)
+            if (it.kind == print::Item::Text) {
+                secondTop = it.rect.top();
+                break;
+            }
     const double secondBottom = Tg->CurrentY();
     frame(Tg->CurrentX(), secondTop, secondBottom, "11.8cm");
     SettleValues();

@@ -1383,3 +1383,46 @@ TEST(PrintLayout, ANewPageAfterBlankLinesPastTheFootAddsNoBlankPage)
         }
     }
 }
+
+// A document that ends with blank lines run past the foot of its last page
+// (a text ending with its own line breaks) ends there: the page they began
+// holds nothing and is no sheet of it. A new page asked for at the end is one.
+TEST(PrintLayout, BlankLinesPastTheFootAtTheEndAddNoBlankSheet)
+{
+    testsupport::App();
+    const auto linesOnAPage = [] {
+        print::Layout probe;
+        probe.StartDoc();
+        int n = 0;
+        while (probe.PageCount() == 1) {
+            probe.Paragraph(QStringLiteral("γραμμή"));
+            ++n;
+        }
+        return n - 1;
+    };
+    const int full = linesOnAPage();
+    ASSERT_GT(full, 10);
+    const struct {
+        const char* name;
+        int lines;       // text lines
+        int blanks;      // blank lines after them
+        bool newPage;    // a new page asked for at the end
+        int pages;
+    } cases[] = {
+        {"fills the page", full, 1, false, 1},
+        {"fills the page, blank lines on", full, 3, false, 1},
+        {"fills all but a line", full - 1, 2, false, 1},
+        {"text runs on", full + 1, 1, false, 2},
+        {"a new page asked for", full - 3, 0, true, 2},
+    };
+    for (const auto& c : cases) {
+        print::Layout doc;
+        doc.StartDoc();
+        for (int i = 0; i < c.lines; ++i) doc.Paragraph(QStringLiteral("γραμμή %1").arg(i + 1));
+        for (int i = 0; i < c.blanks; ++i) doc.Paragraph(QString());
+        if (c.newPage) doc.NewPage();
+        doc.EndDoc();
+        EXPECT_EQ(doc.PageCount(), c.pages) << c.name;
+        EXPECT_FALSE(ItemsOf(doc.Pages().front(), Item::Text).empty()) << c.name;
+    }
+}

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -465,6 +466,45 @@ TEST_F(HubTest, SolemnDeclarationPrintsItsRowsThenTheDeclaredTextAndTheDate)
     EXPECT_NEAR(image[0].rect.height(), Cm(29.1), 0.1);
 }
 
+TEST_F(HubTest, ADeclaredTextPastTheFormsPageLeavesTheDateOnTheForm)
+{
+    Picture(QStringLiteral("dhlvsh_ypeyu.bmp"));
+    NeoErgo sheet;
+    sheet.Check2->SetValue(1);
+    FR_YpeyuhnhDhlvsh form(&sheet);
+    form.Load();
+    QString text;
+    for (int i = 1; i <= 60; ++i) text += QStringLiteral("Γραμμή %1 της δήλωσης\r\n").arg(i);
+    form.Text1[15]->SetText(text);
+    form.DEdit1[0]->SetValue(rt::Variant(QStringLiteral("05/03/2024")));
+    ReportSelector = 1;
+    hub = std::make_unique<PR_AithshOTE>(nullptr, &sheet);
+    hub->Declaration = &form;
+    hub->Load();
+    ASSERT_EQ(hub->Tg->PageCount(), 2);
+    EXPECT_FALSE(hub->Tg->DocStarted());
+    const auto dates = [](const print::Page& page) {
+        std::vector<Item> out;
+        for (const Item& t : Of(page, Item::Text))
+            if (t.text == QStringLiteral("05/03/2024")) out.push_back(t);
+        return out;
+    };
+    // On the form, at its place, in the declared text's font and the ink;
+    // none over the declared text's next page.
+    const std::vector<Item> onForm = dates(hub->Tg->Pages()[0]);
+    ASSERT_EQ(onForm.size(), 1u);
+    EXPECT_NEAR(onForm[0].rect.left(), Cm(15.5), 0.1);
+    EXPECT_NEAR(onForm[0].rect.top(), Cm(20.7), 0.1);
+    EXPECT_EQ(onForm[0].font, (print::FontSpec{QStringLiteral("courier new"), 12, false, false}));
+    EXPECT_EQ(onForm[0].colour, 16711680);
+    EXPECT_TRUE(dates(hub->Tg->Pages()[1]).empty());
+    QStringList second;
+    for (const Placed& p : Texts(hub->Tg->Pages()[1])) second << p.text;
+    EXPECT_EQ(second.back(), QStringLiteral("Γραμμή 60 της δήλωσης"));
+    hub.reset();
+    form.Unload();
+}
+
 TEST_F(HubTest, ADeclaredWordLongerThanALineBreaksInsteadOfLeavingThePaper)
 {
     // A word wider than the line (a row of letters or dashes to fill in by
@@ -577,6 +617,44 @@ TEST_F(HubTest, MemoPrintsLabelledLinesInTwoBoxesAndTheGridAsOneTable)
     EXPECT_NEAR(cells[0].padding.y(), Cm(.05), 0.1);
     for (const Item& t : items) EXPECT_EQ(t.colour, 0);
     hub.reset();
+    form.Unload();
+}
+
+TEST_F(HubTest, MemoSupplyBoxFramesItsLineWhereverTheTablePushesIt)
+{
+    // More and more consumers' names of the full 37 characters, three lines
+    // each in their column, push the supply number's line down the page and
+    // on to the next: its box frames the line on the page it stands on.
+    NeoErgo sheet;
+    FR_dhlvshDES form(&sheet);
+    form.Load();
+    form.Text1[8]->SetText(QStringLiteral("123456"));
+    bool movedWhole = false;
+    for (int n = 0; n <= 21; ++n) {
+        for (int r = 1; r <= 21; ++r)
+            form.G1[0]->SetTextMatrix(r, 8, r <= n ? QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΚΩΝΣΤΑΝΤΙΝΟΣ ΓΕΩΡΓΙΟΥ 12")
+                                                   : QString());
+        ReportSelector = 2;
+        hub = std::make_unique<PR_AithshOTE>(nullptr, &sheet);
+        hub->Memo = &form;
+        hub->Load();
+        const print::Page& last = hub->Tg->Pages().back();
+        const std::vector<Item> lines = Of(last, Item::Line);
+        const std::vector<Item> texts = Of(last, Item::Text);
+        const auto supply = std::find_if(texts.begin(), texts.end(), [](const Item& t) {
+            return t.text == QStringLiteral(" ΑΡΙΘΜ. ΠΑΡΟΧΗΣ ΕΡΓΟΤΑΞΙΟΥ = 123456");
+        });
+        ASSERT_NE(supply, texts.end()) << n;
+        ASSERT_GE(lines.size(), 4u) << n;
+        const size_t top = lines.size() - 4;
+        EXPECT_NEAR(lines[top].line.y1(), supply->rect.top(), 0.01) << n;
+        EXPECT_NEAR(lines[top + 1].line.y1(), supply->rect.top(), 0.01) << n;
+        EXPECT_NEAR(lines[top + 1].line.y2(), supply->rect.bottom(), 0.01) << n;
+        EXPECT_NEAR(lines[top + 2].line.y1(), supply->rect.bottom(), 0.01) << n;
+        if (hub->Tg->PageCount() > 1 && supply->rect.top() == hub->Tg->MarginTop()) movedWhole = true;
+        hub.reset();
+    }
+    EXPECT_TRUE(movedWhole);                          // the line itself went on to a new page
     form.Unload();
 }
 
