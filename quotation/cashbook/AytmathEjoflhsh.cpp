@@ -144,10 +144,19 @@ void AytmathEjoflhsh::ListCharges()
     Withdraw();
     if (charges_)
         charges_->Close();
-    charges_ = PersonnelBook::UnsettledCharges(*ClientBookDb, int32_t(Combo1[0]->ItemData(Combo1[0]->ListIndex())),
-                                               DateOf(*DEdit1[0]), DateOf(*DEdit1[1]));
+    charges_.reset();
     forms::FlexGrid& grid = *G1[0];
-    PersonnelRoutines::ShowCharges(grid, *charges_, ChargeGridOf::Settlement);
+    const bool read = PersonnelRoutines::ReadOrTell([&] {
+        charges_ = PersonnelBook::UnsettledCharges(*ClientBookDb, int32_t(Combo1[0]->ItemData(Combo1[0]->ListIndex())),
+                                                   DateOf(*DEdit1[0]), DateOf(*DEdit1[1]));
+        PersonnelRoutines::ShowCharges(grid, *charges_, ChargeGridOf::Settlement);
+    });
+    if (!read) {
+        // Nothing of a listing half read is offered for settling.
+        Withdraw();
+        grid.SetEnabled(true);
+        return;
+    }
     if (grid.Rows() < 2)
         return;
     // What the settle button settles: these charges, and no other.

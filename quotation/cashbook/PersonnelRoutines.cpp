@@ -179,6 +179,17 @@ bool WriteEntry(const std::function<bool()>& allowed, const std::function<void()
     return true;
 }
 
+bool ReadOrTell(const std::function<void()>& read)
+{
+    try {
+        read();
+    } catch (const rt::Error& e) {
+        ErrorMessage::Show(e);
+        return false;
+    }
+    return true;
+}
+
 bool EntryHolds(std::initializer_list<EntryCheck> checks,
                 const std::function<void(QWidget* at, const QString& text, QWidget* container)>& say)
 {

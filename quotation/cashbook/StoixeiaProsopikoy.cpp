@@ -1,6 +1,7 @@
 #include "quotation/cashbook/StoixeiaProsopikoy.h"
 #include "platform/runtime/Runtime.h"
 #include "quotation/db/TavloraState.h"
+#include "quotation/cashbook/PersonnelRoutines.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/kentriko.h"
 
@@ -228,7 +229,9 @@ void StoixeiaProsopikoy::List1_Click()
     if (!busy)
         return;
     current_ = int32_t(List1->ItemData(List1->ListIndex()));
-    ShowEmployee();
+    // An employee who cannot be read is not made current for a change.
+    if (!PersonnelRoutines::ReadOrTell([this] { ShowEmployee(); }))
+        current_ = -1;
     Command1[0]->SetEnabled(true);
     Command1[1]->SetEnabled(false);
     Command1[2]->SetEnabled(false);

@@ -171,8 +171,17 @@ void fr_Prosopiko::ShowDay()
     charges_.reset();
     if (!PersonnelRoutines::HoldsDate(*DEdit1[0]))
         return;
-    charges_ = PersonnelBook::ChargesOfDay(*ClientBookDb, DEdit1[0]->Value().toDate().date());
-    PersonnelRoutines::ShowCharges(grid, *charges_, ChargeGridOf::DailyCharges);
+    const bool read = PersonnelRoutines::ReadOrTell([&] {
+        charges_ = PersonnelBook::ChargesOfDay(*ClientBookDb, DEdit1[0]->Value().toDate().date());
+        PersonnelRoutines::ShowCharges(grid, *charges_, ChargeGridOf::DailyCharges);
+    });
+    if (!read) {
+        // No charge of a day half read can be picked.
+        PersonnelRoutines::LayOutChargeGrid(grid, ChargeGridOf::DailyCharges);
+        grid.SetEnabled(true);
+        charges_.reset();
+        return;
+    }
     PersonnelRoutines::AddChargeTotals(grid);
 }
 
@@ -282,7 +291,13 @@ void fr_Prosopiko::TakeRate(int kind)
     if (!busy)
         return;
     const int32_t employee = int32_t(Combo1[2]->ItemData(Combo1[2]->ListIndex()));
-    Text1[0]->SetText(rt::Format(PersonnelBook::Rate(*ClientBookDb, employee, kind), StaffAmount));
+    float rate = 0;
+    if (!PersonnelRoutines::ReadOrTell([&] { rate = PersonnelBook::Rate(*ClientBookDb, employee, kind); })) {
+        // No kind is taken at a rate that could not be read.
+        Option1[kind]->SetValue(false);
+        return;
+    }
+    Text1[0]->SetText(rt::Format(rate, StaffAmount));
     // A new rate makes a new total, as a new quantity does.
     RecomputeTotal();
     SendKey::SendKeyInput(forms::vbKeyTab, true);
@@ -400,6 +415,20 @@ void fr_Prosopiko::G1_RowColChange(int Index)
     if (charges_->NoMatch())
         return;
     dao::Recordset& rs = *charges_;
+    // A charge that cannot be read whole is not loaded: Change would store
+    // the pickers it has half set over the charge loaded before.
+    loaded_ = -1;
+    Command1[3]->SetEnabled(false);
+    Command1[4]->SetEnabled(false);
+    if (PersonnelRoutines::ReadOrTell([&] { LoadCharge(rs); })) {
+        loaded_ = key;
+        Command1[3]->SetEnabled(true);
+        Command1[4]->SetEnabled(true);
+    }
+}
+
+void fr_Prosopiko::LoadCharge(dao::Recordset& rs)
+{
     auto keyOf = [&rs](const char* field) {
         const rt::Variant v = rs[QString::fromLatin1(field)];
         return v.isNull() ? -1L : long(v.toLong());
@@ -422,7 +451,4 @@ void fr_Prosopiko::G1_RowColChange(int Index)
     const rt::Variant on = rs[QStringLiteral("Hmeromhnia_Ejoflhshs")];
     DEdit1[1]->SetValue(Check1->Value() == 1 && !on.isNull() ? on : rt::Variant());
     Text1[3]->SetText(rs[QStringLiteral("memos")].toText());
-    loaded_ = key;
-    Command1[3]->SetEnabled(true);
-    Command1[4]->SetEnabled(true);
 }

@@ -60,6 +60,8 @@ protected:
 
 private:
     void RecomputeTotal();
+    // The entry controls from the charge the set stands on.
+    void LoadCharge(dao::Recordset& rs);
     // The user's answer to the question beside button `button`: only Yes goes on.
     bool Confirmed(int button, const QString& question);
     // A write of the entry; once made, the entry is cleared and the day shown again.

@@ -435,6 +435,20 @@ void fr_Tameio::G1_RowColChange(int Index)
     if (!busy)
         return;
     dao::Recordset& rs = *day_;
+    // A movement that cannot be read whole is not loaded: Change would store
+    // the pickers it has half set over the movement loaded before.
+    loaded_ = -1;
+    Command1[1]->SetEnabled(false);
+    Command1[2]->SetEnabled(false);
+    if (PersonnelRoutines::ReadOrTell([&] { LoadMovement(rs); })) {
+        loaded_ = key;
+        Command1[1]->SetEnabled(true);
+        Command1[2]->SetEnabled(true);
+    }
+}
+
+void fr_Tameio::LoadMovement(dao::Recordset& rs)
+{
     auto keyOf = [&rs](const char* field) {
         const rt::Variant v = rs[QString::fromLatin1(field)];
         return v.isNull() ? -1L : long(v.toLong());
@@ -450,9 +464,6 @@ void fr_Tameio::G1_RowColChange(int Index)
     Check1[0]->SetValue(!cheque.isNull() && cheque.toBool() ? 1 : 0);
     const rt::Variant due = rs[QStringLiteral("Hmeromhnia_lhjh")];
     DEdit1[1]->SetValue(Check1[0]->Value() == 1 && !due.isNull() ? due : rt::Variant());
-    loaded_ = key;
-    Command1[1]->SetEnabled(true);
-    Command1[2]->SetEnabled(true);
 }
 
 void fr_Tameio::G1_AfterUserResize(int Index)

@@ -3,6 +3,7 @@
 // the charge picked in the list on display.
 #include "platform/win32/Win32.h"
 #include "quotation/cashbook/AytmathEjoflhsh.h"
+#include "quotation/cashbook/StoixeiaProsopikoy.h"
 #include "quotation/cashbook/fr_Prosopiko.h"
 #include "quotation/clientbook/dialogs/Calculator.h"
 #include "quotation/clientbook/kentriko.h"
@@ -362,6 +363,82 @@ TEST_F(DailyChargesTest, AFailedWriteIsToldAndKeepsTheEntry)
     EXPECT_EQ(f->Text1[2]->Text(), QStringLiteral("136,50"));
     EXPECT_EQ(f->Combo1[2]->ListIndex(), 1);
     EXPECT_EQ(Charges(), 0);
+}
+
+TEST_F(DailyChargesTest, DamagedRowsAreToldAndTheWindowsStayWithNothingHalfLoaded)
+{
+    const QString nikos = QStringLiteral("Παπαδόπουλος Νίκος");
+    const int32_t good = AddCharge(Today(), papadopoulos, nikos, 1, 2, 10);
+    const int32_t badClient = AddCharge(Today(), papadopoulos, nikos, 1, 3, 10);
+    const int32_t badQuantity = AddCharge(Today().addDays(-1), papadopoulos, nikos, 1, 1, 10);
+    Damage(QStringLiteral("update XrevshYpallhloy set AA_Peleath='x' where aa=%1;"
+                          "update XrevshYpallhloy set Posothta_ergasias='abc' where aa=%2;"
+                          "update ypallhlos set PosoMerokamato='abc' where aa=%3")
+               .arg(badClient).arg(badQuantity).arg(alexiou).toUtf8().constData());
+    auto told = [this](const char* what) {
+        const auto& log = forms::Script::Log();
+        ASSERT_EQ(log.size(), 1u) << what;
+        EXPECT_TRUE(log[0].text.startsWith(QStringLiteral("Λάθος με αριθμό 13"))) << what;
+        EXPECT_EQ(ended, 0) << what;
+        forms::Script::ClearLog();
+    };
+    Open();
+    forms::FlexGrid& g = *f->G1[0];
+    ASSERT_EQ(g.Rows(), 5);
+    auto rowOf = [&g](int32_t key) { return g.TextMatrix(3, 0).toLong() == key ? 3 : 4; };
+    // A charge that cannot be loaded leaves none to change: not the one
+    // loaded before it either, under the pickers the failed load has moved.
+    g.ClickCell(rowOf(good), 6);
+    EXPECT_TRUE(f->Command1[3]->Enabled());
+    forms::Script::ClearLog();
+    g.ClickCell(rowOf(badClient), 6);
+    told("load");
+    EXPECT_FALSE(f->Command1[3]->Enabled());
+    EXPECT_FALSE(f->Command1[4]->Enabled());
+    // A day that cannot be read shows nothing of itself.
+    f->DEdit1[0]->SetValue(Day(Today().addDays(-1)));
+    told("day");
+    EXPECT_EQ(g.Rows(), 1);
+    EXPECT_FALSE(f->Command1[3]->Enabled());
+    f->DEdit1[0]->SetValue(Day(Today()));
+    EXPECT_EQ(g.Rows(), 5);
+    EXPECT_TRUE(forms::Script::Log().empty());
+    // A rate that cannot be read takes no kind.
+    f->Combo1[2]->ChooseItem(0);           // Αλεξίου Γιώργος
+    const QString rate = f->Text1[0]->Text();
+    QTest::mouseClick(f->Option1[1], Qt::LeftButton);
+    told("rate");
+    EXPECT_FALSE(f->Option1[1]->Value());
+    EXPECT_EQ(f->Text1[0]->Text(), rate);
+
+    // The settlement: a listing that cannot be read lists nothing to settle.
+    {
+        AytmathEjoflhsh s;
+        s.Show();
+        s.DEdit1[0]->SetValue(Day(Today().addDays(-1)));
+        s.Combo1[0]->ChooseItem(1);
+        forms::Script::ClearLog();
+        QTest::mouseClick(s.Command1[1], Qt::LeftButton);
+        told("listing");
+        EXPECT_EQ(s.G1[0]->Rows(), 1);
+        EXPECT_FALSE(s.Command1[2]->Enabled());
+        EXPECT_TRUE(s.ListedCharges().empty());
+        s.Unload();
+    }
+    // The employees: one that cannot be read is not shown or made current.
+    {
+        StoixeiaProsopikoy e;
+        e.Show();
+        forms::Script::ClearLog();
+        e.List1->ClickItem(0);             // Αλεξίου Γιώργος
+        told("employee");
+        e.List1_DblClick();
+        EXPECT_FALSE(e.Command1[1]->Enabled());
+        EXPECT_FALSE(e.Command1[2]->Enabled());
+        EXPECT_EQ(e.Text1[0]->Text(), QString());
+        e.Unload();
+    }
+    EXPECT_EQ(ChargeField(good, "Posothta_ergasias"), QStringLiteral("2"));
 }
 
 TEST_F(DailyChargesTest, TheCalculatorsResultShowsBesideIt)

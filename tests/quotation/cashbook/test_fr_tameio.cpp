@@ -196,6 +196,30 @@ TEST_F(CashBookTest, AFailedWriteIsToldAndKeepsTheEntry)
     EXPECT_EQ(f->Text1[0]->Text(), QStringLiteral("12,00"));
 }
 
+TEST_F(CashBookTest, AMovementThatCannotBeReadIsToldAndNotLoaded)
+{
+    const int32_t good = AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), jobs[0], QStringLiteral("Κατοικία"), 5});
+    const int32_t bad = AddMovement({Today(), beta, QStringLiteral("ΒΗΤΑ"), -1, QString(), 7});
+    Damage(QStringLiteral("update Oikonomika set aa_pelath='x' where aa=%1").arg(bad).toUtf8().constData());
+    Open();
+    forms::FlexGrid& g = *f->G1[0];
+    ASSERT_EQ(g.Rows(), 5);
+    ASSERT_EQ(g.TextMatrix(3, 0).toLong(), good);
+    g.ClickCell(3, 6);
+    EXPECT_EQ(f->LoadedMovement(), good);
+    forms::Script::ClearLog();
+    // The failed load has moved the pickers: nothing may be changed or
+    // deleted under them, neither the damaged movement nor the one before.
+    g.ClickCell(4, 6);
+    ASSERT_EQ(forms::Script::Log().size(), 1u);
+    EXPECT_TRUE(forms::Script::Log()[0].text.startsWith(QStringLiteral("Λάθος με αριθμό 13")));
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(f->LoadedMovement(), -1);
+    EXPECT_FALSE(f->Command1[1]->Enabled());
+    EXPECT_FALSE(f->Command1[2]->Enabled());
+    EXPECT_EQ(MovementField(good, "Esoda"), QStringLiteral("5"));
+}
+
 } // namespace
 
 namespace {
