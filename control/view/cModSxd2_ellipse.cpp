@@ -101,7 +101,10 @@ void cModSxd2::SxdEllipse(float& Bsx1, float& Bsy1, float& BaRc, float& BbRc, fl
         // window shows.
         const bool exportPass =
             (DxfOutOn == 1 && !dim.RePaintOn && !dim.fHandlesJob) || dim.WriteToSVG || dim.WriteToSWF;
-        if (!visible && DivEll == 0 && where == 0 && !exportPass)
+        // An outline asked for its area or perimeter is measured whatever
+        // the window shows.
+        const bool measured = MakeVertOn == 3 || MakeVertOn == 4;
+        if (!visible && DivEll == 0 && where == 0 && !exportPass && !measured)
             return;
     } else {
         elx1 = Far;
@@ -324,6 +327,7 @@ void cModSxd2::SetMakeVertEllipse(int16_t makeVertOn, int16_t vRec)
     MakeVertOn = makeVertOn;
     VRec = vRec;
     NewVrt.clear();
+    EllpseArea = 0; // never the value of the outline measured before
 }
 
 void cModSxd2::GetAreaEllipse(float& area, std::string& newVrt)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -298,6 +299,52 @@ TEST(InterpMeasure, AreaOfACircleAtOnceAndOfAPolylineInTwoSteps)
         EXPECT_EQ(f.Boxes(), std::vector<std::string>{"Area = 12"});
         EXPECT_TRUE(f.sxd.VertexSel.empty()) << "made by the command, let go";
     }
+}
+
+// The area and the perimeter of a circle or an ellipse come from the walk
+// whatever the window shows: one beyond the shown window, or smaller than a
+// pixel, is measured all the same, and never takes the value of the one
+// measured before it.
+TEST(InterpMeasure, CirclesAndEllipsesOutOfSightAreMeasuredToo)
+{
+    struct Case {
+        const char* what;
+        int16_t command; // 75 Area, 67 Measure
+        float x, a, b;   // centre (x, x) and semi-axes
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"circle beyond the window, area", 75, 500, 10, 10, "Area = 314.1593"},
+        {"ellipse beyond the window, area", 75, 500, 10, 5, "Area = 157.0796"},
+        {"circle smaller than a pixel, area", 75, 0, 0.01f, 0.01f, "Area = .0003141593"},
+        {"circle beyond the window, perimeter", 67, 500, 10, 10, "Distance = 62.8319"},
+        {"ellipse beyond the window, perimeter", 67, -500, 10, 5, "Distance = 47.1239"},
+        {"circle smaller than a pixel, perimeter", 67, 0, 0.01f, 0.01f, "Distance = .0628"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        VertexCmdFixture f;
+        // One in sight measured first: its value must not be taken again.
+        f.Select(f.Circle(2), 5);
+        f.Run(k.command);
+        ASSERT_EQ(f.Boxes().size(), 1u);
+        EXPECT_NE(f.c.Nav().Add_Ellipse(k.x, k.x, 0, k.a, k.b, 1, 0, 0, 0, {}), 0);
+        f.Select(f.sxd.GetLastRecStr(), 5);
+        f.Run(k.command);
+        const std::vector<std::string> boxes = f.Boxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1], k.shown);
+    }
+    // Its outline as a vertex selection, the same.
+    VertexCmdFixture f;
+    EXPECT_NE(f.c.Nav().Add_Circle(500, 500, 0, 10, 1, 0, 0, 0, {}), 0);
+    f.Select(f.sxd.GetLastRecStr(), 5);
+    f.Run(78); // MakeSv
+    EXPECT_EQ(f.a.SelectV, 1);
+    const auto outline = f.Points(f.sxd.VertexSel);
+    EXPECT_GE(outline.size(), 8u);
+    for (const auto& [x, y] : outline)
+        EXPECT_NEAR(std::hypot(x - 500, y - 500), 10, 0.01);
 }
 
 TEST(InterpMeasure, CommandsThatNeedTheirSelection)
