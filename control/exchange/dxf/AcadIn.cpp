@@ -319,6 +319,8 @@ void AcadIn::ReadDXFBytes(std::string_view bytes)
     blockList_.clear();
     blocks_.clear();
     layers_.clear();
+    blockIndex_.clear();
+    layerIndex_.clear();
     members_.clear();
     allMain_.clear();
     extentsKnown_ = false;
@@ -482,6 +484,7 @@ void AcadIn::Field(int16_t code, std::string_view value)
     case 2:
         if (state_ == AcadBlock) {
             blockName_ = value;
+            blockIndex_.try_emplace(std::string(value), blocks_.size());
             blocks_.push_back({std::string(value), 0, 0});
         } else if (state_ == 7) {
             c_.block = value;
@@ -634,28 +637,24 @@ bool AcadIn::LayerListed(const std::string& layer)
 
 void AcadIn::AddDXFLayer(const std::string& name, int16_t colour)
 {
-    for (const DXFLayerEntry& l : layers_)
-        if (l.name == name)
-            return;
-    layers_.push_back({name, colour});
+    if (layerIndex_.try_emplace(name, layers_.size()).second)
+        layers_.push_back({name, colour});
 }
 
 int32_t AcadIn::GetDXFLayerColor(std::string_view name) const
 {
-    for (const DXFLayerEntry& l : layers_)
-        if (l.name == name)
-            return std::abs(static_cast<int32_t>(l.colour));
-    return 0;
+    const auto it = layerIndex_.find(std::string(name));
+    return it == layerIndex_.end() ? 0 : std::abs(static_cast<int32_t>(layers_[it->second].colour));
 }
 
 bool AcadIn::GetDXFBlockBase(std::string_view name, float& x, float& y) const
 {
-    for (const DXFBlockEntry& b : blocks_)
-        if (b.name == name) {
-            x = b.baseX;
-            y = b.baseY;
-            return true;
-        }
-    x = y = 0;
-    return false;
+    const auto it = blockIndex_.find(std::string(name));
+    if (it == blockIndex_.end()) {
+        x = y = 0;
+        return false;
+    }
+    x = blocks_[it->second].baseX;
+    y = blocks_[it->second].baseY;
+    return true;
 }

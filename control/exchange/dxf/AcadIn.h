@@ -184,6 +184,9 @@ private:
     std::vector<DXFEntity> main_, blockList_;
     std::vector<DXFBlockEntry> blocks_;
     std::vector<DXFLayerEntry> layers_;
+    // The first entry of each name in the two tables: a file of many
+    // thousand layers or blocks is not searched from the start per name.
+    std::unordered_map<std::string, size_t> blockIndex_, layerIndex_;
     std::unordered_map<std::string, std::vector<size_t>> members_; // of blockList_ by owner block
     std::vector<size_t> allMain_;
     bool extentsKnown_ = false;

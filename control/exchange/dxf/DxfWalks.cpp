@@ -47,11 +47,24 @@ size_t WalkCharacters(std::string_view utf8)
     }));
 }
 
-// Replaces every occurrence, left to right, going on after each replacement.
+// Replaces every occurrence, left to right, going on after each replacement;
+// the text is built anew in one pass, so a long text of codes takes no
+// longer than its reading.
 void WalkReplace(std::string& text, std::string_view find, std::string_view with)
 {
-    for (size_t at = text.find(find); at != std::string::npos; at = text.find(find, at + with.size()))
-        text.replace(at, find.size(), with);
+    size_t at = text.find(find);
+    if (at == std::string::npos)
+        return;
+    std::string out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (; at != std::string::npos; at = text.find(find, from)) {
+        out.append(text, from, at - from);
+        out.append(with);
+        from = at + find.size();
+    }
+    out.append(text, from, std::string::npos);
+    text = std::move(out);
 }
 
 } // namespace

@@ -322,6 +322,45 @@ TEST(DxfRead, FortyThousandLinesAllWritten)
     EXPECT_EQ(t.LastHandle(), before + 40000);
 }
 
+// A file of a hundred thousand layers and as many blocks (a few megabytes)
+// is read as quickly as any other of its size: every name is found by its
+// own entry, the first of a name counting.
+TEST(DxfRead, HundredThousandLayersAndBlocksFoundByName)
+{
+    constexpr int kCount = 100000;
+    const auto name = [](char kind, int i) { return std::string(1, kind) + std::to_string(1000000 + i); };
+    std::string layers = DxfLines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER"});
+    for (int i = 0; i < kCount; ++i)
+        layers += "0\r\nLAYER\r\n2\r\n" + name('L', i) + "\r\n62\r\n" + std::to_string(i % 200 + 1) + "\r\n";
+    layers += DxfLines({"0", "LAYER", "2", name('L', 0), "62", "250", "0", "ENDTAB", "0", "ENDSEC"});
+    std::string blocks = DxfLines({"0", "SECTION", "2", "BLOCKS"});
+    for (int i = 0; i < kCount; ++i)
+        blocks += "0\r\nBLOCK\r\n2\r\n" + name('B', i) + "\r\n10\r\n" + std::to_string(i % 7) +
+            "\r\n20\r\n0\r\n0\r\nPOINT\r\n10\r\n0\r\n20\r\n0\r\n0\r\nENDBLK\r\n";
+    blocks += DxfLines({"0", "ENDSEC"});
+    Lines entities;
+    for (const int i : {0, 1, kCount / 2, kCount - 1})
+        entities = entities + Lines{"0", "LINE", "8", name('L', i), "62", "256", "10", "0", "20", "0", "11", "1",
+                                    "21", "1"};
+    for (const int i : {0, 8, kCount - 1})
+        entities = entities + DxfInsert(name('B', i), 20, 10);
+    DxfInstance t;
+    ASSERT_TRUE(t.ImportFile(t.Write(DxfLines(ReadHeader(0, 0, 100, 100)) + layers + blocks +
+                                     DxfLines(DxfEntities(entities)))));
+    ASSERT_EQ(t.Items().size(), 7u);
+    EXPECT_EQ(t.Items()[0].colour, 1);
+    EXPECT_EQ(t.Items()[1].colour, 2);
+    EXPECT_EQ(t.Items()[2].colour, kCount / 2 % 200 + 1);
+    EXPECT_EQ(t.Items()[3].colour, (kCount - 1) % 200 + 1);
+    // Each block's point, its base point on the reference point.
+    for (size_t k = 0; k < 3; ++k) {
+        const int i = std::array<int, 3>{0, 8, kCount - 1}[k];
+        ASSERT_EQ(t.Items()[4 + k].kind, "point");
+        EXPECT_FLOAT_EQ(t.Items()[4 + k].pts[0][0], 20.0f - static_cast<float>(i % 7)) << i;
+        EXPECT_FLOAT_EQ(t.Items()[4 + k].pts[0][1], 10) << i;
+    }
+}
+
 TEST(DxfRead, SplineThroughItsFitPointsElseItsControlPoints)
 {
     DxfInstance t;

@@ -411,6 +411,34 @@ TEST(DxfWrite, Texts)
     EXPECT_EQ(off.Items()[0].kind, "point");
 }
 
+// A text of a few hundred thousand codes has them replaced in one pass
+// over it, as quickly as a text of that size is read (the text the reader
+// hands on is kept, not drawn).
+TEST(DxfWrite, LongTextOfCodes)
+{
+    struct TextKept : NavTarget {
+        using NavTarget::NavTarget;
+        std::string text;
+        int32_t Add_Text(const std::string& sText, float, float, float, float, float, int16_t, const LibMath::Matrix&,
+                         int16_t, int16_t, int16_t, int16_t, int16_t, const Props&) override
+        {
+            text = sText;
+            return 1;
+        }
+    };
+    std::string value, text;
+    for (int i = 0; i < 200000; ++i) {
+        value += "%%%d%%p";
+        text += "%d\u00B1";
+    }
+    DxfInstance t;
+    TextKept target(t.in.Parts());
+    AcadIn reader;
+    const Lines file = WriteHeader() + DxfEntities(Lines{"0", "TEXT", "10", "1", "20", "1", "40", "0.2", "1", value});
+    reader.ImportDXFBytes(DxfLines(file), 0, 0, 0, DxfOptions{}, 1, target);
+    EXPECT_TRUE(target.text == text);
+}
+
 TEST(DxfWrite, EveryItemOnTheLayerOfNewItemsInOneRange)
 {
     DxfInstance t;
