@@ -819,7 +819,9 @@ TEST(PrintOutput, ThePdfPrinterWritesItsFile)
     s.Init();
     s.SetPrinterName(print::PdfPrinterName);
     s.SetValue("showsettings", "always");
-    s.SetValue("output", "<desktop>\\<title>.pdf<basedocname>");
+    // The names proposed are those of a folder of the test's own: one on
+    // the desktop would change with what earlier prints left there.
+    s.SetValue("output", QDir::toNativeSeparators(dir.path()).replace('/', '\\') + "\\<title>.pdf<basedocname>");
     s.WriteSettings(true);
     EXPECT_TRUE(print::Printers().contains(print::PdfPrinterName));
 
