@@ -102,7 +102,9 @@ rt::Variant ChangeValue(cKeloProp& prop, int16_t code, const rt::Variant& vVal)
     double v = std::nearbyint(vVal.toDouble());
     if (v == -1)
         v = CurrentPenValue(prop, code);
-    if (v < c.lowest || v > c.highest)
+    // A value that is no number lies in no range and takes the replacement
+    // too, rather than reaching the 16-bit conversion.
+    if (!(v >= c.lowest && v <= c.highest))
         v = c.replacement;
     return rt::Variant(static_cast<int16_t>(v));
 }

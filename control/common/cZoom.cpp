@@ -72,7 +72,9 @@ void cZoom::NormalizeZoom(float& zx1, float& zy1, float& zx2, float& zy2, int32_
     StoreWindow(zx1, zy1, zx2, zy2);
 }
 
-void cZoom::PointToLong(float x1, float y1, int32_t& xl1, int32_t& yl1)
+void cZoom::PointToLong(float x1, float y1, int32_t& xl1, int32_t& yl1) { MapPoint(x1, y1, xl1, yl1); }
+
+bool cZoom::MapPoint(float x1, float y1, int32_t& xl1, int32_t& yl1)
 {
     if (fZoom == 0)
         fZoom = 1;
@@ -82,9 +84,8 @@ void cZoom::PointToLong(float x1, float y1, int32_t& xl1, int32_t& yl1)
     const float dy = y1 - yZoomMin;
     const float t = dy * fZoom;
     if (OriginDownLeft)
-        ZoomToLong(t, yl1);
-    else
-        ZoomToLong(static_cast<double>(DeviceHeight) - static_cast<double>(t), yl1);
+        return ZoomToLong(t, yl1);
+    return ZoomToLong(static_cast<double>(DeviceHeight) - static_cast<double>(t), yl1);
 }
 
 void cZoom::PointToSingle(int32_t xl1, int32_t yl1, float& x1, float& y1) const
@@ -123,8 +124,11 @@ int32_t cZoom::SingleToLong(float Diast)
     if (!std::isfinite(ten))
         return 0;
     int32_t xa = 0, ya = 0, xb = 0, yb = 0;
-    PointToLong(0, 0, xa, ya);
-    PointToLong(0, ten, xb, yb);
+    // The length is measured along y: an end mapped past the Long range
+    // gives no length (a circle so large would otherwise come out as a
+    // small one measured from an end left at 0).
+    if (!MapPoint(0, 0, xa, ya) || !MapPoint(0, ten, xb, yb))
+        return 0;
     const double dx = static_cast<double>(xa) - xb, dy = static_cast<double>(ya) - yb;
     const float d = static_cast<float>(std::sqrt(dx * dx + dy * dy) / 10);
     int32_t out = 0;

@@ -28,4 +28,6 @@ private:
     static void OrderCorners(float& x1, float& y1, float& x2, float& y2);
     static float FitScale(float& x1, float& y1, float& x2, float& y2, int32_t width, int32_t height);
     void StoreWindow(float x1, float y1, float x2, float y2);
+    // PointToLong, telling whether the device y fitted a Long.
+    bool MapPoint(float x1, float y1, int32_t& xl1, int32_t& yl1);
 };

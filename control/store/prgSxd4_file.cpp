@@ -677,13 +677,15 @@ public:
     {
         if (at_ >= b_.size())
             return false;
-        size_t nl = b_.find('\n', at_);
-        if (nl == std::string::npos)
-            nl = b_.size();
-        line = b_.substr(at_, nl - at_);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        at_ = nl + 1;
+        // A line ends at CR LF, CR or LF, as the other text files are read
+        // (older editors end lines with CR alone).
+        size_t end = b_.find_first_of("\r\n", at_);
+        if (end == std::string::npos)
+            end = b_.size();
+        line = b_.substr(at_, end - at_);
+        if (end + 1 < b_.size() && b_[end] == '\r' && b_[end + 1] == '\n')
+            ++end;
+        at_ = end + 1;
         return true;
     }
     // The next number, separated by blanks, commas or line ends.

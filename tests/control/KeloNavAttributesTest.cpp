@@ -41,10 +41,14 @@ TEST(KeloNavAttributes, ChangeValuesAreBounded)
         int16_t command;
         double handed;
     };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
         {1, rt::Variant(-1), 96, 7},   {1, rt::Variant(300), 96, 0},  {1, rt::Variant(12), 96, 12},
         {2, rt::Variant(0), 97, 1},    {2, rt::Variant(-1), 97, 3},   {8, rt::Variant(250), 119, 0},
         {8, rt::Variant(247), 119, 247}, {4, rt::Variant(256), 95, 0}, {5, rt::Variant(2.5), 100, 2.5},
+        // no number is out of every range
+        {2, rt::Variant(nan), 97, 1},  {1, rt::Variant(nan), 96, 0},  {8, rt::Variant(-nan), 119, 0},
+        {2, rt::Variant(-1e300), 97, 1},
     };
     for (const Case& c : cases) {
         ItemsInstance t;

@@ -219,6 +219,45 @@ TEST(SettingFiles, AnEntryWithALineEndStaysOneLineAndTheOthersKeepTheirPlaces)
     }
 }
 
+TEST(SettingFiles, LinesEndedByCarriageReturnsAloneAreRead)
+{
+    DrawingInstance in;
+    const std::string path = in.Data("settings.txt");
+    for (const std::string end : {"\r", "\n", "\r\n"}) {
+        auto lines = [&](const std::vector<std::string>& l) {
+            std::string text;
+            for (const std::string& s : l)
+                text += s + end;
+            return text;
+        };
+        WriteFile(path, lines({"KELO-PAL", "0100", "2", "1 2 3", "4 5 6"}));
+        std::vector<int32_t> palette;
+        ASSERT_TRUE(PrgRest::LoadPaletteFile(path, palette)) << end.size();
+        EXPECT_EQ(palette[1], 0x060504);
+
+        WriteFile(path, lines({"KELO-LINESTYLES", "0100", "2", "A, 1", "B, 2"}));
+        ASSERT_TRUE(prgSxd4::LoadLineStylesFile(path, in.index)) << end.size();
+        std::vector<std::string> styles;
+        ASSERT_EQ(in.prop->GetLineStyles(styles), 2);
+        EXPECT_EQ(styles[1], "A, 1");
+        EXPECT_EQ(styles[2], "B, 2");
+
+        std::vector<std::string> fonts{"KELO-FONTS", "0100", "8"};
+        for (int i = 1; i <= 8; ++i) {
+            fonts.push_back("Font" + std::to_string(i));
+            fonts.push_back(std::to_string(160 + i));
+        }
+        WriteFile(path, lines(fonts));
+        ASSERT_TRUE(prgSxd4::LoadFontsFile(path, in.index)) << end.size();
+        std::vector<std::string> names;
+        std::vector<int32_t> sets;
+        ASSERT_EQ(in.prop->GetFonts(names, sets), 8);
+        EXPECT_EQ(names[8], "Font8");
+        EXPECT_EQ(sets[8], 168);
+        EXPECT_EQ(names[1], "Font1");
+    }
+}
+
 TEST(SettingFiles, AFailedSaveReportsFalseAndKeepsTheOldFile)
 {
     DrawingInstance in;

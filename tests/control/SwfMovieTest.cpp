@@ -3,6 +3,7 @@
 // picture, every tag parsed and where the format puts it.
 #include "GuiApp.h"
 
+#include "control/exchange/swf/Drawing2Swf.h"
 #include "control/exchange/swf/SwfServer.h"
 
 #include <QFile>
@@ -376,6 +377,38 @@ TEST(SwfMovie, IdsAndDepthsRunOutIntoARefusalNotIntoRepeats)
 // A text record holds at most 255 glyphs and its x offset is 16-bit: a
 // long text at a large size goes on in further records, each starting
 // where the glyphs before it ended, however far along that is.
+// A server text of the export stands with its baseline on its insertion
+// point, inside the stage, at any height and turned or not.
+TEST(SwfMovie, AnExportedTextStandsOnItsInsertionPoint)
+{
+    GuiApp();
+    QTemporaryDir dir;
+    for (const float height : {0.5f, 2.0f, 20.0f}) {
+        for (const float angle : {0.0f, 30.0f}) {
+            Drawing2Swf s;
+            std::string file = dir.filePath("t.swf").toStdString();
+            int32_t bk = 0, rate = 20;
+            int16_t alpha = 255;
+            ASSERT_TRUE(s.OpenSWF(file, 400, 300, 0, 0, 100, 100, bk, rate, alpha));
+            int32_t px = 0, py = 0;
+            const_cast<cZoom&>(s.Mapping()).PointToLong(50, 40, px, py);
+            ASSERT_EQ(s.AddText("Hello", "Arial", 50, 40, height, angle, 0, false, false), 1);
+            ASSERT_TRUE(s.CloseSWF());
+            const QJsonArray places = SwfTagsNamed(SwfDump(QString::fromStdString(file)), "PlaceObject2");
+            ASSERT_EQ(places.size(), 1);
+            const QJsonObject m = places[0].toObject()["Matrix"].toObject();
+            // The reader gives the fields' bits unsigned.
+            const int bits = m["NTranslateBits"].toInt();
+            auto value = [bits](const QJsonValue& v) {
+                const int64_t u = v.toInteger();
+                return bits > 0 && u >= (int64_t(1) << (bits - 1)) ? u - (int64_t(1) << bits) : u;
+            };
+            EXPECT_EQ(value(m["TranslateX"]), int64_t(px) * 20) << height << " " << angle;
+            EXPECT_NEAR(static_cast<double>(value(m["TranslateY"])), py * 20.0, 12) << height << " " << angle;
+        }
+    }
+}
+
 TEST(SwfMovie, ALongTextGoesOnWhereItsGlyphsEnded)
 {
     GuiApp();

@@ -25,6 +25,11 @@ TEST(cZoom, TheWindowTakesTheDevicesAspectAndPointsMapBothWays)
     EXPECT_EQ((std::array<int32_t, 2>{px, py}), (std::array<int32_t, 2>{300, 450}));
     EXPECT_EQ(z.SingleToLong(2.5f), 15);
     EXPECT_EQ(z.SingleToLong(-2.5f), 15);
+    // A length whose end maps past the Long range has no device length; it
+    // is not measured from an end left unmapped.
+    EXPECT_EQ(z.SingleToLong(1e9f), 0);
+    EXPECT_EQ(z.SingleToLong(-4e8f), 0);
+    EXPECT_EQ(z.SingleToLong(3e7f), 180000000);
     z.OriginDownLeft = true;
     z.PointToLong(50, 25, px, py);
     EXPECT_EQ((std::array<int32_t, 2>{px, py}), (std::array<int32_t, 2>{300, 150}));

@@ -668,7 +668,11 @@ void SwfMovieImpl::AddText(SwfObjectImpl& o)
     }
     t.U8(0); // end of records
     SwfTag(tags_, 33, t.Bytes());
-    Place(id, o.rotation / 65536.0, SwfTwips(o.posX), SwfTwips(o.posY));
+    // The export hands the position raised by (1.5 h + 5000) / 11.5 units
+    // (its size being 1.5 h), a lift its server takes off again: without
+    // it every text stood some 435 units above its insertion point, off the
+    // stage. The baseline goes back onto the point.
+    Place(id, o.rotation / 65536.0, SwfTwips(o.posX), SwfTwips(o.posY + (o.size + 5000.0) / 11.5));
 }
 
 void SwfMovieImpl::AddObject(swfObject& object)
