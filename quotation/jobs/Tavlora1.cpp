@@ -117,8 +117,11 @@ struct WidthKey {
 };
 const WidthKey OfferWidths[] = {{"PerigrafhP", 4500}, {"MonadaP", 600}, {"TimhP", 1200},
                                 {"EkptvshP", 1200}, {"Epilogh", 1200}, {"Emfanh", 1200}};
+// The budget's shown columns together stay within the grid's 10395 twips,
+// so that its last column, the row total, is neither cut off nor behind a
+// scroll bar.
 const WidthKey QuantityWidths[] = {{"PerigrafhP1", 4500}, {"MonadaP1", 900}, {"TemaixaP1", 630}, {"TimhP1", 1200},
-                                   {"EkptvshP1", 750}, {"AjiaP1", 1200}, {"SynoloP1", 1200}, {"ProypP1", 750}};
+                                   {"EkptvshP1", 705}, {"AjiaP1", 1200}, {"SynoloP1", 1200}, {"ProypP1", 750}};
 
 constexpr long White = 0xFFFFFF;
 constexpr long LightYellow = 0xC0FFFF;

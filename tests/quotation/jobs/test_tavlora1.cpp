@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -143,6 +144,25 @@ TEST_F(Tavlora1Test, EachModeOpensWithItsCaptionColumnsAndButtons)
     List("Y5");
     EXPECT_NEAR(Grid().Height(), 5200, forms::TwipsPerPixel - 1);
     EXPECT_FALSE(Grid().ColHidden(11));
+}
+
+// With the default widths the columns of the offer and the budget lie
+// within the grid: the last, the row total, is not cut off at its edge nor
+// reached only by a scroll bar.
+TEST_F(Tavlora1Test, DefaultColumnsFitTheGrid)
+{
+    for (const int16_t mode : {int16_t(0), int16_t(2)}) {
+        SCOPED_TRACE(mode);
+        Open(mode);
+        ShowActive();
+        List("Y5");
+        QApplication::processEvents();
+        int width = 0;
+        for (int c = 0; c < Grid().Cols(); ++c)
+            if (!Grid().isColumnHidden(c)) width += Grid().columnWidth(c);
+        EXPECT_LE(width, Grid().viewport()->width());
+        EXPECT_FALSE(Grid().horizontalScrollBar()->isVisible());
+    }
 }
 
 // A work the price-list editor adds opens in every mode of the editor with
@@ -296,7 +316,7 @@ TEST_F(Tavlora1Test, AResizeWithThePriceColumnsHiddenKeepsTheirWidths)
     };
     const std::pair<int16_t, std::vector<Hidden>> cases[] = {
         {0, {{5, "TimhP", 1200}, {6, "EkptvshP", 1200}, {8, "Emfanh", 1200}}},
-        {1, {{6, "TimhP1", 1200}, {7, "EkptvshP1", 750}, {8, "AjiaP1", 1200}, {9, "SynoloP1", 1200},
+        {1, {{6, "TimhP1", 1200}, {7, "EkptvshP1", 705}, {8, "AjiaP1", 1200}, {9, "SynoloP1", 1200},
              {10, "ProypP1", 750}}},
     };
     for (const auto& [mode, hidden] : cases) {
