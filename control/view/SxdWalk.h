@@ -273,6 +273,8 @@ private:
     void LastClose();
     bool WindowPass(int16_t markPos, int16_t inside, float bx1, float by1, float bx2, float by2);
     bool Selected();
+    void EraseDataRecord();
+    void RestoreDataRecord();
     void FastLines();
     void RegisterPictures();
     bool ReadXpl(uint16_t at);

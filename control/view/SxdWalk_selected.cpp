@@ -242,11 +242,12 @@ WalkExit SelectedJobs::PropertyChange(SxdWalk& w)
     return SelectedOnward(w);
 }
 
-WalkExit SelectedJobs::Erase(SxdWalk& w)
+// The erase of one selected record, its undo entry pushed on the walk's
+// first.
+void EraseSelectedRecord(SxdWalk& w)
 {
     cModSxd& s = w.s;
     ++w.firstdr;
-    int16_t C = s.BakRnd;
     if (w.firstdr == 1 && s.noselected == 0)
         JobStep(w, [&] { w.s1.PutUndoString(1, s.SelectStr, s.ContRedo); });
     if (w.AllSel == 2) {
@@ -256,6 +257,13 @@ WalkExit SelectedJobs::Erase(SxdWalk& w)
         });
     }
     JobStep(w, [&] { JobMark(w, w.RecBase + selectedVisPos, 0); });
+}
+
+WalkExit SelectedJobs::Erase(SxdWalk& w)
+{
+    cModSxd& s = w.s;
+    int16_t C = s.BakRnd;
+    EraseSelectedRecord(w);
     if (s.BlockOn != 0) {
         // Records taken into a block stay drawn and give the block its extents.
         if (w.AllSel != 0)
@@ -272,7 +280,9 @@ WalkExit SelectedJobs::Erase(SxdWalk& w)
     return SelectedOnward(w);
 }
 
-WalkExit SelectedJobs::Restore(SxdWalk& w)
+// The restore of one selected record, its undo entry pushed on the walk's
+// first: false when the record stays erased.
+bool RestoreSelectedRecord(SxdWalk& w)
 {
     cModSxd& s = w.s;
     ++w.firstdr;
@@ -300,7 +310,7 @@ WalkExit SelectedJobs::Restore(SxdWalk& w)
         });
         // A record erased earlier by another command stays erased.
         if (notListed != 0)
-            return WalkExit::NextRecord;
+            return false;
     }
     // Every restored record takes the window byte too, not only a line: a
     // record erased by a walk over the view (the source of an explode, the
@@ -311,6 +321,14 @@ WalkExit SelectedJobs::Restore(SxdWalk& w)
         JobMark(w, w.RecBase + selectedZompos, 1);
     });
     w.Visible = 1;
+    return true;
+}
+
+WalkExit SelectedJobs::Restore(SxdWalk& w)
+{
+    cModSxd& s = w.s;
+    if (!RestoreSelectedRecord(w))
+        return WalkExit::NextRecord;
     // The ordinary path of a walk without a transformation: drawn by kind
     // in its own colour, unless its layer is hidden now.
     if (!LayerHidden(s, w.ItemLayer))
@@ -360,6 +378,21 @@ void SelectedJobs::WriteNewText(SxdWalk& w)
 }
 
 } // namespace
+
+// An item of data goes to the next record before the jobs (it has no
+// segments): its erase and restore are taken here, with the undo entry and
+// the walk's count, so that an erase of items of data alone can be undone
+// and an undone erase or a redone addition gives them back as it does every
+// other record.
+void SxdWalk::EraseDataRecord()
+{
+    EraseSelectedRecord(*this);
+}
+
+void SxdWalk::RestoreDataRecord()
+{
+    RestoreSelectedRecord(*this);
+}
 
 void JobStep(SxdWalk& w, const std::function<void()>& f)
 {

@@ -704,8 +704,14 @@ SxdWalk::Flow SxdWalk::Dispatch()
         break;
     case 9:
         if (dim.SetProperty || (s.eraseon == 1 && Selected())) {
-            MarkByte(RecBase + visPos, 0);
+            // The erase job's own walks keep its undo entry and count.
+            if (!dim.SetProperty && !dim.fHandlesJob && !dim.RePaintOn)
+                EraseDataRecord();
+            else
+                MarkByte(RecBase + visPos, 0);
             RecordCopy();
+        } else if (s.eraseon == 2 && s.ChangeOn == 0 && !dim.fHandlesJob && !dim.RePaintOn && Selected()) {
+            RestoreDataRecord();
         }
         if (s.onlyselect == 2)
             RecordCopy();

@@ -328,3 +328,38 @@ TEST(InterpChains, ADimensionPlacedAtTheOffsetsSidePointIsUndoneWhole)
     f.Command(25);
     EXPECT_EQ(LiveRecords(f.sxd), drawn);
 }
+
+// An item of data (properties, no geometry) comes back with a redone
+// addition and an undone erase as any other item does, turn after turn,
+// alone or erased together with a line.
+TEST(InterpChains, AnItemOfDataComesBackWithUndoAndRedo)
+{
+    struct Case {
+        bool erase;    // added, then erased through the API; else only added
+        bool withLine; // a line erased with it
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+        ChainControl f;
+        cKeloNav::Props props;
+        props.Add("circuit=3");
+        std::map<int32_t, std::string> before = LiveRecords(f.sxd);
+        cKeloNav::Handles_t items{f.nav.Add_Data(props)};
+        ASSERT_NE(items[1], 0);
+        if (c.withLine)
+            items.Add(f.Add(0, 0, 10, 0));
+        std::map<int32_t, std::string> after = LiveRecords(f.sxd);
+        ASSERT_EQ(after.size(), c.withLine ? 2u : 1u);
+        if (c.erase) {
+            before = after;
+            ASSERT_TRUE(f.nav.DeleteItems(items));
+            after = LiveRecords(f.sxd);
+            ASSERT_TRUE(after.empty());
+        }
+        for (int turn = 0; turn < 2; ++turn) {
+            f.Command(24);
+            EXPECT_EQ(LiveRecords(f.sxd), before) << c.erase << c.withLine << " undo " << turn;
+            f.Command(25);
+            EXPECT_EQ(LiveRecords(f.sxd), after) << c.erase << c.withLine << " redo " << turn;
+        }
+    }
+}
