@@ -556,6 +556,28 @@ TEST_F(VertexCommands, TheCountryNumberNamesTheLetterFileByItsUnsignedDigits)
     }
 }
 
+// The option files are text files of any line end: CR LF, CR alone or LF
+// alone end a line, as the runtime's text input ends them.
+TEST_F(VertexCommands, LetterFilesReadLinesEndedByCarriageReturnOrLineFeed)
+{
+    fs::create_directory(Path("optklo"));
+    for (const std::string e : {"\r\n", "\r", "\n"}) {
+        SCOPED_TRACE(e == "\r" ? "CR" : e == "\n" ? "LF" : "CR LF");
+        WriteFile("optklo/country.opt", "2" + e);
+        WriteFile("optklo/alpha2.opt", "XYZ" + e + "Area" + e + "1" + e);
+        ASSERT_TRUE(Run(519, kTriangle));
+        auto r = Output();
+        ASSERT_EQ(r.size(), 3u);
+        EXPECT_EQ(r[0].text, "X");
+        EXPECT_EQ(r[2].text, "Z");
+        ASSERT_TRUE(Run(520, kTriangle));
+        r = Output();
+        ASSERT_EQ(r.size(), 6u);
+        EXPECT_EQ(r[3].text, "X=3.0, Y=4.0, Z=5.0");
+        EXPECT_EQ(r[5].text.substr(0, 5), "Area=");
+    }
+}
+
 TEST_F(VertexCommands, TriangleAreaWritesItsComputation)
 {
     UseEnglishLetters();
