@@ -578,6 +578,31 @@ TEST_F(VertexCommands, LetterFilesReadLinesEndedByCarriageReturnOrLineFeed)
     }
 }
 
+// The end-of-file byte of older editors ends an option file, as the
+// runtime's text input takes it: whatever follows it is not read.
+TEST_F(VertexCommands, LetterFilesEndAtTheEndOfFileByte)
+{
+    fs::create_directory(Path("optklo"));
+    const struct {
+        const char* country;
+        const char* letters;
+        const char* sides;
+    } cases[] = {{"2\x1a", "XYZ\r\nArea\r\n1\r\n", "X=3.0, Y=4.0, Z=5.0"},
+                 {"2\r\n", "XYZ\r\nArea\r\n1\x1a", "X=3.0, Y=4.0, Z=5.0"},
+                 {"2\r\n\x1a", "XYZ\r\nArea\r\n2\r\n\x1a\r\n", "X=3.00, Y=4.00, Z=5.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letters);
+        WriteFile("optklo/country.opt", c.country);
+        WriteFile("optklo/alpha2.opt", c.letters);
+        ASSERT_TRUE(Run(520, kTriangle));
+        EXPECT_EQ(answer_.substr(0, 8), " 1\r\n 5\r\n");
+        const auto r = Output();
+        ASSERT_EQ(r.size(), 6u);
+        EXPECT_EQ(r[0].text, "X");
+        EXPECT_EQ(r[3].text, c.sides);
+    }
+}
+
 TEST_F(VertexCommands, TriangleAreaWritesItsComputation)
 {
     UseEnglishLetters();
