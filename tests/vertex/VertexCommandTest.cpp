@@ -262,6 +262,32 @@ TEST_F(VertexCommands, HatchWritesSegmentsIntoItsParameterFile)
     EXPECT_EQ(text.find("-0\r\n"), std::string::npos) << text;
 }
 
+// The box of the outline is its own wherever it lies, also beyond ten
+// million units from the origin on either side.
+TEST_F(VertexCommands, HatchBoxOfAnOutlineFarFromTheOrigin)
+{
+    for (const float o : {20000000.0f, -20001000.0f, 9999000.0f}) {
+        SCOPED_TRACE(o);
+        const float e = o + 1000;
+        WriteFile("hatch.tmp", VertexFiles::FormatHatch({250, 90, 1, 1, ""}));
+        ASSERT_TRUE(Run(511, Selection({{o, o}, {e, o}, {e, e}, {o, e}}), 8, Path("hatch.tmp")));
+        EXPECT_EQ(answer_.substr(0, 8), " 1\r\n 3\r\n");
+        std::vector<Segment> segs;
+        ASSERT_TRUE(VertexFiles::ParseSegments(Bytes("hatch.tmp"), segs));
+        const std::vector<Segment> want{{o, o, 0, o, e, 0}, {o, e, 0, e, e, 0}, {e, e, 0, e, o, 0},
+                                        {e, o, 0, o, o, 0}, {o, o, 0, o, e, 0}, {o + 250, o, 0, o + 250, e, 0},
+                                        {o + 500, o, 0, o + 500, e, 0}, {o + 750, o, 0, o + 750, e, 0},
+                                        {e, o, 0, e, e, 0}};
+        ASSERT_EQ(segs.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(segs[i].x1, want[i].x1) << i;
+            EXPECT_EQ(segs[i].y1, want[i].y1) << i;
+            EXPECT_EQ(segs[i].x2, want[i].x2) << i;
+            EXPECT_EQ(segs[i].y2, want[i].y2) << i;
+        }
+    }
+}
+
 TEST_F(VertexCommands, HatchWithoutSegmentsAnswersKindZeroAndLeavesNoFiles)
 {
     const struct {
