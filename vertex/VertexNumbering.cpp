@@ -10,6 +10,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -49,6 +50,9 @@ std::string LoadOrRaise(const QString& path)
     std::string bytes;
     if (!win32::FileExists(path) || !VertexFiles::LoadFile(path.toStdString(), bytes))
         throw rt::Error(53); // file not found
+    // The end-of-file byte of older editors ends the file, as the runtime's
+    // text input takes it.
+    bytes.resize(std::min(bytes.size(), bytes.find('\x1a')));
     return bytes;
 }
 

@@ -95,15 +95,11 @@ void VertexBorder(std::string& sel, int16_t& rl, float& status)
     int32_t n = 0;
     if (!RecordCount(sel, rl, n) || n == 0)
         return;
-    float xmin = 100000000, ymin = 100000000, xmax = -100000000, ymax = -100000000;
-    for (int32_t i = 1; i <= n; ++i) {
-        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        ReadEdge(sel, rl, n, i, x1, y1, x2, y2);
-        UpdateMinMax(x1, xmax, xmin);
-        UpdateMinMax(y1, ymax, ymin);
-        UpdateMinMax(x2, xmax, xmin);
-        UpdateMinMax(y2, ymax, ymin);
-    }
+    // Every vertex and its successor are the vertices themselves: their box,
+    // taken from the vertices' own values and not from fixed starting ones,
+    // which would hold it at a hundred million units for vertices beyond.
+    float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    VertexBounds(sel, rl, n, xmin, ymin, xmax, ymax);
     std::string out = PackSegment(xmin, ymin, 0, xmin, ymax, 0) + PackSegment(xmin, ymax, 0, xmax, ymax, 0) +
                       PackSegment(xmax, ymax, 0, xmax, ymin, 0) + PackSegment(xmax, ymin, 0, xmin, ymin, 0);
     status = 1;

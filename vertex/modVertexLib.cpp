@@ -121,11 +121,22 @@ void VertexBounds(const std::string& sel, int16_t rl, int32_t n, float& xmin, fl
 {
     xmin = ymin = 10000000;
     xmax = ymax = -10000000;
+    // Each side starts from the first value that is a number: fixed
+    // starting values would hold the box at ten million units for an
+    // outline lying wholly beyond them.
+    bool xSeen = false, ySeen = false;
+    auto widen = [](float v, bool& seen, float& max, float& min) {
+        if (!seen && !std::isnan(v)) {
+            max = min = v;
+            seen = true;
+        }
+        UpdateMinMax(v, max, min);
+    };
     for (int32_t i = 1; i <= n; ++i) {
         float x = 0, y = 0;
         ReadVertexXY(sel, rl, n, i, x, y);
-        UpdateMinMax(x, xmax, xmin);
-        UpdateMinMax(y, ymax, ymin);
+        widen(x, xSeen, xmax, xmin);
+        widen(y, ySeen, ymax, ymin);
     }
 }
 

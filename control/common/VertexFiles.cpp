@@ -87,12 +87,14 @@ std::string LineReader::Text()
 {
     if (AtEnd())
         throw rt::Error(kInputPastEnd);
-    size_t end = bytes_.find('\n', pos_);
-    const size_t next = end == std::string_view::npos ? bytes_.size() : end + 1;
+    // A line ends at CR LF, CR alone or LF alone, as the runtime's text
+    // input ends it.
+    size_t end = bytes_.find_first_of("\r\n", pos_);
     if (end == std::string_view::npos)
         end = bytes_.size();
-    if (end > pos_ && bytes_[end - 1] == '\r')
-        --end;
+    size_t next = end == bytes_.size() ? end : end + 1;
+    if (next < bytes_.size() && bytes_[end] == '\r' && bytes_[next] == '\n')
+        ++next;
     std::string line(bytes_.substr(pos_, end - pos_));
     pos_ = next;
     return line;

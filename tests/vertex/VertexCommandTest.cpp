@@ -262,6 +262,32 @@ TEST_F(VertexCommands, HatchWritesSegmentsIntoItsParameterFile)
     EXPECT_EQ(text.find("-0\r\n"), std::string::npos) << text;
 }
 
+// The box of the outline is its own wherever it lies, also beyond ten
+// million units from the origin on either side.
+TEST_F(VertexCommands, HatchBoxOfAnOutlineFarFromTheOrigin)
+{
+    for (const float o : {20000000.0f, -20001000.0f, 9999000.0f}) {
+        SCOPED_TRACE(o);
+        const float e = o + 1000;
+        WriteFile("hatch.tmp", VertexFiles::FormatHatch({250, 90, 1, 1, ""}));
+        ASSERT_TRUE(Run(511, Selection({{o, o}, {e, o}, {e, e}, {o, e}}), 8, Path("hatch.tmp")));
+        EXPECT_EQ(answer_.substr(0, 8), " 1\r\n 3\r\n");
+        std::vector<Segment> segs;
+        ASSERT_TRUE(VertexFiles::ParseSegments(Bytes("hatch.tmp"), segs));
+        const std::vector<Segment> want{{o, o, 0, o, e, 0}, {o, e, 0, e, e, 0}, {e, e, 0, e, o, 0},
+                                        {e, o, 0, o, o, 0}, {o, o, 0, o, e, 0}, {o + 250, o, 0, o + 250, e, 0},
+                                        {o + 500, o, 0, o + 500, e, 0}, {o + 750, o, 0, o + 750, e, 0},
+                                        {e, o, 0, e, e, 0}};
+        ASSERT_EQ(segs.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(segs[i].x1, want[i].x1) << i;
+            EXPECT_EQ(segs[i].y1, want[i].y1) << i;
+            EXPECT_EQ(segs[i].x2, want[i].x2) << i;
+            EXPECT_EQ(segs[i].y2, want[i].y2) << i;
+        }
+    }
+}
+
 TEST_F(VertexCommands, HatchWithoutSegmentsAnswersKindZeroAndLeavesNoFiles)
 {
     const struct {
@@ -553,6 +579,53 @@ TEST_F(VertexCommands, TheCountryNumberNamesTheLetterFileByItsUnsignedDigits)
         EXPECT_EQ(r[0].text, "Q");
         EXPECT_EQ(r[2].text, "S");
         fs::remove(Path(c.letterFile));
+    }
+}
+
+// The option files are text files of any line end: CR LF, CR alone or LF
+// alone end a line, as the runtime's text input ends them.
+TEST_F(VertexCommands, LetterFilesReadLinesEndedByCarriageReturnOrLineFeed)
+{
+    fs::create_directory(Path("optklo"));
+    for (const std::string e : {"\r\n", "\r", "\n"}) {
+        SCOPED_TRACE(e == "\r" ? "CR" : e == "\n" ? "LF" : "CR LF");
+        WriteFile("optklo/country.opt", "2" + e);
+        WriteFile("optklo/alpha2.opt", "XYZ" + e + "Area" + e + "1" + e);
+        ASSERT_TRUE(Run(519, kTriangle));
+        auto r = Output();
+        ASSERT_EQ(r.size(), 3u);
+        EXPECT_EQ(r[0].text, "X");
+        EXPECT_EQ(r[2].text, "Z");
+        ASSERT_TRUE(Run(520, kTriangle));
+        r = Output();
+        ASSERT_EQ(r.size(), 6u);
+        EXPECT_EQ(r[3].text, "X=3.0, Y=4.0, Z=5.0");
+        EXPECT_EQ(r[5].text.substr(0, 5), "Area=");
+    }
+}
+
+// The end-of-file byte of older editors ends an option file, as the
+// runtime's text input takes it: whatever follows it is not read.
+TEST_F(VertexCommands, LetterFilesEndAtTheEndOfFileByte)
+{
+    fs::create_directory(Path("optklo"));
+    const struct {
+        const char* country;
+        const char* letters;
+        const char* sides;
+    } cases[] = {{"2\x1a", "XYZ\r\nArea\r\n1\r\n", "X=3.0, Y=4.0, Z=5.0"},
+                 {"2\r\n", "XYZ\r\nArea\r\n1\x1a", "X=3.0, Y=4.0, Z=5.0"},
+                 {"2\r\n\x1a", "XYZ\r\nArea\r\n2\r\n\x1a\r\n", "X=3.00, Y=4.00, Z=5.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letters);
+        WriteFile("optklo/country.opt", c.country);
+        WriteFile("optklo/alpha2.opt", c.letters);
+        ASSERT_TRUE(Run(520, kTriangle));
+        EXPECT_EQ(answer_.substr(0, 8), " 1\r\n 5\r\n");
+        const auto r = Output();
+        ASSERT_EQ(r.size(), 6u);
+        EXPECT_EQ(r[0].text, "X");
+        EXPECT_EQ(r[3].text, c.sides);
     }
 }
 

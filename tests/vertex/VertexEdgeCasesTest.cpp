@@ -88,6 +88,13 @@ TEST(VertexEdges, BorderRadiateOfDegenerateAndClosedRings)
     VertexBorder(one, rl, status);
     EXPECT_EQ(status, 1);
     ExpectSegments(one, {{3, 4, 0, 3, 4, 0}, {3, 4, 0, 3, 4, 0}, {3, 4, 0, 3, 4, 0}, {3, 4, 0, 3, 4, 0}});
+    // Far beyond a hundred million units the border is still the vertices' own.
+    for (const auto& [x, y] : {std::pair{2e8f, -3e8f}, std::pair{-2e8f, 3e8f}}) {
+        std::string far = Selection({{x, y}});
+        VertexBorder(far, rl, status);
+        EXPECT_EQ(status, 1);
+        ExpectSegments(far, {{x, y, 0, x, y, 0}, {x, y, 0, x, y, 0}, {x, y, 0, x, y, 0}, {x, y, 0, x, y, 0}}, 0);
+    }
 
     std::string closed = Selection({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
     VertexRadiate(closed, rl, status);
