@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -80,10 +81,19 @@ public:
     {
         if (e->type() != QEvent::KeyRelease || !watched->isWidgetType()) return false;
         auto* ke = static_cast<QKeyEvent*>(e);
+        auto* widget = static_cast<QWidget*>(watched);
         // A key a child ignored travels up to its parents as the same event.
-        if (ke == last_ || ke->isAutoRepeat()) return false;
-        if (static_cast<QWidget*>(watched)->window() != window_) return false;
+        // The address alone does not tell: the next key's event is often
+        // built in the same place, so only a delivery to a parent of the
+        // widget that last had it is the same key.
+        if (ke == last_ && lastWidget_ && widget != lastWidget_ && widget->isAncestorOf(lastWidget_)) {
+            lastWidget_ = widget;
+            return false;
+        }
+        if (ke->isAutoRepeat()) return false;
+        if (widget->window() != window_) return false;
         last_ = ke;
+        lastWidget_ = widget;
         int code = 0;
         const int key = ke->key();
         if (key == Qt::Key_Delete) code = 46;
@@ -100,6 +110,7 @@ public:
 private:
     SX_kentrikh* window_;
     const QEvent* last_ = nullptr;
+    QPointer<QWidget> lastWidget_;
 };
 
 } // namespace

@@ -239,8 +239,11 @@ TEST_F(RuzaduEventsTest, EnterMovesOnAsTabAndDeleteErases)
         Qt::KeyboardModifiers modifiers;
         bool erases;
     };
+    // Each release is its own key, however the events are laid out in
+    // memory: the last one erases again after the others were routed.
     for (const Case& c : {Case{Qt::NoModifier, true}, Case{Qt::ShiftModifier, false},
-                          Case{Qt::ControlModifier, false}, Case{Qt::AltModifier, false}}) {
+                          Case{Qt::ControlModifier, false}, Case{Qt::AltModifier, false},
+                          Case{Qt::NoModifier, true}}) {
         rec.Clear();
         QTest::keyRelease(box, Qt::Key_Delete, c.modifiers);
         EXPECT_EQ(rec.Called("Command 23"), c.erases);
