@@ -272,6 +272,27 @@ QImage Placeholder(int widthTwips, int heightTwips)
     return img;
 }
 
+// The lines of a cell that came without ours, as a page read gives them:
+// a line one pixel wide is the thinnest line, as the page was written.
+rtf::Borders LinesOfCell(const QTextTableCellFormat& f)
+{
+    rtf::Borders b;
+    const auto side = [&](rtf::Border& out, int widthProperty, int styleProperty) {
+        if (!f.hasProperty(widthProperty) && !f.hasProperty(styleProperty)) return;
+        const double w = f.hasProperty(widthProperty) ? f.doubleProperty(widthProperty) : 1.0;
+        const int style = f.hasProperty(styleProperty) ? f.intProperty(styleProperty)
+                                                       : int(QTextFrameFormat::BorderStyle_Solid);
+        if (!(w > 0) || style == QTextFrameFormat::BorderStyle_None) return;
+        out.style = style == QTextFrameFormat::BorderStyle_Double ? rtf::Border::Double : rtf::Border::Single;
+        out.width = w <= 1.0 ? 0 : std::min(Twips(w), 1440);
+    };
+    side(b.left, QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle);
+    side(b.top, QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle);
+    side(b.right, QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle);
+    side(b.bottom, QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle);
+    return b;
+}
+
 QTextTableCellFormat CellFormatOf(const rtf::Cell& cell, const rtf::Row& row, bool firstInRow)
 {
     QTextTableCellFormat f;
@@ -769,6 +790,7 @@ struct ModelBuilder {
                 cell.rightEdge = f.hasProperty(kCellEdge) ? f.intProperty(kCellEdge) : edge;
                 edge = cell.rightEdge;
                 if (f.hasProperty(kCellBorders)) cell.borders = DecodeBorders(f.property(kCellBorders));
+                else cell.borders = LinesOfCell(f.toTableCellFormat());
                 if (f.background().style() != Qt::NoBrush) {
                     const QColor q = f.background().color();
                     cell.shading = rtf::Color{uint8_t(q.red()), uint8_t(q.green()), uint8_t(q.blue())};

@@ -97,13 +97,15 @@ QString WithJustifyAttributes(const QString& html)
     return out;
 }
 
-// QTextDocument's HTML takes the lengths of margins and indents in pixels
-// only and drops them in points, the unit our pages are written in: those
-// become the pixels of the same length (a pixel being 15 twips, 3/4 point).
+// QTextDocument's HTML takes the lengths of margins, indents and cell lines
+// in pixels only and drops them in points, the unit our pages are written
+// in: those become the pixels of the same length (a pixel being 15 twips,
+// 3/4 point).
 QString WithPixelIndents(const QString& html)
 {
     static const QRegularExpression declaration(
-        QStringLiteral("\\b(margin(?:-top|-right|-bottom|-left)?|text-indent)(\\s*:\\s*)([^;\"}]*)"),
+        QStringLiteral("\\b(margin(?:-top|-right|-bottom|-left)?|text-indent|border(?:-top|-right|-bottom|-left)?)"
+                       "(\\s*:\\s*)([^;\"}]*)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression points(QStringLiteral("(-?\\d+(?:\\.\\d+)?)pt\\b"));
     QString out;

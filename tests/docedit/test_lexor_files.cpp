@@ -205,6 +205,48 @@ TEST_F(LexorTest, APageWithATableOpensWithTheLinesAroundItAsTheyWere)
     EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
 }
 
+// The lines of a table's cells come back from a page the editor saved,
+// whether the page carries its styles on the cells or in its head: a table
+// saved as HTML and opened again keeps its grid (a page's line widths are
+// read in whole pixels, 15 twips, so the widths here are whole pixels).
+TEST_F(LexorTest, TheLinesOfTableCellsComeBackFromAnHtmlPage)
+{
+    WriteFile("lines.rtf", "{\\rtf1\\ansi\\ansicpg1253 \\trowd\\clbrdrl\\brdrs\\clbrdrt\\brdrs\\clbrdrr\\brdrs\\clbrdrb\\brdrs"
+                           "\\cellx2000\\clbrdrt\\brdrdb\\brdrw60\\clbrdrb\\brdrs\\brdrw30\\cellx4000\\cellx6000"
+                           "\\pard\\intbl \\'e1\\cell\\pard\\intbl \\'e2\\cell\\pard\\intbl \\'e3\\cell\\row \\pard \\par}");
+    Start(Path("lines.rtf"));
+    const auto cells = [](const forms::TextEditor& t) {
+        std::vector<rtf::Borders> out;
+        for (const rtf::Block& b : t.Document().blocks)
+            if (const auto* table = std::get_if<rtf::Table>(&b))
+                for (const rtf::Row& r : table->rows)
+                    for (const rtf::Cell& c : r.cells) out.push_back(c.borders);
+        return out;
+    };
+    const std::vector<rtf::Borders> lines = cells(Text());
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines[0].left.style, rtf::Border::Single);
+    for (int mode : {0, 1}) {
+        Text().SetLoadSaveAttribute(9, rt::Variant(mode));
+        const QString name = QStringLiteral("lines%1.htm").arg(mode);
+        lexor::FILE::ExportDocumentTo(Path(name));
+        frmMDIChild* w = lexor::FILE::OpenDocument(Path(name));
+        ASSERT_NE(w, nullptr);
+        const std::vector<rtf::Borders> back = cells(*w->TXTextControl1);
+        ASSERT_EQ(back.size(), lines.size()) << mode;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::pair<const rtf::Border*, const rtf::Border*> sides[] = {
+                {&back[i].left, &lines[i].left}, {&back[i].top, &lines[i].top},
+                {&back[i].right, &lines[i].right}, {&back[i].bottom, &lines[i].bottom}};
+            for (const auto& [got, want] : sides) {
+                EXPECT_EQ(got->style, want->style) << mode << " cell " << i;
+                EXPECT_EQ(got->width, want->width) << mode << " cell " << i;
+            }
+        }
+        frame->Area()->setActiveSubWindow(frame->Area()->subWindowList().front());
+    }
+}
+
 // A page may nest tables deeper than a document holds them (eight levels):
 // the deeper tables' texts open as paragraphs of the deepest cell, in their
 // order (the text model takes any depth apart, see the HTML tests).
