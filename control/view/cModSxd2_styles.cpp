@@ -200,11 +200,12 @@ void cModSxd2::DxfStyles(int16_t dxffl)
             line(s);
         line("     " + std::to_string(LtypeElementCount[si]));
         float total = 0;
-        for (int16_t j = 1; j <= LtypeElementCount[si]; ++j)
+        // A style may hold 32,767 elements: the counters are wider than the count.
+        for (int32_t j = 1; j <= LtypeElementCount[si]; ++j)
             total += std::fabs(LtypeElements(i, j) * LtypeScale);
         line("  40");
         line(PrgRest::RealToText(total));
-        for (int16_t j = 1; j <= LtypeElementCount[si]; ++j) {
+        for (int32_t j = 1; j <= LtypeElementCount[si]; ++j) {
             line("  49");
             line(PrgRest::RealToText(LtypeElements(i, j) * LtypeScale));
         }
@@ -258,7 +259,7 @@ void cModSxd2::LayPattern(int16_t s, double n, float half, const std::function<v
             piece(half);
             continue;
         }
-        for (int16_t j = 1; j <= LtypeElementCount[static_cast<size_t>(s)]; ++j)
+        for (int32_t j = 1; j <= LtypeElementCount[static_cast<size_t>(s)]; ++j)
             piece(LtypeElements(s, j) * LtypeScale);
     }
 }

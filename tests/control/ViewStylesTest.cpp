@@ -195,6 +195,41 @@ TEST_F(Styles, TheDxfLineTypeTable)
     EXPECT_EQ(text.substr(text.size() - 13), "  0\r\nENDTAB\r\n");
 }
 
+// A style of 32,767 elements, the most its count can say, is walked and
+// written whole.
+TEST_F(Styles, AStyleOfTheMostElementsACountCanSay)
+{
+    std::string elements = "1";
+    for (int i = 1; i < 32767; ++i)
+        elements += ",1";
+    WriteAll(options.filePath("ltype.opt"), "1\r\n32767\r\nLONG\r\n" + elements + "\r\n");
+    s2->GetLtype();
+    ASSERT_EQ(s2->LtypeCount, 1);
+    ASSERT_EQ(s2->LtypeElementCount[1], 32767);
+    s2->SetLtypeScale(1, 0);
+
+    size_t pieces = 0;
+    ASSERT_TRUE(s2->DashWalk(1, 0, 0, 40000, 0, 80, [&](float, float, float, float) { ++pieces; }));
+    EXPECT_EQ(pieces, 32769u); // half the rest at each end, one pattern between
+
+    const std::string path = options.filePath("out.dxf").toStdString();
+    int16_t f = 0, err = 0;
+    LibFileIO::GetFreeFile(f);
+    LibFileIO::OpenBinary(1, path, f, err, 0);
+    ASSERT_EQ(err, 0);
+    s2->DxfStyles(f);
+    LibFileIO::CloseFile(f);
+    const std::string text = ReadAll(path);
+    EXPECT_NE(text.find("LONG\r\n  70\r\n     0\r\n  3\r\n\r\n  72\r\n     65\r\n  73\r\n     32767\r\n"
+                        "  40\r\n32767\r\n  49\r\n1.0000000\r\n"),
+              std::string::npos);
+    size_t dashes = 0;
+    for (size_t at = text.find("  49\r\n"); at != std::string::npos; at = text.find("  49\r\n", at + 1))
+        ++dashes;
+    EXPECT_EQ(dashes, 32767u);
+    EXPECT_EQ(text.substr(text.size() - 13), "  0\r\nENDTAB\r\n");
+}
+
 TEST(RealToText, DxfNumbers)
 {
     EXPECT_EQ(PrgRest::RealToText(0), "0.0");
