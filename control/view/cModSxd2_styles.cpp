@@ -109,6 +109,13 @@ void cModSxd2::GetLtype()
             lengths[i] += std::fabs(v);
             from = comma + 1;
         }
+        // More elements than a count can say give the style none, as the
+        // settings store reads such a text; kept, they would wrap the count
+        // and size the element table by one line.
+        if (rows[i].size() > 32767) {
+            rows[i].clear();
+            lengths[i] = 0;
+        }
         columns = std::max(columns, rows[i].size()); // a longer line grows the table
     }
     LtypeCount = static_cast<int16_t>(count);

@@ -230,6 +230,28 @@ TEST_F(Styles, AStyleOfTheMostElementsACountCanSay)
     EXPECT_EQ(text.substr(text.size() - 13), "  0\r\nENDTAB\r\n");
 }
 
+// A line of more elements than a count can say gives its style none, as
+// the settings store reads such a text: the style draws solid, and the
+// element table is never sized by it.
+TEST_F(Styles, ALineOfMoreElementsThanACountCanSayGivesNone)
+{
+    for (const int elements : {32768, 65537}) {
+        std::string line = "1";
+        for (int i = 1; i < elements; ++i)
+            line += ",1";
+        WriteAll(options.filePath("ltype.opt"), "2\r\n2\r\nLONG\r\n" + line + "\r\nDASHED\r\n0.5,-0.25\r\n");
+        s2->GetLtype();
+        ASSERT_EQ(s2->LtypeCount, 2) << elements;
+        EXPECT_EQ(s2->LtypeElementCount[1], 0) << elements;
+        EXPECT_EQ(s2->LtypeLength[1], 0.0f) << elements;
+        EXPECT_EQ(s2->LtypeElements.ColsUpper(), 2) << elements;
+        EXPECT_EQ(s2->LtypeElementCount[2], 2) << elements;
+        EXPECT_FLOAT_EQ(s2->LtypeLength[2], 0.75f) << elements;
+        s2->SetLtypeScale(1, 0);
+        EXPECT_FALSE(s2->DashWalk(1, 0, 0, 100000, 0, 80000, [](float, float, float, float) {})) << elements;
+    }
+}
+
 TEST(RealToText, DxfNumbers)
 {
     EXPECT_EQ(PrgRest::RealToText(0), "0.0");
