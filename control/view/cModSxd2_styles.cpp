@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -103,8 +104,12 @@ void cModSxd2::GetLtype()
         elements += ',';
         size_t from = 0;
         for (size_t comma = elements.find(','); comma != std::string::npos; comma = elements.find(',', from)) {
-            const float v = static_cast<float>(rt::Val(QString::fromLatin1(elements.data() + from,
-                                                                         static_cast<qsizetype>(comma - from))));
+            const double d = rt::Val(QString::fromLatin1(elements.data() + from, static_cast<qsizetype>(comma - from)));
+            // A number no Single holds reads as 0, as the settings store reads
+            // it: an endless element would leave no length to lay and write
+            // no number into the DXF table.
+            const float v = std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max() ? static_cast<float>(d)
+                                                                                                : 0.0f;
             rows[i].push_back(v);
             lengths[i] += std::fabs(v);
             from = comma + 1;

@@ -83,6 +83,20 @@ TEST_F(Styles, NamesAreTrimmedAndUpperCasedAndATrailingCommaAddsADot)
     EXPECT_GE(s2->LtypeElements.ColsUpper(), 3);
 }
 
+// An element no Single holds reads as 0, as the settings store reads it:
+// the pattern keeps a finite length.
+TEST_F(Styles, AnElementNoSingleHoldsIsADot)
+{
+    for (const char* big : {"1e39", "-1e300", "1e999"}) {
+        WriteAll(options.filePath("ltype.opt"), std::string("1\r\n2\r\nBIG\r\n") + big + ",-0.25\r\n");
+        s2->GetLtype();
+        ASSERT_EQ(s2->LtypeCount, 1) << big;
+        ASSERT_EQ(s2->LtypeElementCount[1], 2) << big;
+        EXPECT_EQ(s2->LtypeElements(1, 1), 0.0f) << big;
+        EXPECT_EQ(s2->LtypeLength[1], 0.25f) << big;
+    }
+}
+
 TEST_F(Styles, BadCountsOrACutFileLoadNothing)
 {
     for (const std::string& text : {std::string("abc\r\n2\r\nA\r\n1,-1\r\n"), std::string("300\r\n2\r\n"),
