@@ -439,14 +439,15 @@ void cKeloProp::RefreshLineStylesData()
         std::string upper;
         const int16_t k = PrgRest::ParseLineStyle(text, upper, rows[i]);
         data.dashCounts[i] = k;
-        for (int16_t j = 1; j <= k; ++j)
+        // k may be 32,767: a counter of the count's own width would wrap.
+        for (int32_t j = 1; j <= k; ++j)
             data.totals[i] += std::fabs(rows[i][static_cast<size_t>(j)]);
         columns = std::max(columns, k);
     }
     data.columns = columns;
     data.dashes = LibMath::Matrix(data.n, columns);
     for (size_t i = 1; i <= n; ++i)
-        for (int16_t j = 1; j <= data.dashCounts[i]; ++j)
+        for (int32_t j = 1; j <= data.dashCounts[i]; ++j)
             data.dashes(static_cast<int32_t>(i), j) = rows[i][static_cast<size_t>(j)];
     if (KeloEngine* engine = TableEngineOf(parts_))
         engine->SetLineStylesData(data);

@@ -196,6 +196,10 @@ bool cKelo::SelectItems(LongArr& Handles, int32_t ItemType)
             ok = nav_->SelectItems(HandlesOf(Handles), ItemType);
         shell_->UpdateMousePointer();
         shell_->EraseEngineArrays();
+        // A change made just before, not yet reported, is reported by the
+        // pump above, and its cancel drops the selection just made: the
+        // answer is whether the items are still the selection.
+        ok = ok && instance_->Store().HasSelectStr();
     });
     return ok;
 }

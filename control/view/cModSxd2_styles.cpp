@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -103,11 +104,22 @@ void cModSxd2::GetLtype()
         elements += ',';
         size_t from = 0;
         for (size_t comma = elements.find(','); comma != std::string::npos; comma = elements.find(',', from)) {
-            const float v = static_cast<float>(rt::Val(QString::fromLatin1(elements.data() + from,
-                                                                         static_cast<qsizetype>(comma - from))));
+            const double d = rt::Val(QString::fromLatin1(elements.data() + from, static_cast<qsizetype>(comma - from)));
+            // A number no Single holds reads as 0, as the settings store reads
+            // it: an endless element would leave no length to lay and write
+            // no number into the DXF table.
+            const float v = std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max() ? static_cast<float>(d)
+                                                                                                : 0.0f;
             rows[i].push_back(v);
             lengths[i] += std::fabs(v);
             from = comma + 1;
+        }
+        // More elements than a count can say give the style none, as the
+        // settings store reads such a text; kept, they would wrap the count
+        // and size the element table by one line.
+        if (rows[i].size() > 32767) {
+            rows[i].clear();
+            lengths[i] = 0;
         }
         columns = std::max(columns, rows[i].size()); // a longer line grows the table
     }
@@ -200,11 +212,12 @@ void cModSxd2::DxfStyles(int16_t dxffl)
             line(s);
         line("     " + std::to_string(LtypeElementCount[si]));
         float total = 0;
-        for (int16_t j = 1; j <= LtypeElementCount[si]; ++j)
+        // A style may hold 32,767 elements: the counters are wider than the count.
+        for (int32_t j = 1; j <= LtypeElementCount[si]; ++j)
             total += std::fabs(LtypeElements(i, j) * LtypeScale);
         line("  40");
         line(PrgRest::RealToText(total));
-        for (int16_t j = 1; j <= LtypeElementCount[si]; ++j) {
+        for (int32_t j = 1; j <= LtypeElementCount[si]; ++j) {
             line("  49");
             line(PrgRest::RealToText(LtypeElements(i, j) * LtypeScale));
         }
@@ -258,7 +271,7 @@ void cModSxd2::LayPattern(int16_t s, double n, float half, const std::function<v
             piece(half);
             continue;
         }
-        for (int16_t j = 1; j <= LtypeElementCount[static_cast<size_t>(s)]; ++j)
+        for (int32_t j = 1; j <= LtypeElementCount[static_cast<size_t>(s)]; ++j)
             piece(LtypeElements(s, j) * LtypeScale);
     }
 }

@@ -1721,3 +1721,41 @@ TEST(InterpPublicEdges, AreaWithACornerThatIsNoNumberCannotBeLookedAt)
     EXPECT_EQ(c.k.GetHandlesUnderArea(all, -inf, -inf, inf, inf), 2);
     EXPECT_EQ(all, (cKelo::LongArr{0, a, b}));
 }
+
+// Items just changed in the same handler, before the host's timer ran:
+// the change reported by SelectItems' own closing pump cancels, and the
+// selection made a moment before is gone. SelectItems answers what is
+// there: True only with the items selected.
+TEST(InterpPublicEdges, SelectItemsRightAfterAChangeAnswersWhatIsSelected)
+{
+    struct Case {
+        const char* name;
+        std::function<int32_t(EdgesControl&, int32_t)> change;
+        bool selects; // the change was reported before SelectItems ran
+    };
+    const std::vector<Case> cases = {
+        {"colour, reported by its own pump", [](EdgesControl& c, int32_t h) {
+             cKelo::LongArr a{0, h};
+             return c.k.ChangeColor(a, 5) ? a[1] : 0;
+         }, true},
+        {"block, not yet reported", [](EdgesControl& c, int32_t h) {
+             c.BlockFolder();
+             cKelo::LongArr a{0, h};
+             return c.k.CreateBlock(a, "B", 0, 0) ? c.k.LastHandle() : 0;
+         }, false},
+    };
+    for (const auto& [name, change, selects] : cases) {
+        EdgesControl c;
+        const int32_t h = change(c, c.Line(0, 0, 10, 10));
+        ASSERT_NE(h, 0) << name;
+        cKelo::LongArr one{0, h};
+        EXPECT_EQ(c.k.SelectItems(one), selects) << name;
+        cKelo::LongArr selected;
+        EXPECT_EQ(c.k.isSelected(), selects) << name;
+        EXPECT_EQ(c.k.GetSelectedHandlesArr(selected), selects ? 1 : 0) << name;
+        // Once the change is reported, the same call selects.
+        ASSERT_TRUE(c.k.SelectItems(one)) << name;
+        EXPECT_EQ(c.k.GetSelectedHandlesArr(selected), 1) << name;
+        EXPECT_EQ(selected, (cKelo::LongArr{0, h})) << name;
+    }
+}

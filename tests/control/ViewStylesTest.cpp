@@ -83,6 +83,20 @@ TEST_F(Styles, NamesAreTrimmedAndUpperCasedAndATrailingCommaAddsADot)
     EXPECT_GE(s2->LtypeElements.ColsUpper(), 3);
 }
 
+// An element no Single holds reads as 0, as the settings store reads it:
+// the pattern keeps a finite length.
+TEST_F(Styles, AnElementNoSingleHoldsIsADot)
+{
+    for (const char* big : {"1e39", "-1e300", "1e999"}) {
+        WriteAll(options.filePath("ltype.opt"), std::string("1\r\n2\r\nBIG\r\n") + big + ",-0.25\r\n");
+        s2->GetLtype();
+        ASSERT_EQ(s2->LtypeCount, 1) << big;
+        ASSERT_EQ(s2->LtypeElementCount[1], 2) << big;
+        EXPECT_EQ(s2->LtypeElements(1, 1), 0.0f) << big;
+        EXPECT_EQ(s2->LtypeLength[1], 0.25f) << big;
+    }
+}
+
 TEST_F(Styles, BadCountsOrACutFileLoadNothing)
 {
     for (const std::string& text : {std::string("abc\r\n2\r\nA\r\n1,-1\r\n"), std::string("300\r\n2\r\n"),
@@ -193,6 +207,63 @@ TEST_F(Styles, TheDxfLineTypeTable)
                         "0.2500000\r\n  49\r\n0.0\r\n  49\r\n-0.2500000\r\n"),
               std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 13), "  0\r\nENDTAB\r\n");
+}
+
+// A style of 32,767 elements, the most its count can say, is walked and
+// written whole.
+TEST_F(Styles, AStyleOfTheMostElementsACountCanSay)
+{
+    std::string elements = "1";
+    for (int i = 1; i < 32767; ++i)
+        elements += ",1";
+    WriteAll(options.filePath("ltype.opt"), "1\r\n32767\r\nLONG\r\n" + elements + "\r\n");
+    s2->GetLtype();
+    ASSERT_EQ(s2->LtypeCount, 1);
+    ASSERT_EQ(s2->LtypeElementCount[1], 32767);
+    s2->SetLtypeScale(1, 0);
+
+    size_t pieces = 0;
+    ASSERT_TRUE(s2->DashWalk(1, 0, 0, 40000, 0, 80, [&](float, float, float, float) { ++pieces; }));
+    EXPECT_EQ(pieces, 32769u); // half the rest at each end, one pattern between
+
+    const std::string path = options.filePath("out.dxf").toStdString();
+    int16_t f = 0, err = 0;
+    LibFileIO::GetFreeFile(f);
+    LibFileIO::OpenBinary(1, path, f, err, 0);
+    ASSERT_EQ(err, 0);
+    s2->DxfStyles(f);
+    LibFileIO::CloseFile(f);
+    const std::string text = ReadAll(path);
+    EXPECT_NE(text.find("LONG\r\n  70\r\n     0\r\n  3\r\n\r\n  72\r\n     65\r\n  73\r\n     32767\r\n"
+                        "  40\r\n32767\r\n  49\r\n1.0000000\r\n"),
+              std::string::npos);
+    size_t dashes = 0;
+    for (size_t at = text.find("  49\r\n"); at != std::string::npos; at = text.find("  49\r\n", at + 1))
+        ++dashes;
+    EXPECT_EQ(dashes, 32767u);
+    EXPECT_EQ(text.substr(text.size() - 13), "  0\r\nENDTAB\r\n");
+}
+
+// A line of more elements than a count can say gives its style none, as
+// the settings store reads such a text: the style draws solid, and the
+// element table is never sized by it.
+TEST_F(Styles, ALineOfMoreElementsThanACountCanSayGivesNone)
+{
+    for (const int elements : {32768, 65537}) {
+        std::string line = "1";
+        for (int i = 1; i < elements; ++i)
+            line += ",1";
+        WriteAll(options.filePath("ltype.opt"), "2\r\n2\r\nLONG\r\n" + line + "\r\nDASHED\r\n0.5,-0.25\r\n");
+        s2->GetLtype();
+        ASSERT_EQ(s2->LtypeCount, 2) << elements;
+        EXPECT_EQ(s2->LtypeElementCount[1], 0) << elements;
+        EXPECT_EQ(s2->LtypeLength[1], 0.0f) << elements;
+        EXPECT_EQ(s2->LtypeElements.ColsUpper(), 2) << elements;
+        EXPECT_EQ(s2->LtypeElementCount[2], 2) << elements;
+        EXPECT_FLOAT_EQ(s2->LtypeLength[2], 0.75f) << elements;
+        s2->SetLtypeScale(1, 0);
+        EXPECT_FALSE(s2->DashWalk(1, 0, 0, 100000, 0, 80000, [](float, float, float, float) {})) << elements;
+    }
 }
 
 TEST(RealToText, DxfNumbers)

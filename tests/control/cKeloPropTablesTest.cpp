@@ -210,6 +210,26 @@ TEST(cKeloPropLineStyles, TableAndEngineTables)
     EXPECT_EQ(p.GetLineStyle(8), "DIVIDE, 0.5, -0.25, 0, -0.25, 0, -0.25");
 }
 
+// A dash count is the largest a count can say: every value of a style
+// with 32,767 of them reaches the engine's tables.
+TEST(cKeloPropLineStyles, TheMostDashValuesACountCanSay)
+{
+    TestInstance k;
+    std::string text = "LONG";
+    for (int i = 1; i < 32767; ++i)
+        text += ",1";
+    text += ",-2";
+    ASSERT_TRUE(k.prop->SetLineStyles({"", "A, 1", text}));
+    const LineStylesData_t& d = k.engine.lineStyles;
+    ASSERT_EQ(d.n, 2);
+    EXPECT_EQ(d.columns, 32767);
+    EXPECT_EQ(d.dashCounts[2], 32767);
+    EXPECT_EQ(d.totals[2], 32768.0f);
+    EXPECT_EQ(d.dashes(2, 32766), 1.0f);
+    EXPECT_EQ(d.dashes(2, 32767), -2.0f);
+    EXPECT_EQ(d.dashCounts[1], 1);
+}
+
 TEST(cKeloPropPayloads, LineStyles)
 {
     TestInstance k;
