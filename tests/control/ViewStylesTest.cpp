@@ -38,6 +38,20 @@ const std::string ResourcePath = std::string(TAV_SOURCE_DIR) + "/resources/optkl
 
 struct Styles : PaintView {
     void UseResource() { WriteAll(options.filePath("lType.OPT"), ReadAll(ResourcePath)); }
+    // The line-type table DxfStyles writes into a file of its own; empty
+    // when the file cannot be opened.
+    std::string DxfTable()
+    {
+        const std::string path = options.filePath("out.dxf").toStdString();
+        int16_t f = 0, err = 0;
+        LibFileIO::GetFreeFile(f);
+        LibFileIO::OpenBinary(1, path, f, err, 0);
+        if (err != 0)
+            return {};
+        s2->DxfStyles(f);
+        LibFileIO::CloseFile(f);
+        return ReadAll(path);
+    }
 };
 
 } // namespace
@@ -184,15 +198,9 @@ TEST_F(Styles, TheDxfLineTypeTable)
 {
     UseResource();
     s2->SetLtypeScale(1, 0);
-    const std::string path = options.filePath("out.dxf").toStdString();
-    int16_t f = 0, err = 0;
-    LibFileIO::GetFreeFile(f);
-    LibFileIO::OpenBinary(1, path, f, err, 0);
-    ASSERT_EQ(err, 0);
-    s2->DxfStyles(f);
-    s2->DxfStyles(0);
-    LibFileIO::CloseFile(f);
-    const std::string text = ReadAll(path);
+    const std::string text = DxfTable();
+    ASSERT_FALSE(text.empty());
+    s2->DxfStyles(0); // no file: nothing written, nothing raised
     EXPECT_EQ(text.substr(0, 42), "  0\r\nTABLE\r\n  2\r\nLTYPE\r\n 70\r\n    25\r\n  0\r\n");
     EXPECT_NE(text.find("  2\r\nCONTINUOUS\r\n  70\r\n    0\r\n  3\r\nSolid line\r\n  72\r\n    65\r\n  73\r\n"
                         "    0\r\n  40\r\n 0.0\r\n"),
@@ -226,14 +234,8 @@ TEST_F(Styles, AStyleOfTheMostElementsACountCanSay)
     ASSERT_TRUE(s2->DashWalk(1, 0, 0, 40000, 0, 80, [&](float, float, float, float) { ++pieces; }));
     EXPECT_EQ(pieces, 32769u); // half the rest at each end, one pattern between
 
-    const std::string path = options.filePath("out.dxf").toStdString();
-    int16_t f = 0, err = 0;
-    LibFileIO::GetFreeFile(f);
-    LibFileIO::OpenBinary(1, path, f, err, 0);
-    ASSERT_EQ(err, 0);
-    s2->DxfStyles(f);
-    LibFileIO::CloseFile(f);
-    const std::string text = ReadAll(path);
+    const std::string text = DxfTable();
+    ASSERT_FALSE(text.empty());
     EXPECT_NE(text.find("LONG\r\n  70\r\n     0\r\n  3\r\n\r\n  72\r\n     65\r\n  73\r\n     32767\r\n"
                         "  40\r\n32767\r\n  49\r\n1.0000000\r\n"),
               std::string::npos);

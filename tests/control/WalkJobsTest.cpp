@@ -107,6 +107,18 @@ struct WalkJobs : ::testing::Test {
         s->Builder.AddString(body);
         return s->WriteSxdObject();
     }
+    // A damaged drawing of two lines (1, 2)–(3, 4): the first point of the
+    // first and the second point of the second are `bad`.
+    bool TwoLinesWithABadPoint(float bad)
+    {
+        s->ResetSxdData();
+        if (!Line(1) || !Line(2))
+            return false;
+        const std::string b = LibMath::PackSingles4(LibMath::Settings{}, bad, 0, 0, 0).substr(0, 4);
+        std::copy(b.begin(), b.end(), s->sxdarr.begin() + 1 + 24 - 1);  // x1 of the first line
+        std::copy(b.begin(), b.end(), s->sxdarr.begin() + 51 + 24 + 16); // y2 of the second
+        return true;
+    }
     std::string Saved(const std::string& name = "plan")
     {
         int16_t ok = 0;
@@ -455,18 +467,10 @@ TEST_F(WalkJobs, TheExtentsWalkIgnoresSegmentsWithoutCoordinatesAndDrawsNothing)
 
 TEST_F(WalkJobs, TheExtentsWalkLeavesOutPointsThatAreNoNumber)
 {
-    // A damaged drawing: the first point of the first line and the second
-    // point of the second are no number or infinite.
-    const LibMath::Settings ieee{};
     for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity()}) {
         SCOPED_TRACE(bad);
-        s->ResetSxdData();
-        ASSERT_TRUE(Line(1));
-        ASSERT_TRUE(Line(2));
-        const std::string b = LibMath::PackSingles4(ieee, bad, 0, 0, 0).substr(0, 4);
-        std::copy(b.begin(), b.end(), s->sxdarr.begin() + 1 + 24 - 1);      // x1 of the first line
-        std::copy(b.begin(), b.end(), s->sxdarr.begin() + 51 + 24 + 16); // y2 of the second
+        ASSERT_TRUE(TwoLinesWithABadPoint(bad));
         s->ExtentsOn = 1;
         s->ShowObjects(0);
         s->ExtentsOn = 0;
@@ -476,16 +480,10 @@ TEST_F(WalkJobs, TheExtentsWalkLeavesOutPointsThatAreNoNumber)
 
 TEST_F(WalkJobs, TheSelectionsBoundsLeaveOutPointsThatAreNoNumber)
 {
-    const LibMath::Settings ieee{};
     for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity()}) {
         SCOPED_TRACE(bad);
-        s->ResetSxdData();
-        ASSERT_TRUE(Line(1));
-        ASSERT_TRUE(Line(2));
-        const std::string b = LibMath::PackSingles4(ieee, bad, 0, 0, 0).substr(0, 4);
-        std::copy(b.begin(), b.end(), s->sxdarr.begin() + 1 + 24 - 1);  // x1 of the first line
-        std::copy(b.begin(), b.end(), s->sxdarr.begin() + 51 + 24 + 16); // y2 of the second
+        ASSERT_TRUE(TwoLinesWithABadPoint(bad));
         s->ShowObjects(0); // the first walk after the load resets the marks
         At(6) = 1;
         At(51 + 6) = 1;

@@ -1323,6 +1323,23 @@ TEST(PrintLayout, DefinedTableScaledToThePaperAndMovedWholeToTheNextPage)
     EXPECT_GT(one[0].rect.height(), 400);
 }
 
+namespace {
+
+// The one-line paragraphs a page of the default layout holds.
+int LinesOnAPage()
+{
+    print::Layout probe;
+    probe.StartDoc();
+    int n = 0;
+    while (probe.PageCount() == 1) {
+        probe.Paragraph(QStringLiteral("γραμμή"));
+        ++n;
+    }
+    return n - 1;
+}
+
+} // namespace
+
 // Blank lines that run past the foot begin the next page; a new page asked
 // for right after them starts no further one, so a text that fills its last
 // page leaves no blank sheet behind it. A new page asked for on a page that
@@ -1330,17 +1347,7 @@ TEST(PrintLayout, DefinedTableScaledToThePaperAndMovedWholeToTheNextPage)
 TEST(PrintLayout, ANewPageAfterBlankLinesPastTheFootAddsNoBlankPage)
 {
     testsupport::App();
-    const auto linesOnAPage = [] {
-        print::Layout probe;
-        probe.StartDoc();
-        int n = 0;
-        while (probe.PageCount() == 1) {
-            probe.Paragraph(QStringLiteral("γραμμή"));
-            ++n;
-        }
-        return n - 1;
-    };
-    const int full = linesOnAPage();
+    const int full = LinesOnAPage();
     ASSERT_GT(full, 10);
     const struct {
         const char* name;
@@ -1392,17 +1399,7 @@ TEST(PrintLayout, ANewPageAfterBlankLinesPastTheFootAddsNoBlankPage)
 TEST(PrintLayout, BlankLinesPastTheFootAtTheEndAddNoBlankSheet)
 {
     testsupport::App();
-    const auto linesOnAPage = [] {
-        print::Layout probe;
-        probe.StartDoc();
-        int n = 0;
-        while (probe.PageCount() == 1) {
-            probe.Paragraph(QStringLiteral("γραμμή"));
-            ++n;
-        }
-        return n - 1;
-    };
-    const int full = linesOnAPage();
+    const int full = LinesOnAPage();
     ASSERT_GT(full, 10);
     const struct {
         const char* name;
