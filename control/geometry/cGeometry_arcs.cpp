@@ -57,7 +57,9 @@ int16_t cGeometry::CircleCircleIntersection(const GeoArc& A1, const GeoArc& A2, 
     const double x1 = A1.Center.X, y1 = A1.Center.Y, x2 = A2.Center.X, y2 = A2.Center.Y;
     const double r1 = A1.Radius, r2 = A2.Radius;
     const double d = std::hypot(x2 - x1, y2 - y1);
-    if (d == 0 || r1 + r2 < d || d + r2 < r1 || d + r1 < r2 || !std::isfinite(d))
+    // A radius that is not a number fails every comparison below and would
+    // give points that are not numbers either.
+    if (d == 0 || r1 + r2 < d || d + r2 < r1 || d + r1 < r2 || !std::isfinite(d) || !std::isfinite(r1 + r2))
         return -1;
     const double a = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
     const double h = std::sqrt(std::max(0.0, r1 * r1 - a * a));

@@ -103,6 +103,10 @@ void cGeometry::FilletTwoLines(GeoBlock& set, GeoEntityRef& first, int16_t& firs
     // start and end at the corner, a whole circle).
     if (std::fabs(sine) < 1e-6 || std::fabs(std::cos(h * kPi / 180)) < 1e-6)
         return;
+    // A radius that is not a number, or infinite, has no centre: the lines
+    // would take ends that are not numbers.
+    if (!std::isfinite(radius))
+        return;
     const float d = static_cast<float>(radius / sine);
     GeoArc arc;
     PolarPointFromXY(a1 + h, x, y, d, arc.Center);

@@ -36,13 +36,16 @@ int16_t cGeometry::LineArcIntersection(const GeoLine& L, const GeoArc& A, std::v
     const float slope = SlopeOfLine(T);
     // A line steeper than 45 degrees is solved on its mirror image (x and y
     // exchanged): in 4-byte reals a slope near infinity loses the crossings.
-    const bool steep = std::fabs(double(T.P2.Y) - T.P1.Y) > std::fabs(double(T.P2.X) - T.P1.X);
+    // A line of one point has the vertical slope: it is the vertical line
+    // through that point, level in the mirror image.
+    const bool steep =
+        std::fabs(double(T.P2.Y) - T.P1.Y) > std::fabs(double(T.P2.X) - T.P1.X) || T.P1.X == T.P2.X;
     GeoLine S = T;
     if (steep) {
         std::swap(S.P1.X, S.P1.Y);
         std::swap(S.P2.X, S.P2.Y);
     }
-    const double m = steep ? SlopeOfLine(S) : slope;
+    const double m = steep ? (S.P1.X == S.P2.X ? 0.0 : double(SlopeOfLine(S))) : slope;
     const auto k = static_cast<float>(S.P1.Y - m * S.P1.X);
     const double R = A.Radius;
     const auto d = static_cast<float>(std::sqrt(std::fabs(R * R * (m * m + 1) - double(k) * k)));

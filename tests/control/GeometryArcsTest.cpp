@@ -64,6 +64,13 @@ TEST(GeometryArcs, TwoCirclesMeetInMarkedPoints)
          {{3, -4, 0xFF00}, {3, 4, 0xFF0000}}},
         {"both a quarter", GeoTestArc(0, 0, 5, 0, 90), GeoTestArc(6, 0, 5, 0, 90), 1,
          {{3, -4, 0xFF}, {3, 4, 0xFF00}}},
+        // A radius that is not a number meets nothing.
+        {"radius 1 not a number", GeoTestArc(0, 0, std::numeric_limits<float>::quiet_NaN(), 0, 360),
+         GeoTestArc(1, 0, 1, 0, 360), -1, {}},
+        {"radius 2 not a number", GeoTestArc(0, 0, 1, 0, 360),
+         GeoTestArc(1, 0, std::numeric_limits<float>::quiet_NaN(), 0, 360), -1, {}},
+        {"radius infinite", GeoTestArc(0, 0, std::numeric_limits<float>::infinity(), 0, 360),
+         GeoTestArc(1, 0, 1, 0, 360), -1, {}},
     };
     for (const Case& c : cases) {
         std::vector<GeoPoint> pts(4);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -139,6 +140,17 @@ TEST(GeometryFillet, FilletSelection)
         ASSERT_EQ(set.Lines.size(), 2u);
         EXPECT_TRUE(FilletEndsALine(set, g.MakePoint(0, 0)));
         EXPECT_NEAR(g.LineLength(set.Lines[0]) + g.LineLength(set.Lines[1]), length, 1e-4);
+    }
+
+    // A radius that is not a number, or is infinite, places no arc: the
+    // lines keep their ends (they took ends that were not numbers).
+    for (const float radius : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        GeoBlock set;
+        set.Lines = {FilletLine(-5, 0, 0, 0), FilletLine(0, 0, 5, 5)};
+        const GeoBlock before = set;
+        GeoEntityList selection = twoLines;
+        g.FilletSelection(set, selection, radius);
+        EXPECT_EQ(GeoTestBlockFields(set), GeoTestBlockFields(before)) << radius;
     }
 
     // A set already holding 32768 arcs: the new arc stands past the last

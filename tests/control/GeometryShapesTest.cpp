@@ -44,6 +44,11 @@ TEST(GeometryShapes, LineWithArcMarksEachCrossingAndGivesItsCode)
         {"out of range on it", g.MakeLine(-3, -1, 3, -1), GeoTestArc(0, 0, 2, 0, 180), 1, {255, 255}},
         {"misses", g.MakeLine(-3, 5, 3, 5), GeoTestArc(0, 0, 2, 0, 360), -1, {}},
         {"misses steeply", g.MakeLine(5, -3, 5.5f, 3), GeoTestArc(0, 0, 2, 0, 360), -1, {}},
+        // A line of one point is the vertical line through it.
+        {"a point inside", g.MakeLine(1, 0, 1, 0), GeoTestArc(0, 0, 2, 0, 360), 1, {0xFFFF, 0xFFFF}},
+        {"a point at the side", g.MakeLine(2, 0, 2, 0), GeoTestArc(0, 0, 2, 0, 360), 0, {0xFF0000}},
+        {"a point on top", g.MakeLine(0, 2, 0, 2), GeoTestArc(0, 0, 2, 0, 360), 1, {0xFF0000, 0xFFFF}},
+        {"a point outside", g.MakeLine(3, 0, 3, 0), GeoTestArc(0, 0, 2, 0, 360), -1, {}},
     };
     for (const Case& c : cases) {
         std::vector<GeoPoint> pts(2);
