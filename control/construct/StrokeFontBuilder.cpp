@@ -6,6 +6,7 @@
 #include "control/common/cGeomLib.h"
 #include "platform/win32/SaveFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -231,7 +232,11 @@ bool Makefonts(const LibMath::Settings& s, int first, int last, const std::strin
         // (4,095) makes no font: nothing is written, the old file stays.
         return false;
     }
-    return win32::SaveBytes(fontFile, bytes) == 0;
+    // The name is typed as the control's paths are, a backslash separating
+    // its folders as "/" does; its glyph files were looked up so too.
+    std::string target = fontFile;
+    std::replace(target.begin(), target.end(), '\\', '/');
+    return win32::SaveBytes(target, bytes) == 0;
 }
 
 } // namespace StrokeFontBuilder

@@ -259,4 +259,29 @@ TEST(StrokeFontBuilder, TheCommandAsksTheFontFile)
     EXPECT_TRUE(r.Glyph(66).empty());
 }
 
+// A name typed with the "\" separator of the control's own paths: the
+// font lands in the folder its glyphs came from, not in a file of the
+// current folder whose name holds a backslash.
+TEST(StrokeFontBuilder, ATypedBackslashSeparatesFoldersLikeASlash)
+{
+    GlyphFiles g;
+    ScriptedInputBox& box = AttachScriptedBox(g.c.In().Store1());
+    cModSxd3& s3 = *g.c.In().Parts().ModSxd3;
+    int16_t delcmnd = 0;
+    const std::string first = "bsfonts" + std::to_string(::getpid());
+    std::filesystem::create_directories(first);
+    g.folder = first + "/";
+    g.Write("65.BLK", 10, 20, {g.lines[0]});
+    box.Ok({first + "\\F.OPT"});
+    s3.MakeSxdFontFile(0, delcmnd, {});
+    StrokeFont::Reader r;
+    const bool read = r.OpenFile(first + "/F.OPT");
+    const bool stray = std::filesystem::exists(first + "\\F.OPT");
+    std::filesystem::remove(first + "\\F.OPT");
+    std::filesystem::remove_all(first);
+    EXPECT_FALSE(stray);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(r.Glyph(65), (std::vector<StrokeFont::Segment>{{0, 0, 1, 0}}));
+}
+
 } // namespace
