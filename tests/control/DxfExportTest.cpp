@@ -739,6 +739,44 @@ TEST(DxfExport, LayerNamesOutsideTheCodePageAreWrittenReadably)
                                               "POLYLINE@Café Ü"}));
 }
 
+// A name value is one line of the file: a layer name or a font's face name
+// holding a line break (from a drawing file or a caller) must not end the
+// value and leave its rest to be read as a group code. Each break stands
+// as one blank, as in a text.
+TEST(DxfExport, NamesWithLineBreaksStayOneValueLine)
+{
+    DxfControl c;
+    c.In().Parts().Settings->currentLcid = 1032;
+    std::vector<std::string> layers(256);
+    std::vector<int16_t> states;
+    layers[1] = "Ισόγειο\nΠρίζες";
+    layers[2] = "a\r\nb";
+    ASSERT_TRUE(c.Prop().SetLayers(layers, states));
+    ASSERT_TRUE(c.Prop().SetFonts({"", "Serif\nBold", "Mono\r\n"}, {0, 0, 0}));
+    cModKelo& k = c.Kelo();
+    k.OpenDxf(c.file, 0, 0, 0, 0, 0, 0, 10, 10, 0);
+    int16_t colour = 1;
+    for (int16_t layer : {int16_t(1), int16_t(2)}) {
+        k.NearDXFline(layer, 0, 0, 0, 0, 1, 1, 0, colour, 1, 0);
+        DxfCollect(k, {{0, 0, 1, 0}, {1, 0, 1, 1}});
+        k.SetDxfPolyLine(0, 1, layer, colour, 1);
+    }
+    k.CloseDxf();
+    c.In().Parts().Settings->currentLcid = 1033;
+
+    const DxfLines all = DxfSplit(DxfFileBytes(c.file));
+    EXPECT_EQ(DxfCount(all, "Serif Bold"), 1u);
+    EXPECT_EQ(DxfCount(all, "Mono "), 1u);
+    QJsonObject f;
+    const std::string error = DxfReadByEzdxf(c.file, f);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(f["recover_errors"].toInt(), 0);
+    EXPECT_EQ(f["audit_errors"].toInt(), 0);
+    // The carriage return became a blank as the name was stored.
+    EXPECT_EQ(DxfKindsOnLayers(f), (std::vector<std::string>{"LINE@Ισόγειο Πρίζες", "POLYLINE@Ισόγειο Πρίζες",
+                                                             "LINE@a  b", "POLYLINE@a  b"}));
+}
+
 namespace {
 
 // The drawing calls of the styled polyline, with the snap switch as the
