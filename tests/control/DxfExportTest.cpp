@@ -5,6 +5,7 @@
 #include "InterpControl.h"
 
 #include "control/commands/cModKelo.h"
+#include "control/common/LibFileIO.h"
 #include "control/common/PrgRest.h"
 #include "control/common/cGeomLib.h"
 #include "control/store/prgSxd4_patternfiles.h"
@@ -739,7 +740,7 @@ TEST(DxfExport, LayerNamesOutsideTheCodePageAreWrittenReadably)
                                               "POLYLINE@Café Ü"}));
 }
 
-// A name value is one line of the file: a layer name or a font's face name
+// A name value is one line of the file: a layer, line-type or font face name
 // holding a line break (from a drawing file or a caller) must not end the
 // value and leave its rest to be read as a group code. Each break stands
 // as one blank, as in a text.
@@ -753,11 +754,12 @@ TEST(DxfExport, NamesWithLineBreaksStayOneValueLine)
     layers[2] = "a\r\nb";
     ASSERT_TRUE(c.Prop().SetLayers(layers, states));
     ASSERT_TRUE(c.Prop().SetFonts({"", "Serif\nBold", "Mono\r\n"}, {0, 0, 0}));
+    ASSERT_TRUE(c.Prop().SetLineStyles({"", "Dash\nDot,1,-1"}));
     cModKelo& k = c.Kelo();
     k.OpenDxf(c.file, 0, 0, 0, 0, 0, 0, 10, 10, 0);
     int16_t colour = 1;
     for (int16_t layer : {int16_t(1), int16_t(2)}) {
-        k.NearDXFline(layer, 0, 0, 0, 0, 1, 1, 0, colour, 1, 0);
+        k.NearDXFline(layer, 0, 0, 0, 0, 1, 1, 0, colour, 1, 1);
         DxfCollect(k, {{0, 0, 1, 0}, {1, 0, 1, 1}});
         k.SetDxfPolyLine(0, 1, layer, colour, 1);
     }
@@ -767,6 +769,9 @@ TEST(DxfExport, NamesWithLineBreaksStayOneValueLine)
     const DxfLines all = DxfSplit(DxfFileBytes(c.file));
     EXPECT_EQ(DxfCount(all, "Serif Bold"), 1u);
     EXPECT_EQ(DxfCount(all, "Mono "), 1u);
+    const std::string style = c.In().Store2().sLineStyleName(1);
+    ASSERT_NE(style.find('\n'), std::string::npos);
+    EXPECT_EQ(DxfCount(all, LibFileIO::BreaksAsBlanks(style)), 3u) << "the table's entry and two lines";
     QJsonObject f;
     const std::string error = DxfReadByEzdxf(c.file, f);
     ASSERT_TRUE(error.empty()) << error;
