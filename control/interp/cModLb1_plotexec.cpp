@@ -107,10 +107,11 @@ void InterpLb1Calls::PlotExec(int16_t& ern)
             NumberOut(fn, pen);
         NumberOut(fn, p.SecondPenCount);
         RealOut(fn, p.PaperMargin);
-        ExchangeFile::TextOut(s, fn, dim.sPlotFile);
+        ExchangeFile::TextLineOut(s, fn, dim.sPlotFile);
         NumberOut(fn, int(p.LabelCount));
+        // One label a line, as the count says, whatever a text holds.
         for (int32_t i = 0; i < p.LabelCount && size_t(i) < p.Labels.size(); ++i)
-            ExchangeFile::TextOut(s, fn, p.Labels[size_t(i)]);
+            ExchangeFile::TextLineOut(s, fn, p.Labels[size_t(i)]);
     }
     rt::Variant result;
     if (!RunToolObject(kPlotTool, path, result) || !ToolsResultTrue(result)) {

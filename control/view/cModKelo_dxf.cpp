@@ -68,7 +68,13 @@ void cModKelo::DxfLine(std::string_view line)
     dxfOut_.append("\r\n");
 }
 
-void cModKelo::DxfText(std::string_view text) { DxfLine(LibMath::StrConvLCID(parts_.Conversion(), text, 128)); }
+// A name or text value is one line of the file: a line break inside it
+// (a font face or layer name from a drawing file) would end the value and
+// leave the rest to be read as group codes. Each break becomes one blank.
+void cModKelo::DxfText(std::string_view text)
+{
+    DxfLine(LibMath::StrConvLCID(parts_.Conversion(), LibFileIO::BreaksAsBlanks(text), 128));
+}
 
 void cModKelo::DxfFlush()
 {
@@ -254,7 +260,7 @@ void cModKelo::PutDXFLayerStyleColor(std::string& layerName, const std::string& 
     if (layerName.empty())
         layerName = "0";
     DxfLine("  8");
-    DxfLine(DxfLayerNameText(LibMath::StrConvLCID(parts_.Conversion(), layerName, 128)));
+    DxfLine(DxfLayerNameText(LibMath::StrConvLCID(parts_.Conversion(), LibFileIO::BreaksAsBlanks(layerName), 128)));
     if (!styleName.empty()) {
         DxfLine("  6");
         DxfText(styleName);
@@ -334,10 +340,8 @@ void cModKelo::DxfTEXT(float x, float y, float z, float height, float angle, std
     DXfxyz1(x, y, z);
     DxfNb(40, height);
     DxfLine("  1");
-    // A TEXT value is one line: a line break inside it (a text shape of
-    // several lines) would end the value and leave the rest to be read as
-    // group codes. Each break becomes one blank.
-    DxfText(LibFileIO::BreaksAsBlanks(text));
+    // A text shape of several lines stands on one.
+    DxfText(text);
     DxfNb(50, angle);
     DxfLine("  41");
     DxfLine("1");

@@ -207,7 +207,8 @@ void cModSxd2::DxfStyles(int16_t dxffl)
         const auto si = static_cast<size_t>(i);
         for (const char* s : {"  0", "LTYPE", "  2"})
             line(s);
-        line(LibMath::StrConvLCID(cp, LtypeNames[si], 128));
+        // One value line, as the entities name it, whatever the name holds.
+        line(LibMath::StrConvLCID(cp, LibFileIO::BreaksAsBlanks(LtypeNames[si]), 128));
         for (const char* s : {"  70", "     0", "  3", "", "  72", "     65", "  73"})
             line(s);
         line("     " + std::to_string(LtypeElementCount[si]));

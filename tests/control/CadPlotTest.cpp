@@ -294,6 +294,33 @@ TEST(CadPlot, PlotDatWithAndWithoutThePlotTool)
     EXPECT_TRUE(LibFileIO::FileExists(dat));
 }
 
+// plot.dat holds one label a line after its count: a text line holding a
+// line break (a text item with a line feed alone) must not end its label
+// line early and push every later value down a line.
+TEST(CadPlot, LabelsWithLineBreaksStayOneLineOfPlotDat)
+{
+    ToolsControl c;
+    InterpLb1Calls& t = c.Tools();
+    cModLb1& lb1 = c.Lb1();
+    c.Dim().sKeloFile = c.data.path().toStdString() + "/plan";
+    c.Dim().sPlotFile = "out.plt";
+    lb1.SetPrintProperties();
+    ToolsWriteBytes(c.Dim().sKeloFile + ".TPL", "");
+    lb1.PLTTextInit(0, 0, 100, 100);
+    lb1.SetPLTText("A\nB", 0, 0, 1, 1, 0, 0);
+    lb1.SetPLTText("C\r\nD", 0, 0, 1, 1, 0, 0);
+    FakeTool plot(InterpLb1Calls::kPlotTool);
+    plot.answer = "done\r\n";
+    int16_t ern = 0;
+    t.PlotExec(ern);
+    EXPECT_EQ(ern, 0);
+    const std::vector<std::string> lines = ToolsLines(plot.seen);
+    ASSERT_EQ(lines.size(), 48u);
+    EXPECT_EQ(lines[39], " 8 ");
+    EXPECT_EQ(lines[43], "LBA B\x03");
+    EXPECT_EQ(lines[47], "LBC D\x03");
+}
+
 TEST(CadPlot, TheCleanUpsCloseTheRecordFileFirst)
 {
     ToolsControl c;

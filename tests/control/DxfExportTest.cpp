@@ -5,6 +5,7 @@
 #include "InterpControl.h"
 
 #include "control/commands/cModKelo.h"
+#include "control/common/LibFileIO.h"
 #include "control/common/PrgRest.h"
 #include "control/common/cGeomLib.h"
 #include "control/store/prgSxd4_patternfiles.h"
@@ -737,6 +738,48 @@ TEST(DxfExport, LayerNamesOutsideTheCodePageAreWrittenReadably)
     const std::string greek(15, '_');
     EXPECT_EQ(seen, (std::vector<std::string>{"LINE@" + greek, "POLYLINE@" + greek, "LINE@Café Ü",
                                               "POLYLINE@Café Ü"}));
+}
+
+// A name value is one line of the file: a layer, line-type or font face name
+// holding a line break (from a drawing file or a caller) must not end the
+// value and leave its rest to be read as a group code. Each break stands
+// as one blank, as in a text.
+TEST(DxfExport, NamesWithLineBreaksStayOneValueLine)
+{
+    DxfControl c;
+    c.In().Parts().Settings->currentLcid = 1032;
+    std::vector<std::string> layers(256);
+    std::vector<int16_t> states;
+    layers[1] = "Ισόγειο\nΠρίζες";
+    layers[2] = "a\r\nb";
+    ASSERT_TRUE(c.Prop().SetLayers(layers, states));
+    ASSERT_TRUE(c.Prop().SetFonts({"", "Serif\nBold", "Mono\r\n"}, {0, 0, 0}));
+    ASSERT_TRUE(c.Prop().SetLineStyles({"", "Dash\nDot,1,-1"}));
+    cModKelo& k = c.Kelo();
+    k.OpenDxf(c.file, 0, 0, 0, 0, 0, 0, 10, 10, 0);
+    int16_t colour = 1;
+    for (int16_t layer : {int16_t(1), int16_t(2)}) {
+        k.NearDXFline(layer, 0, 0, 0, 0, 1, 1, 0, colour, 1, 1);
+        DxfCollect(k, {{0, 0, 1, 0}, {1, 0, 1, 1}});
+        k.SetDxfPolyLine(0, 1, layer, colour, 1);
+    }
+    k.CloseDxf();
+    c.In().Parts().Settings->currentLcid = 1033;
+
+    const DxfLines all = DxfSplit(DxfFileBytes(c.file));
+    EXPECT_EQ(DxfCount(all, "Serif Bold"), 1u);
+    EXPECT_EQ(DxfCount(all, "Mono "), 1u);
+    const std::string style = c.In().Store2().sLineStyleName(1);
+    ASSERT_NE(style.find('\n'), std::string::npos);
+    EXPECT_EQ(DxfCount(all, LibFileIO::BreaksAsBlanks(style)), 3u) << "the table's entry and two lines";
+    QJsonObject f;
+    const std::string error = DxfReadByEzdxf(c.file, f);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(f["recover_errors"].toInt(), 0);
+    EXPECT_EQ(f["audit_errors"].toInt(), 0);
+    // The carriage return became a blank as the name was stored.
+    EXPECT_EQ(DxfKindsOnLayers(f), (std::vector<std::string>{"LINE@Ισόγειο Πρίζες", "POLYLINE@Ισόγειο Πρίζες",
+                                                             "LINE@a  b", "POLYLINE@a  b"}));
 }
 
 namespace {
