@@ -59,7 +59,8 @@ void SX_AntigrafhEikonvn::SSCommand1_Click(int Index)
             Hide();
             return;
         }
-    kentriko::ShowBalloon(this, SSCommand1[0], this, *bal1[0], 500, 600,
+    // The button sits on the form itself: no container adds its place again.
+    kentriko::ShowBalloon(this, SSCommand1[0], nullptr, *bal1[0], 500, 600,
                           QString::fromUtf8("Δεν έχετε επιλέξει σε πιο διαμέρισμα θα αντιγραφεί η εικόνα"));
     s.ParamText = QStringLiteral("-1");
 }

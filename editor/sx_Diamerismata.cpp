@@ -174,7 +174,8 @@ void sx_Diamerismata::SSCommand1_Click(int Index)
                 Hide();
                 return;
             }
-        kentriko::ShowBalloon(this, SSCommand1[0], this, *bal1[0], 500, 600,
+        // The button sits on the form itself: no container adds its place again.
+        kentriko::ShowBalloon(this, SSCommand1[0], nullptr, *bal1[0], 500, 600,
                               QString::fromUtf8("Δεν έχετε επιλέξει το επίπεδο προορισμού"));
         return;
     }

@@ -351,5 +351,46 @@ TEST_F(RuzaduLayersTest, ACancelledPictureMoveKeepsItsChoiceForTheNextOpening)
     EXPECT_TRUE(rec.Starting("ChangeLayer").empty());
 }
 
+// The refusal of a copy or move without a target points beside the button
+// that asked, which sits on the form itself: the form's place counts once.
+TEST_F(RuzaduLayersTest, TheNoTargetBalloonPointsBesideTheButton)
+{
+    auto& w = Start();
+    rec.selectedCount = 1;
+    const auto expected = [](QWidget& form, QWidget& button) {
+        return QPointF((form.x() * forms::TwipsPerPixel + button.x() * forms::TwipsPerPixel + 500.0) /
+                           forms::TwipsPerPixel,
+                       (form.y() * forms::TwipsPerPixel + button.y() * forms::TwipsPerPixel + 600.0) /
+                           forms::TwipsPerPixel);
+    };
+    for (int dialog : {0, 1}) {
+        SCOPED_TRACE(dialog);
+        forms::Script::ClearLog();
+        QPointF want;
+        forms::Script::OnModal([&](QWidget* f) {
+            f->move(300, 200);
+            if (auto* d = dynamic_cast<ruzadu::sx_Diamerismata*>(f)) {
+                want = expected(*d, *d->SSCommand1[0]);
+                d->SSCommand1[0]->click();
+                d->SSCommand1[1]->click();
+            } else if (auto* m = dynamic_cast<ruzadu::SX_AntigrafhEikonvn*>(f)) {
+                want = expected(*m, *m->SSCommand1[0]);
+                m->SSCommand1[0]->click();
+                m->SSCommand1[1]->click();
+            } else {
+                ADD_FAILURE() << "another dialog";
+                f->hide();
+            }
+        });
+        if (dialog == 0)
+            w.mezoneta_Click(10);
+        else
+            w.Epipeda_bitmap_Click(20);
+        const std::vector<forms::Prompt> shown = Prompts(forms::Prompt::Balloon);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].position, want);
+    }
+}
+
 } // namespace
 } // namespace ruzadutest
