@@ -246,9 +246,7 @@ TEST(CadPlot, PlotDatWithAndWithoutThePlotTool)
     ToolsControl c;
     InterpLb1Calls& t = c.Tools();
     cModLb1& lb1 = c.Lb1();
-    c.Dim().sKeloFile = c.data.path().toStdString() + "/plan";
-    c.Dim().sPlotFile = "out.plt";
-    lb1.SetPrintProperties();
+    c.PlotSetUp(lb1);
     const std::string dat = c.work + "plot.dat";
 
     // No record file: -1 and a beep before anything is written.
@@ -302,9 +300,7 @@ TEST(CadPlot, LabelsWithLineBreaksStayOneLineOfPlotDat)
     ToolsControl c;
     InterpLb1Calls& t = c.Tools();
     cModLb1& lb1 = c.Lb1();
-    c.Dim().sKeloFile = c.data.path().toStdString() + "/plan";
-    c.Dim().sPlotFile = "out.plt";
-    lb1.SetPrintProperties();
+    c.PlotSetUp(lb1);
     ToolsWriteBytes(c.Dim().sKeloFile + ".TPL", "");
     lb1.PLTTextInit(0, 0, 100, 100);
     lb1.SetPLTText("A\nB", 0, 0, 1, 1, 0, 0);

@@ -163,6 +163,14 @@ struct ToolsControl : InterpControl {
     }
     ~ToolsControl() { LibGen::SetBeepHandler(nullptr); }
     cModLb1& Lb1() { return *In().Parts().ModLb1; }
+    // A drawing "plan" in the data folder plotting to "out.plt" with the
+    // print properties as the control keeps them.
+    void PlotSetUp(cModLb1& lb1)
+    {
+        Dim().sKeloFile = data.path().toStdString() + "/plan";
+        Dim().sPlotFile = "out.plt";
+        lb1.SetPrintProperties();
+    }
     InterpLb1Calls& Tools()
     {
         auto* calls = dynamic_cast<InterpLb1Calls*>(Lb1().Calls());
