@@ -166,19 +166,6 @@ void ShowCharges(forms::FlexGrid& grid, dao::Recordset& charges, ChargeGridOf ow
     grid.SetEnabled(true);
 }
 
-bool WriteEntry(const std::function<bool()>& allowed, const std::function<void()>& write)
-{
-    if (!allowed())
-        return false;
-    try {
-        write();
-    } catch (const rt::Error& e) {
-        ErrorMessage::Show(e);
-        return false;
-    }
-    return true;
-}
-
 bool ReadOrTell(const std::function<void()>& read)
 {
     try {
@@ -188,6 +175,12 @@ bool ReadOrTell(const std::function<void()>& read)
         return false;
     }
     return true;
+}
+
+// A write the engine refuses is told as a read is.
+bool WriteEntry(const std::function<bool()>& allowed, const std::function<void()>& write)
+{
+    return allowed() && ReadOrTell(write);
 }
 
 bool EntryHolds(std::initializer_list<EntryCheck> checks,
