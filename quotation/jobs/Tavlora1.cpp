@@ -807,13 +807,11 @@ void Tavlora1::Command1_Click(int Index)
     }
     switch (Index) {
     case 0:
-        // The job list's mark means that a measurement was made.
-        if (LoadedMode == 1) {
-            try {
-                OfferJob().Execute(QStringLiteral("update taytothta set exei_ginei_epimetrhsh = true"), dao::dbFailOnError);
-            } catch (const rt::Error& e) {
-                ErrorMessage::Show(e);
-            }
+        // The job list's mark is set by leaving the editor in any of its modes.
+        try {
+            OfferJob().Execute(QStringLiteral("update taytothta set exei_ginei_epimetrhsh = true"), dao::dbFailOnError);
+        } catch (const rt::Error& e) {
+            ErrorMessage::Show(e);
         }
         Hide();
         break;

@@ -476,10 +476,10 @@ TEST_F(Tavlora1Test, OfferKeysColoursAndWriteBack)
     EXPECT_EQ(e->Text2[1]->Text(), QStringLiteral("0"));
     EXPECT_EQ(Rows(QStringLiteral("select * from taytothta")), budget);
 
-    // The offer's return does not mark a measurement.
+    // The offer's return marks the job as the measurement's does.
     QTest::mouseClick(e->Command1[0], Qt::LeftButton);
     EXPECT_FALSE(e->isVisible());
-    EXPECT_EQ(Rows(QStringLiteral("select exei_ginei_epimetrhsh from taytothta")), QStringLiteral("False\n"));
+    EXPECT_EQ(Rows(QStringLiteral("select exei_ginei_epimetrhsh from taytothta")), QStringLiteral("True\n"));
 }
 
 // A run of digits too long for a Single used to stay in the offer's grid,
