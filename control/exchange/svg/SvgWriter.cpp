@@ -89,7 +89,9 @@ std::string SvgFile::ContentText(const std::string& utf8, int codePage)
         // A character the code page lacks is its replacement character.
         const uint8_t b = page.ToByte(c);
         const char32_t shown = b == '?' ? U'?' : c;
-        if (shown >= 32 && shown <= 127 && shown != '&' && shown != '<')
+        // XML allows no "]]>" in text: that ">" goes as a reference.
+        const bool endsSection = shown == '>' && out.size() >= 2 && out.compare(out.size() - 2, 2, "]]") == 0;
+        if (shown >= 32 && shown <= 127 && shown != '&' && shown != '<' && !endsSection)
             out += static_cast<char>(shown);
         else if (shown < 0x10000)
             out += SvgCharRef(static_cast<uint32_t>(shown));

@@ -141,10 +141,11 @@ TEST_F(ShapesTest, TextShapeWeightAndOutline)
         fill.iType = 8;
         fill.lFlags = cs.flags;
         fill.sPattern = s2.CreateTextPatternString("Hi", "Arial", 161, cs.weight, 0, 0, 0);
-        // Vertex 2 above vertex 1, vertex 4 to its right: height 2, angle 0.
+        // Vertex 2 below vertex 1 (y grows downwards), vertex 4 to its
+        // right: height 2, angle 0.
         const std::vector<float> x{0, 1, 1, 5, 5}, y{0, 1, 3, 3, 1};
         const std::string body = Written([&](SvgFile& w) { return w.AddKeloShape("t", x, y, fill, 255, 1, 0); });
-        EXPECT_NE(body.find("<text id=\"t\" x=\"1\" y=\"1\""), std::string::npos) << body;
+        EXPECT_NE(body.find("<text id=\"t\" x=\"1\" y=\"3\""), std::string::npos) << body;
         EXPECT_NE(body.find(std::string("font-family:Arial; font-size: 2; font-weight:") + cs.fontWeight +
                             "; font-style:normal; fill:red\">\r\n   Hi\r\n"),
                   std::string::npos)
@@ -166,6 +167,47 @@ TEST_F(ShapesTest, TextShapeWeightAndOutline)
     empty.iType = 8;
     empty.sPattern = s2.CreateTextPatternString("", "Arial", 161, 400, 0, 0, 0);
     EXPECT_EQ(Written([&](SvgFile& w) { return w.AddKeloShape("t", ShapeSquareX, ShapeSquareY, empty, 0, 1, 0); }), "");
+}
+
+// A text shape's box runs from the top of its text (vertex 1) down to the
+// baseline (vertex 2), as the control builds it for either origin; the
+// text stands on that baseline, inside its frame, as on the screen (in a
+// mirrored box the two change places).
+TEST_F(ShapesTest, TextShapeStandsOnTheBaselineOfItsBox)
+{
+    cModSxd2& s2 = *c.k.Instance()->Parts().ModSxd2;
+    KeloFill_t fill;
+    fill.iType = 8;
+    fill.lFlags = 4096;
+    fill.sPattern = s2.CreateTextPatternString("Hi", "Arial", 161, 400, 0, 0, 0);
+    struct Case {
+        bool topLeft;
+        std::vector<float> x, y;
+        std::string text;
+    };
+    const Case cases[] = {
+        // Text at (10, 10), height 3, y upwards: the box from y 13 down to 10.
+        {false, {0, 10, 10, 15, 15}, {0, 13, 10, 10, 13}, "<text x=\"10\" y=\"0\""},
+        // The same with y downwards: the box from y 10 down to 13.
+        {true, {0, 10, 10, 15, 15}, {0, 10, 13, 13, 10}, "<text x=\"10\" y=\"13\""},
+        // Turned by 90 degrees about (10, 10), y upwards: the baseline
+        // corner stays at the text's point.
+        {false, {0, 7, 10, 10, 7}, {0, 10, 10, 15, 15}, "<g transform=\"translate(10,0)\">"},
+        // Mirrored upside down: the control draws the text down from the
+        // second corner, so it stands on the first.
+        {false, {0, 10, 10, 15, 15}, {0, 7, 10, 10, 7}, "<text x=\"10\" y=\"3\""},
+        {true, {0, 10, 10, 15, 15}, {0, 13, 10, 10, 13}, "<text x=\"10\" y=\"13\""},
+    };
+    for (const Case& cs : cases) {
+        SvgFile w(c.k.klIndex());
+        w.OriginTopLeft(cs.topLeft);
+        ASSERT_TRUE(w.OpenSVG(path, 10, 10, 0, 0, 20, 10));
+        w.AddKeloShape("", cs.x, cs.y, fill, 0, 1, 0);
+        ASSERT_TRUE(w.CloseSVG());
+        const std::string body = SvgOutput::Bytes(path).toStdString();
+        EXPECT_NE(body.find(cs.text), std::string::npos) << cs.topLeft << body;
+        EXPECT_NE(body.find("font-size: 3;"), std::string::npos) << body;
+    }
 }
 
 TEST(SvgShapesSize, PictureSizeKeepsTheAspectUnder300)

@@ -235,6 +235,9 @@ TEST(SvgWriter, TextContentByCodePageAttributesAsReferences)
                           {"Abc 123", 1253, "Abc 123"},
                           {"a<b\x01\tc", 1252, "a&#x003C;b&#x0009;c"},
                           {"\xE2\x82\xAC", 1253, "&#x20AC;"},
+                          // XML allows no "]]>" in text: its ">" goes as a
+                          // reference, every other ">" as itself.
+                          {"a]]>b]>c>]]]>", 1253, "a]]&#x003E;b]>c>]]]&#x003E;"},
                           {"", 1253, ""}};
     for (const Case& c : cases)
         EXPECT_EQ(SvgFile::ContentText(c.text, c.page), c.content) << c.text << " " << c.page;
