@@ -59,6 +59,10 @@ TEST(ImageInfo, HeaderBytes)
     bmpTopDown.resize(18, 0);
     for (const Bytes& part : {ImageInfoLE(70000), ImageInfoLE(static_cast<uint32_t>(-300))})
         bmpTopDown.insert(bmpTopDown.end(), part.begin(), part.end());
+    // The older bitmap header of 12 bytes holds 16-bit sizes: width 37 at
+    // 18, height 23 at 20, then planes 1 and 24 bits (as ppmtobmp -os2).
+    const Bytes bmpCore = {'B', 'M', 0x2A, 0x0A, 0, 0, 0, 0, 0, 0, 0x1A, 0, 0, 0, 12, 0,
+                           0,   0,   37,   0,    23, 0, 1, 0, 24, 0};
     const Bytes jpegHead = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00};
     const Bytes sof = {0xFF, 0xC0, 0x00, 0x11, 0x08, 0x9C, 0x40, 0x00, 0x30, 0x03};
     const Bytes jpegLate = pngfiles::Concat({jpegHead, sof});
@@ -67,6 +71,7 @@ TEST(ImageInfo, HeaderBytes)
     const std::vector<ImageInfoCase> cases = {
         {"PNG 70000 x 40000", png70000, 3, 70000, 40000},
         {"BMP top-down", bmpTopDown, 4, 70000, 300},
+        {"BMP with the 12-byte header", bmpCore, 4, 37, 23},
         {"any file starting BM", {'B', 'M', 'x'}, 4, 0, 0},
         {"JPEG whose SOF lies in its last 10 bytes", jpegLate, 0, 0, 0},
         {"JPEG", jpeg, 2, 48, 40000},

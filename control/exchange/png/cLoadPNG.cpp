@@ -113,6 +113,13 @@ void cLoadPNG::ReadImageInfo(const std::string& path)
         imageHeight_ = static_cast<int32_t>(PngU16LE(b, 8));
     } else if (PngByteAt(b, 0) == 66 && PngByteAt(b, 1) == 77) {
         imageType_ = 4;
+        if (PngU32LE(b, 14) == 12) {
+            // The older 12-byte header holds 16-bit sizes, the height right
+            // after the width; read as 32 bits they run into each other.
+            imageWidth_ = static_cast<int32_t>(PngU16LE(b, 18));
+            imageHeight_ = static_cast<int32_t>(PngU16LE(b, 20));
+            return;
+        }
         imageWidth_ = PngSize(static_cast<int32_t>(PngU32LE(b, 18)));
         // A top-down bitmap stores its height negated.
         imageHeight_ = PngSize(std::abs(static_cast<int64_t>(static_cast<int32_t>(PngU32LE(b, 22)))));

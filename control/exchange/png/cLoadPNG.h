@@ -35,8 +35,9 @@ public:
     int32_t ImageHeight() const { return imageHeight_; }
     int32_t ImageType() const { return imageType_; } // 0 unknown, 1 GIF, 2 JPEG, 3 PNG, 4 BMP
     int32_t FileSize() const { return fileSize_; }
-    // Sizes are read whole (PNG and BMP 32-bit, GIF and JPEG 16-bit
-    // unsigned); a file that cannot be read leaves them all 0.
+    // Sizes are read whole (PNG and BMP 32-bit, GIF, JPEG and the older
+    // 12-byte BMP header 16-bit unsigned); a file that cannot be read
+    // leaves them all 0.
     void ReadImageInfo(const std::string& path);
     // Always 0; failures in ErrorNumber: 1 not a PNG (or not readable),
     // 2 a header that cannot be decoded, 3 a chunk running past the file,
