@@ -1,6 +1,7 @@
 #include "quotation/clientbook/ClientBook.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
+#include "quotation/clientbook/ClientBackup.h"
 #include "quotation/clientbook/LockRetry.h"
 #include "quotation/db/JobFiles.h"
 
@@ -178,9 +179,11 @@ void DeleteJob(dao::Database& db, int32_t job, const QString& file)
         db.Execute(QStringLiteral("delete from oikonomika where aa_ergo=?"), dao::dbFailOnError, {rt::Variant(job)});
         tx.Commit();
     });
-    // The file goes also when it is read-only; one that is already gone, or
-    // that is no plain name of the program folder, leaves nothing to do.
-    if (JobFiles::IsPlainFileName(file))
+    // The file goes also when it is read-only; one that is already gone
+    // leaves nothing to do. Only a job database goes with its job: a row
+    // that names another file of the program folder (the client book, the
+    // price list, the users) leaves that file in place.
+    if (ClientBackup::IsJobFileName(file))
         win32::DeleteFile(JobFiles::PathOf(win32::AppPath(), file));
 }
 
