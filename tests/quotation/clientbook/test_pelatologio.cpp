@@ -630,6 +630,32 @@ TEST_F(MainWindowTest, JobRowNamingAFileOfTheProgramDeletesTheRowOnly)
     EXPECT_EQ(Count(QStringLiteral("select count(*) from Pelatologio")), 1);
 }
 
+TEST_F(MainWindowTest, JobDatabaseThatAnotherJobStillNamesIsKept)
+{
+    int32_t client = 0;
+    const QString file = ClientWithAJob(client);
+    // A second job row (of this client or another) naming the same database,
+    // in another letter case as well.
+    ClientBookDb->Execute(QStringLiteral("insert into Tavlores (aa_pelath, onoma_arxeioy) values (?, ?)"),
+                          dao::dbFailOnError, {rt::Variant(client + 1), rt::Variant(file.toUpper())});
+    ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
+    w->G1[0]->DblClickCell(1, 2);
+    forms::Script::Answer(forms::vbYes);
+    w->Command1_Click(6);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Tavlores")), 1);
+    EXPECT_TRUE(QFile::exists(dir.filePath(file)));
+    // The last job that names it takes it with it.
+    ClientBookDb->Execute(QStringLiteral("update Tavlores set aa_pelath = ?"), dao::dbFailOnError,
+                          {rt::Variant(client)});
+    ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
+    ASSERT_EQ(w->G1[0]->Rows(), 2);
+    w->G1[0]->DblClickCell(1, 2);
+    forms::Script::Answer(forms::vbYes);
+    w->Command1_Click(6);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Tavlores")), 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath(file)));
+}
+
 TEST_F(MainWindowTest, FailedWritesLoseNothingAndReportNoSuccess)
 {
     int32_t client = 0;
