@@ -1,6 +1,7 @@
 #include "quotation/clientbook/ClientBook.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
+#include "quotation/clientbook/ClientBackup.h"
 #include "quotation/clientbook/LockRetry.h"
 #include "quotation/db/JobFiles.h"
 
@@ -8,9 +9,9 @@ namespace ClientBook {
 
 namespace {
 
-long Count(dao::Database& db, const QString& sql, int32_t key)
+long Count(dao::Database& db, const QString& sql, const rt::Variant& key)
 {
-    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, {rt::Variant(key)});
+    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, {key});
     const long n = rs->IsEOF() ? 0 : (*rs)[0].toLong();
     rs->Close();
     return n;
@@ -172,15 +173,21 @@ void DeleteClient(dao::Recordset& rs)
 void DeleteJob(dao::Database& db, int32_t job, const QString& file)
 {
     // Rows already missing are no failure: the statements then delete nothing.
-    LockRetry::Run([&db, job] {
+    bool namedElsewhere = false;
+    LockRetry::Run([&db, job, &file, &namedElsewhere] {
         dao::Transaction tx(db);
         db.Execute(QStringLiteral("delete from tavlores where aa=?"), dao::dbFailOnError, {rt::Variant(job)});
         db.Execute(QStringLiteral("delete from oikonomika where aa_ergo=?"), dao::dbFailOnError, {rt::Variant(job)});
+        // A database that another job still names is that job's too.
+        namedElsewhere =
+            Count(db, QStringLiteral("select count(*) from tavlores where onoma_arxeioy=?"), rt::Variant(file)) > 0;
         tx.Commit();
     });
-    // The file goes also when it is read-only; one that is already gone, or
-    // that is no plain name of the program folder, leaves nothing to do.
-    if (JobFiles::IsPlainFileName(file))
+    // The file goes also when it is read-only; one that is already gone
+    // leaves nothing to do. Only a job database goes with its job: a row
+    // that names another file of the program folder (the client book, the
+    // price list, the users) leaves that file in place.
+    if (ClientBackup::IsJobFileName(file) && !namedElsewhere)
         win32::DeleteFile(JobFiles::PathOf(win32::AppPath(), file));
 }
 

@@ -602,6 +602,60 @@ TEST_F(MainWindowTest, JobFileMissingFromDisk)
     EXPECT_EQ(g.Rows(), 1);
 }
 
+TEST_F(MainWindowTest, JobRowNamingAFileOfTheProgramDeletesTheRowOnly)
+{
+    Open();
+    AddClient(Papadopoulos);
+    ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
+    const int32_t client = CurrentClientKey;
+    // A client book edited elsewhere may name any file of the program folder
+    // as a job's database; only a job's own database goes with its job.
+    QFile other(dir.filePath(QStringLiteral("1234.txt")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    for (const char* name : {"pr_pelath.mdb", "TAVLORA.MDB", "mydata.mdb", "bk_pelaths.mdb", "1234.txt"}) {
+        SCOPED_TRACE(name);
+        const QString file = QString::fromLatin1(name);
+        ClientBookDb->Execute(QStringLiteral("insert into Tavlores (aa_pelath, onoma_arxeioy) values (?, ?)"),
+                              dao::dbFailOnError, {rt::Variant(client), rt::Variant(file)});
+        ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
+        ASSERT_EQ(w->G1[0]->Rows(), 2);
+        w->G1[0]->DblClickCell(1, 2);
+        forms::Script::Answer(forms::vbYes);
+        w->Command1_Click(6);
+        EXPECT_EQ(Count(QStringLiteral("select count(*) from Tavlores")), 0);
+        EXPECT_TRUE(QFile::exists(win32::FindNoCase(dir.path(), file)));
+    }
+    // The client book, the price list and the users are still there to use.
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Pelatologio")), 1);
+}
+
+TEST_F(MainWindowTest, JobDatabaseThatAnotherJobStillNamesIsKept)
+{
+    int32_t client = 0;
+    const QString file = ClientWithAJob(client);
+    // A second job row (of this client or another) naming the same database,
+    // in another letter case as well.
+    ClientBookDb->Execute(QStringLiteral("insert into Tavlores (aa_pelath, onoma_arxeioy) values (?, ?)"),
+                          dao::dbFailOnError, {rt::Variant(client + 1), rt::Variant(file.toUpper())});
+    ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
+    w->G1[0]->DblClickCell(1, 2);
+    forms::Script::Answer(forms::vbYes);
+    w->Command1_Click(6);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Tavlores")), 1);
+    EXPECT_TRUE(QFile::exists(dir.filePath(file)));
+    // The last job that names it takes it with it.
+    ClientBookDb->Execute(QStringLiteral("update Tavlores set aa_pelath = ?"), dao::dbFailOnError,
+                          {rt::Variant(client)});
+    ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
+    ASSERT_EQ(w->G1[0]->Rows(), 2);
+    w->G1[0]->DblClickCell(1, 2);
+    forms::Script::Answer(forms::vbYes);
+    w->Command1_Click(6);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Tavlores")), 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath(file)));
+}
+
 TEST_F(MainWindowTest, FailedWritesLoseNothingAndReportNoSuccess)
 {
     int32_t client = 0;
