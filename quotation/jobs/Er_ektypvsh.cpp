@@ -157,7 +157,8 @@ void Er_ektypvsh::Text2_Click(int Index)
 {
     (void)Index;
     Dial1->FontName = Text2[0]->Text();
-    Dial1->FontSize = rt::IsNumeric(Text2[1]->Text()) ? rt::CInt(Text2[1]->Text()) : 0;
+    // The size column holds a 32-bit whole number; read it as one.
+    Dial1->FontSize = rt::IsNumeric(Text2[1]->Text()) ? rt::CLng(Text2[1]->Text()) : 0;
     Dial1->Flags = 3;
     if (!Dial1->ShowFont()) return;
     Text2[0]->SetText(Dial1->FontName);
@@ -183,7 +184,7 @@ void Er_ektypvsh::Save()
         const QString font = Text2[0]->Text().trimmed();
         rs.Fields(QStringLiteral("Gramatoseira")) = rt::Variant(font.isEmpty() ? QStringLiteral("Arial") : font);
         const QString size = Text2[1]->Text().trimmed();
-        rs.Fields(QStringLiteral("ycos_grammatoshras")) = rt::Variant(size.isEmpty() ? int16_t(11) : rt::CInt(size));
+        rs.Fields(QStringLiteral("ycos_grammatoshras")) = rt::Variant(size.isEmpty() ? int32_t(11) : rt::CLng(size));
         rs.Update();
     } catch (const rt::Error&) {
         rs.CancelUpdate();

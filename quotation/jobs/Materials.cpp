@@ -36,6 +36,19 @@ Variant DateOnly(const QDate& d)
     return Variant(QDateTime(d, QTime(0, 0)));
 }
 
+// A stored amount as the grid keeps it: whole, so that a save writes back
+// what was read (the column's format shows it with two decimals). Seven
+// digits suffice for most; a Single they do not give back exactly is
+// written with all of its digits.
+QString StoredAmountText(const Variant& v)
+{
+    if (v.isNull())
+        return QString();
+    const float f = float(v.toDouble());
+    const QString text = rt::SingleText(f);
+    return rt::CSng(text) == f ? text : rt::DoubleText(double(f));
+}
+
 } // namespace
 
 double NewKey(const QDateTime& now, const std::function<bool(double)>& taken)
@@ -111,10 +124,8 @@ std::vector<GridRow> Load(dao::Database& db, bool sortByCategory, std::optional<
         row << KeyText(r["aa"].toDouble()) << r["aa_kathgorias"].toText() << r["aa_ypokathgorias"].toText()
             << r["Perigrafh"].toText() << r["Shmeivseis"].toText()
             << rt::Format(r["Hmeromhnia"], QStringLiteral("DD/MM/YYYY"))
-            << rt::Format(r["posothta"], QString::fromLatin1(NumberFormat))
-            << rt::Format(r["Ajia"], QString::fromLatin1(NumberFormat))
-            << rt::Format(r["Synolo"], QString::fromLatin1(NumberFormat)) << r["aa_ergasias"].toText()
-            << rt::Format(r["AjiaAgoras"], QString::fromLatin1(NumberFormat));
+            << StoredAmountText(r["posothta"]) << StoredAmountText(r["Ajia"]) << StoredAmountText(r["Synolo"])
+            << r["aa_ergasias"].toText() << StoredAmountText(r["AjiaAgoras"]);
         out.push_back(row);
     }
     return out;

@@ -41,7 +41,8 @@ GridRow NewRow(double key, const QDate& today, const QString& category, const QS
 void Insert(dao::Database& db, const GridRow& row, int32_t work);
 
 // The rows of the table in the list's order: by category, work and date when
-// `sortByCategory`, else by key; from `from` on (inclusive) when given.
+// `sortByCategory`, else by key; from `from` on (inclusive) when given. The
+// amounts come whole, not rounded to the two decimals the grid shows.
 std::vector<GridRow> Load(dao::Database& db, bool sortByCategory, std::optional<QDate> from);
 
 // The filter date of a date box: the date when it is ticked and its text is

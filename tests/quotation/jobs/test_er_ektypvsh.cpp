@@ -100,6 +100,29 @@ TEST_F(PrintOptionsTest, TheCloseBoxStoresNothingAndAFailedSaveStopsTheButton)
     for (const forms::Prompt& p : forms::Script::Log()) EXPECT_NE(p.kind, forms::Prompt::Modal);
 }
 
+// The size column is a 32-bit whole number: a size stored there beyond what
+// a 16-bit one holds is kept by a save and is no stop to the font dialog.
+TEST_F(PrintOptionsTest, ASizeBeyondSixteenBitsIsKeptAndChangedWithoutError)
+{
+    JobDb->Execute(QStringLiteral("update parametroi_ektyposhs set ycos_grammatoshras = 40000"));
+    {
+        Er_ektypvsh dlg;
+        dlg.Load();
+        forms::Script::ClearLog();
+        dlg.Command1[0]->click();
+        EXPECT_FALSE(Logged(forms::Prompt::Message, QStringLiteral("Λάθος με αριθμό")));
+    }
+    EXPECT_EQ(Get("ycos_grammatoshras").toLong(), 40000);
+    Er_ektypvsh dlg;
+    dlg.Load();
+    forms::Script::Type(QStringLiteral("Arial;12"));
+    QTest::mouseClick(dlg.Text2[1], Qt::LeftButton);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(dlg.Text2[1]->Text(), QStringLiteral("12"));
+    dlg.Command1[0]->click();
+    EXPECT_EQ(Get("ycos_grammatoshras").toLong(), 12);
+}
+
 TEST_F(PrintOptionsTest, PrintOpensTheDocumentWindowOnTopOfTheDialog)
 {
     Er_ektypvsh dlg;

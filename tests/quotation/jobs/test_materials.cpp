@@ -161,6 +161,30 @@ TEST_F(MaterialsTest, OrderFilterAndSave)
     EXPECT_EQ(Column(Materials::Load(*JobDb, false, {}), 3), QStringList({"a", "b"}));
 }
 
+// The grid shows amounts with two decimals, but a save writes back what it
+// loaded: amounts finer than a cent stay as they were stored.
+TEST_F(MaterialsTest, ASaveOfTheLoadedRowsKeepsEveryAmount)
+{
+    struct Case {
+        float quantity, value, total, purchase;
+    };
+    const Case cases[] = {
+        {0.125f, 11.625f, 1.453125f, 0.004f},
+        {2.5f, 0.333f, 0.8325f, 1234.567f},
+        {1e-5f, 123456.7f, 1.234567f, 0},
+    };
+    const char* amounts = "select posothta, Ajia, Synolo, AjiaAgoras from Ylika order by aa";
+    double key = 1;
+    for (const Case& c : cases)
+        JobDb->Execute(QStringLiteral("insert into Ylika (aa, Perigrafh, Shmeivseis, Hmeromhnia, posothta, Ajia, "
+                                      "Synolo, AjiaAgoras) values (?, 'm', '', ?, ?, ?, ?, ?)"),
+                       dao::dbFailOnError,
+                       {rt::Variant(key++), rt::Variant(At(2, 3, 2024)), c.quantity, c.value, c.total, c.purchase});
+    const QString stored = Rows(*JobDb, amounts);
+    Materials::Save(*JobDb, Materials::Load(*JobDb, false, {}));
+    EXPECT_EQ(Rows(*JobDb, amounts), stored);
+}
+
 TEST_F(MaterialsTest, SortedByCategoryThenWorkThenDate)
 {
     auto add = [&](const QDateTime& at, const char* category, int32_t work, const char* description) {
