@@ -9,6 +9,10 @@ namespace KeloPublic {
 
 // "~", the file's base name with every "." made "_", ".TMP", in the folder.
 std::string PictureTempName(const std::string& folder, const std::string& file);
+// The same, with "_2", "_3" ... before ".TMP" while that name is one of
+// taken: pictures of one file name from two folders are two pictures, and
+// the second must not overwrite the first one's copy.
+std::string PictureTempName(const std::string& folder, const std::string& file, const std::vector<std::string>& taken);
 
 // Files a member made, deleted when the list goes; the folder, when named,
 // is removed then if it is empty.

@@ -76,7 +76,7 @@ int32_t cKelo::AddPictureShape(const char* member, bool metafile, const rt::OneB
                 packed = list;
             } else {
                 for (const std::string& file : list) {
-                    const std::string target = KeloPublic::PictureTempName(temp.folder, file);
+                    const std::string target = KeloPublic::PictureTempName(temp.folder, file, temp.files);
                     temp.Add(target);
                     if (!ConvertPicture(file, target, nMapMode))
                         return 0;

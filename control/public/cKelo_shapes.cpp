@@ -37,6 +37,15 @@ std::string PictureTempName(const std::string& folder, const std::string& file)
     return folder + "~" + base + ".TMP";
 }
 
+std::string PictureTempName(const std::string& folder, const std::string& file, const std::vector<std::string>& taken)
+{
+    const std::string plain = PictureTempName(folder, file);
+    std::string name = plain;
+    for (int n = 2; std::find(taken.begin(), taken.end(), name) != taken.end(); ++n)
+        name = plain.substr(0, plain.size() - 4) + "_" + std::to_string(n) + ".TMP";
+    return name;
+}
+
 PictureTempFiles::~PictureTempFiles()
 {
     for (const std::string& f : files)
@@ -162,7 +171,7 @@ int32_t cKelo::AddShapeItem(Floats xV, Floats yV, Floats zV, KeloFill_t fill, co
                 // Every picture converted; the ones done before a failure
                 // go with the other temporary files.
                 for (const std::string& name : files) {
-                    const std::string target = KeloPublic::PictureTempName(temp.folder, name);
+                    const std::string target = KeloPublic::PictureTempName(temp.folder, name, temp.files);
                     temp.Add(target);
                     if (!ConvertPicture(name, target, 8))
                         return 0;

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -119,6 +120,15 @@ KeloActionParam TransformParam(int32_t myAction, const rt::Variant& vIn)
     } catch (const rt::Error&) {
         return {};
     }
+}
+
+// Where an existing file lies: its folder with every ".", ".." and linked
+// folder resolved, then its own name. Two paths to one file give one
+// place; a link to a file is a file of its own.
+QString TransformFilePlace(const std::string& file)
+{
+    const QFileInfo info(QString::fromStdString(file));
+    return QFileInfo(info.absolutePath()).canonicalFilePath() + "/" + info.fileName();
 }
 
 } // namespace
@@ -236,6 +246,11 @@ bool cKelo::DeleteKeloFile(const std::string& sFileName)
         // Found whatever the case of its name, as the store finds drawings.
         const std::string file = prgSxd4::FindFileNoCase(path + ".KLO");
         if (!LibFileIO::FileExists(file) || prgSxd4::IsDrawingFile(file) == 0)
+            return;
+        // The open drawing named by another path to it ("dir/./plan", a
+        // linked folder) is the open drawing all the same.
+        const std::string open = prgSxd4::FindFileNoCase(nav_->filename() + ".KLO");
+        if (LibFileIO::FileExists(open) && TransformFilePlace(file) == TransformFilePlace(open))
             return;
         // The drawing file alone: the block folder the engine names for any
         // drawing is the open drawing's, and its block files stay.

@@ -712,6 +712,33 @@ TEST(KeloTransform, DeleteKeloFileLeavesTheOpenDrawingAndItsBlocks)
     }
 }
 
+// The open drawing named by another path to it (a "." or ".." in the
+// folder, a doubled slash, a linked folder) is still the open drawing: its
+// file stays.
+TEST(KeloTransform, DeleteKeloFileLeavesTheOpenDrawingByAnyPathToIt)
+{
+    HandlesControl c;
+    const QString dir = c.data.path() + "/";
+    c.Dim().sDataDir(dir.toStdString());
+    const auto drawing = [&] {
+        QFile f(dir + "plan.KLO");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\0\0KLO drawing", 13));
+    };
+    const QString open = QString::fromStdString(c.k.Nav()->filename());
+    ASSERT_EQ(open + ".KLO", dir + "plan.KLO");
+    QTemporaryDir links;
+    const QString linked = links.filePath("linked");
+    ASSERT_TRUE(QFile::link(c.data.path(), linked));
+    const QString folder = QDir(c.data.path()).dirName();
+    for (const QString& name : {dir + "./plan", dir + "../" + folder + "/plan", c.data.path() + "//plan.klo",
+                                linked + "/plan", linked + "/./PLAN.KLO"}) {
+        drawing();
+        EXPECT_FALSE(c.k.DeleteKeloFile(name.toStdString())) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(dir + "plan.KLO")) << name.toStdString();
+    }
+}
+
 TEST(KeloTransform, TheDispatchTableWritesBackArraysAndFactors)
 {
     HandlesControl c;

@@ -181,6 +181,43 @@ TEST(KeloPictures, SeveralFilesAreOneBundleThatDoesNotStay)
     EXPECT_EQ(c.TmpEntries(), -1);
 }
 
+// Pictures of one file name from two folders, whose converted copies would
+// take one name, each keep their own frame in the bundle, as pictures of
+// different names do.
+TEST(KeloPictures, PicturesOfOneConvertedNameKeepTheirOwnFrames)
+{
+    ShapeControl c;
+    ASSERT_TRUE(QDir(c.data.path()).mkpath(QStringLiteral("x")));
+    ASSERT_TRUE(QDir(c.data.path()).mkpath(QStringLiteral("y")));
+    int16_t layer = -1;
+    std::vector<float> reals;
+    const auto frames = [&](const std::string& first, const std::string& second) {
+        EXPECT_NE(c.k.Add_Picture({first, second}, 0, 0, 10, 10, 0, {}, layer), 0);
+        return ShapeBundle(c.Kept(PicturesFileOf(c, c.Last(), reals), false));
+    };
+    const std::vector<QByteArray> apart = frames(c.Png(QStringLiteral("one.png"), 3, 3),
+                                                 c.Png(QStringLiteral("two.png"), 2, 2));
+    ASSERT_EQ(apart.size(), 2u);
+    ASSERT_NE(apart[0], apart[1]);
+    const struct {
+        QString first, second;
+    } rows[] = {{QStringLiteral("x/pic.png"), QStringLiteral("y/pic.png")},
+                {QStringLiteral("x/two.png"), QStringLiteral("two.png")}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(frames(c.Png(row.first, 3, 3), c.Png(row.second, 2, 2)), apart) << row.first.toStdString();
+        EXPECT_EQ(c.TmpEntries(), -1);
+    }
+    // The same two as the pictures of a shape's fill.
+    KeloFill_t fill;
+    fill.iType = BMP_f;
+    fill.sPattern = c.File(QStringLiteral("x/pic.png")) + "," + c.File(QStringLiteral("y/pic.png"));
+    cKelo::Floats x{0, 10, 10, 0}, y{0, 0, 10, 10}, z{0, 0, 0, 0};
+    cKelo::Pen pen;
+    ASSERT_NE(c.k.Add_Shape(x, y, z, {}, fill, pen), 0);
+    EXPECT_EQ(ShapeBundle(c.Kept(c.Last().fill.sPattern, false)), apart);
+    EXPECT_EQ(c.TmpEntries(), -1);
+}
+
 TEST(KeloPictures, APictureDroppedOnTheControlIsPlacedAtTheDropPoint)
 {
     ShapeControl c;
