@@ -75,8 +75,9 @@ void LoginThrottle::Succeeded(const QString& name)
 QString LoginThrottle::WaitMessage(int seconds)
 {
     return QStringLiteral("Πολλές αποτυχημένες προσπάθειες εισόδου. "
-                          "Περιμένετε %1 δευτερόλεπτα και δοκιμάστε ξανά.")
-        .arg(seconds);
+                          "Περιμένετε %1 %2 και δοκιμάστε ξανά.")
+        .arg(seconds)
+        .arg(seconds == 1 ? QStringLiteral("δευτερόλεπτο") : QStringLiteral("δευτερόλεπτα"));
 }
 
 void LoginThrottle::ReadLog(const QDateTime& now)

@@ -377,6 +377,19 @@ TEST_F(LoginTest, TheCountOutlivesANewStartAndForgetsOldFailures)
     fresh.Unload();
 }
 
+// The wait is told in Greek that agrees with its number.
+TEST_F(LoginTest, TheWaitMessageAgreesWithItsNumber)
+{
+    const std::pair<int, const char*> cases[] = {
+        {1, "Περιμένετε 1 δευτερόλεπτο και δοκιμάστε ξανά."},
+        {2, "Περιμένετε 2 δευτερόλεπτα και δοκιμάστε ξανά."},
+        {30, "Περιμένετε 30 δευτερόλεπτα και δοκιμάστε ξανά."},
+    };
+    for (const auto& [seconds, told] : cases)
+        EXPECT_TRUE(LoginThrottle::WaitMessage(seconds).endsWith(QString::fromUtf8(told)))
+            << LoginThrottle::WaitMessage(seconds).toStdString();
+}
+
 // A name that does not exist costs the same hash as one that does, and
 // every failure is logged in the data folder with its time and name,
 // never with the password typed.
