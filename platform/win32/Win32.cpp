@@ -395,8 +395,11 @@ QString InstanceLockFile(const QString& programName, const QString& folder)
     const QString runtime = RuntimeFolder();
     if (runtime.isEmpty())
         return QDir(folder).filePath(lockName);
-    // One lock per program and data folder: the folder's path, hashed, in the name.
-    const QByteArray path = QFile::encodeName(QDir(folder).absolutePath());
+    // One lock per program and data folder: the folder's path, hashed, in the
+    // name; the path the links lead to, so that a start through a link to the
+    // folder finds the instance already running there.
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QByteArray path = QFile::encodeName(canonical.isEmpty() ? QDir(folder).absolutePath() : canonical);
     const QByteArray hash = QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(16);
     return QDir(runtime).filePath(QStringLiteral("tavlora-") + QString::fromLatin1(hash) + lockName);
 }

@@ -92,7 +92,8 @@ void FR_Kvdikoi::Form_Load()
     // Change and delete wait for a user chosen by a double click.
     Command1[1]->SetEnabled(false);
     Command1[2]->SetEnabled(false);
-    UsersDb = dao::OpenDatabase(win32::PathJoin(win32::AppPath(), QStringLiteral("mydata.mdb")));
+    // Found whatever its capitals, as the first start looks for it.
+    UsersDb = dao::OpenDatabase(win32::FindNoCase(win32::AppPath(), QStringLiteral("mydata.mdb")));
     LockRetry::ShortenWaits(*UsersDb);
     FillUserList();
 }

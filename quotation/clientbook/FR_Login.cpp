@@ -94,7 +94,8 @@ void FR_Login::Form_Load()
 {
     throttle_.SetLogFile(win32::PathJoin(win32::AppPath(), LoginFailureLog));
     throttle_.ReadLog(rt::Now());
-    LoginDb = dao::OpenDatabase(win32::PathJoin(win32::AppPath(), QStringLiteral("mydata.mdb")));
+    // Found whatever its capitals, as the first start looks for it.
+    LoginDb = dao::OpenDatabase(win32::FindNoCase(win32::AppPath(), QStringLiteral("mydata.mdb")));
     LockRetry::ShortenWaits(*LoginDb);
     Text1[0]->SetText(kentriko::ReadIni(QStringLiteral("Tavlora"), QStringLiteral("UserName"),
                                         QStringLiteral("user")));

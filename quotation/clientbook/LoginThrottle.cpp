@@ -2,10 +2,12 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -73,8 +75,9 @@ void LoginThrottle::Succeeded(const QString& name)
 QString LoginThrottle::WaitMessage(int seconds)
 {
     return QStringLiteral("Πολλές αποτυχημένες προσπάθειες εισόδου. "
-                          "Περιμένετε %1 δευτερόλεπτα και δοκιμάστε ξανά.")
-        .arg(seconds);
+                          "Περιμένετε %1 %2 και δοκιμάστε ξανά.")
+        .arg(seconds)
+        .arg(seconds == 1 ? QStringLiteral("δευτερόλεπτο") : QStringLiteral("δευτερόλεπτα"));
 }
 
 void LoginThrottle::ReadLog(const QDateTime& now)
@@ -111,9 +114,15 @@ void LoginThrottle::Log(const QString& name, const QDateTime& now) const
                              + QStringLiteral("\r\n"))
                                 .toUtf8();
     // Appended in one write; never through a link planted at the name. A log
-    // that cannot be written does not stop the login.
+    // that cannot be written does not stop the login. Never for other
+    // accounts; for the folder's group where an office gave the folder one,
+    // so that the failures of its other accounts are logged and counted too.
+    mode_t mode = 0600;
+    struct stat folder {};
+    if (::stat(QFile::encodeName(QFileInfo(logFile_).absolutePath()).constData(), &folder) == 0)
+        mode |= folder.st_mode & (S_IRGRP | S_IWGRP);
     const int fd = ::open(QFile::encodeName(logFile_).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0)
         return;
     ssize_t n;

@@ -31,7 +31,8 @@ public:
     void Succeeded(const QString& name);
 
     // The log of failures: one line each, "yyyy-MM-dd hh:mm:ss<TAB>name",
-    // UTF-8, CR LF; made readable by its user alone.
+    // UTF-8, CR LF; made readable by its user alone, and by the folder's
+    // group where an office shares the folder with one.
     void SetLogFile(const QString& path) { logFile_ = path; }
     const QString& LogFile() const { return logFile_; }
     // Counts the failures the log holds from the last ForgetSeconds.

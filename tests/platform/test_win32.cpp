@@ -147,13 +147,24 @@ TEST(Win32Process, TheInstanceLockLivesInTheRuntimeFolder)
     EXPECT_FALSE(PrevInstance("tavlora_test"));
     EXPECT_TRUE(QFileInfo::exists(lock));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
-    fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(PrevInstance("tavlora_test") ? 1 : 0);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    // The folder reached through a link, or spelt with a "..", is the same
+    // folder: a start there sees this instance.
+    QTemporaryDir links;
+    const QString linked = links.filePath("data");
+    ASSERT_TRUE(QFile::link(dir.path(), linked));
+    for (const QString& spelling : {dir.path(), linked, dir.path() + "/../" + QFileInfo(dir.path()).fileName()}) {
+        SCOPED_TRACE(spelling.toStdString());
+        EXPECT_EQ(InstanceLockFile("tavlora_test", spelling), lock);
+        fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            SetAppPath(spelling);
+            _exit(PrevInstance("tavlora_test") ? 1 : 0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    }
     ReleaseInstance("tavlora_test");
 
     // A link planted at the name: no lock is taken through it.

@@ -3,6 +3,8 @@
 #include "platform/forms/Forms.h"
 #include "platform/win32/Win32.h"
 #include "quotation/db/TavloraState.h"
+#include "quotation/clientbook/FR_Login.h"
+#include "quotation/clientbook/LoginThrottle.h"
 #include "quotation/clientbook/Pelatologio.h"
 #include "quotation/clientbook/ProsopikaStoixeia.h"
 #include "quotation/db/DeliveredDatabases.h"
@@ -136,6 +138,9 @@ TEST_F(DataFolderTest, AFirstStartMakesTheFolderAndItsFilesPrivate)
     ASSERT_EQ(win32::PrepareDataFolder(folder), 0);
     EXPECT_EQ(StartIn(folder), 1);
     BlankForms::EnsureInFolder(folder);
+    LoginThrottle privateLog;
+    privateLog.SetLogFile(QDir(folder).filePath(LoginFailureLog));
+    privateLog.Failed(QStringLiteral("nikos"), rt::Now());
     EXPECT_EQ(DataFolderMode(folder), mode_t(0700));
     int files = 0;
     for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -169,6 +174,11 @@ TEST_F(DataFolderTest, AFirstStartMakesTheFolderAndItsFilesPrivate)
         ASSERT_EQ(win32::PrepareDataFolder(shared), 0);
         ASSERT_EQ(win32::SaveBytes(QDir(shared).filePath(QStringLiteral("new.ini")), QByteArray("x")), 0);
         EXPECT_EQ(DataFolderMode(QDir(shared).filePath(QStringLiteral("new.ini"))), mode_t(0660));
+        // The failed logins of every account of the office go to one log.
+        LoginThrottle sharedLog;
+        sharedLog.SetLogFile(QDir(shared).filePath(LoginFailureLog));
+        sharedLog.Failed(QStringLiteral("nikos"), rt::Now());
+        EXPECT_EQ(DataFolderMode(sharedLog.LogFile()), mode_t(0660));
     }
     // A path that is a file is no data folder.
     EXPECT_EQ(win32::PrepareDataFolder(book), ENOTDIR);

@@ -204,6 +204,31 @@ TEST_F(LoginTest, UsersButtonOpensTheUsersFormAndClearsTheLogin)
     EXPECT_TRUE(f.Command1[2]->isHidden());
 }
 
+// A data folder brought from another machine may spell the users database
+// in other capitals; the first start took it as there and made none, so the
+// login and the users form find it as it is spelt.
+TEST_F(LoginTest, UsersDatabaseIsFoundWhateverItsCapitals)
+{
+    AddUserRow(QStringLiteral("nikos"), QStringLiteral("pass1"), false, false, false);
+    ASSERT_TRUE(QFile::rename(dir.filePath(QStringLiteral("mydata.mdb")), dir.filePath(QStringLiteral("MyData.MDB"))));
+    DeliveredDatabases::EnsureInFolder(dir.path());
+    ASSERT_FALSE(QFile::exists(dir.filePath(QStringLiteral("mydata.mdb"))));
+    FR_Login f;
+    ASSERT_NO_THROW(f.Load());
+    PressLogin(f, QStringLiteral("admin"), QStringLiteral("73862"));
+    int listed = -1;
+    forms::Script::OnModal([&](QWidget* w) {
+        listed = static_cast<FR_Kvdikoi*>(w)->List1->ListCount();
+        static_cast<FR_Kvdikoi*>(w)->Command1_Click(3);
+    });
+    f.Command1_Click(2);
+    EXPECT_EQ(listed, 2);
+    PressLogin(f, QStringLiteral("nikos"), QStringLiteral("pass1"));
+    EXPECT_NE(f.MainWindow(), nullptr);
+    f.Unload();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("mydata.mdb"))));
+}
+
 TEST_F(LoginTest, LeaveEndsTheProgram)
 {
     FR_Login f;
@@ -350,6 +375,19 @@ TEST_F(LoginTest, TheCountOutlivesANewStartAndForgetsOldFailures)
         PressLogin(fresh, QStringLiteral("nikos"), QStringLiteral("wrong"));
     EXPECT_EQ(fresh.Throttle().WaitSeconds(QStringLiteral("nikos"), later), 0);
     fresh.Unload();
+}
+
+// The wait is told in Greek that agrees with its number.
+TEST_F(LoginTest, TheWaitMessageAgreesWithItsNumber)
+{
+    const std::pair<int, const char*> cases[] = {
+        {1, "Περιμένετε 1 δευτερόλεπτο και δοκιμάστε ξανά."},
+        {2, "Περιμένετε 2 δευτερόλεπτα και δοκιμάστε ξανά."},
+        {30, "Περιμένετε 30 δευτερόλεπτα και δοκιμάστε ξανά."},
+    };
+    for (const auto& [seconds, told] : cases)
+        EXPECT_TRUE(LoginThrottle::WaitMessage(seconds).endsWith(QString::fromUtf8(told)))
+            << LoginThrottle::WaitMessage(seconds).toStdString();
 }
 
 // A name that does not exist costs the same hash as one that does, and
