@@ -14,8 +14,12 @@
 #include "control/common/cKeloProp.h"
 #include "control/common/prgGlobals.h"
 #include "control/common/prgNew1.h"
+#include "control/exchange/png/cLoadPNG.h"
+#include "control/exchange/raster/FrmImageX.h"
+#include "control/exchange/raster/PictureBoxTarget.h"
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_shapes.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/gdi/Gdi.h"
 
 #include <QFile>
@@ -301,6 +305,9 @@ int32_t SvgFile::ImportText(const std::string& text, float x, float y, float fon
 
 namespace {
 
+// The most pixels the control's PNG decoder paints.
+constexpr int64_t SvgPngMaxPixels = int64_t{1} << 26;
+
 // Each "%" and two hexadecimal digits of a reference as the byte they
 // stand for; anything else, and a "%" without two digits, as it is.
 std::string SvgLinkUnescaped(const std::string& link)
@@ -341,6 +348,37 @@ std::string SvgFile::ImportImageFile(const std::string& link) const
     return LibFileIO::FileExists(unescaped) ? unescaped : path;
 }
 
+bool SvgFile::ConvertPngPicture(const std::string& picture, const std::string& target, int32_t mapMode)
+{
+    // A PNG is read by the control's own decoder, which checks every length
+    // against the file, into a box of the picture's size: transparent parts
+    // blend over the box's white.
+    FrmImageX form;
+    forms::PictureBox& box = *form.Picture1;
+    cLoadPNG png;
+    png.ReadImageInfo(picture);
+    const int32_t w = png.ImageWidth(), h = png.ImageHeight();
+    // The decoder refuses larger pictures; the box is not sized for them.
+    if (w <= 0 || h <= 0 || int64_t{w} * h > SvgPngMaxPixels)
+        return false;
+    box.resize(w, h);
+    PictureBoxTarget boxTarget(box);
+    png.SetPicBox(&boxTarget);
+    png.SetBackgroundPicture(&boxTarget);
+    bool inPlace = true;
+    int32_t x = 0, y = 0;
+    png.SetToBkgrnd(inPlace, x, y);
+    png.SetAlpha(-1);
+    png.SetTrans(-1);
+    png.OpenPNG(picture);
+    LibFileIO::KillFile(target);
+    // A picture the decoder refused leaves an empty box: no picture at all.
+    if (png.ErrorNumber() != 0)
+        return false;
+    const int32_t sw = static_cast<int32_t>(box.ScaleWidth()), sh = static_cast<int32_t>(box.ScaleHeight());
+    return LibMetafile::BitmapToWMFFile(target, box.hDC(), 0, 0, sw, sh, 0, 0, sw, sh, mapMode, gdi::SRCCOPY);
+}
+
 bool SvgFile::ConvertPictureFile(const std::string& picture, const std::string& target, int32_t mapMode)
 {
     bool ok = false;
@@ -351,6 +389,8 @@ bool SvgFile::ConvertPictureFile(const std::string& picture, const std::string& 
             QFile::copy(QString::fromStdString(picture), QString::fromStdString(target));
             return LibFileIO::FileExists(target);
         }
+        if (LibMetafile::IsPNGFile(picture))
+            return ConvertPngPicture(picture, target, mapMode);
         QImageReader reader(QString::fromStdString(picture));
         const QImage loaded = reader.read();
         if (loaded.isNull())

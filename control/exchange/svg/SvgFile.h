@@ -138,6 +138,8 @@ public:
                         int32_t stroke, float strokeWidth);
     // The picture as a placeable metafile (or a copy) at target.
     bool ConvertPictureFile(const std::string& picture, const std::string& target, int32_t mapMode);
+    // A PNG file decoded by the control's own reader, as a placeable metafile.
+    bool ConvertPngPicture(const std::string& picture, const std::string& target, int32_t mapMode);
     // The file of an image link: beside the SVG file when it names no
     // folder, or when only there it exists.
     std::string ImportImageFile(const std::string& link) const;

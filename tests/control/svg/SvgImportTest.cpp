@@ -3,7 +3,9 @@
 // items, the element walk, and the decided limits.
 #include "control/store/cModSxd1.h"
 #include "../PublicQueries.h"
+#include "../PngFiles.h"
 
+#include "control/common/LibMetafile.h"
 #include "control/common/cHandle.h"
 #include "control/exchange/svg/SvgFile.h"
 
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -504,6 +507,84 @@ TEST(SvgImport, PicturesKeepTheirOwnNamesAndLeaveNoFile)
     EXPECT_EQ(patterns, (std::vector<std::string>{"~p", "~p_2"}));
     const QString tmp = QString::fromStdString(t.c.Dim().sWorkDir()) + "/TMP";
     EXPECT_TRUE(QDir(tmp).entryList(QDir::Files).isEmpty()) << tmp.toStdString();
+}
+
+// A PNG picture is read by the control's own decoder: every colour type
+// and depth gives the colours that decoder paints over the white box (16-bit
+// samples cut to their high byte, a grey key matched by its low byte, alpha
+// blended as it blends), a picture
+// whose chunk checksums are wrong is still read (the decoder does not check
+// them), and a file it refuses gives no picture and no item.
+TEST(SvgImport, PngPicturesGoThroughTheControlsDecoder)
+{
+    using pngfiles::Bytes;
+    using pngfiles::Ihdr;
+    ImportControl t;
+    Bytes damaged = pngfiles::File(Ihdr(2, 1, 8, 2), {0, 10, 20, 30, 40, 50, 60});
+    damaged[damaged.size() - 12 - 1] ^= 0xFF; // the IDAT's CRC, before IEND
+    Bytes cut = pngfiles::File(Ihdr(2, 1, 8, 2), {0, 10, 20, 30, 40, 50, 60});
+    cut.resize(45);
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool made;
+        QRgb first, second;
+    };
+    const std::vector<Case> cases = {
+        {"grey 1-bit", pngfiles::File(Ihdr(2, 1, 1, 0), {0, 0x80}), true, qRgb(255, 255, 255), qRgb(0, 0, 0)},
+        {"grey 16-bit with a key", pngfiles::File(Ihdr(2, 1, 16, 0), {0, 0x12, 0x34, 0x80, 0xFF},
+                                                  pngfiles::Chunk("tRNS", {0x00, 0x12})),
+         true, qRgb(255, 255, 255), qRgb(128, 128, 128)},
+        {"palette 4-bit with alphas", pngfiles::File(Ihdr(2, 1, 4, 3), {0, 0x01},
+                                                     pngfiles::Concat({pngfiles::Chunk("PLTE", {255, 0, 0, 0, 255, 0}),
+                                                                       pngfiles::Chunk("tRNS", {0})})),
+         true, qRgb(255, 255, 255), qRgb(0, 255, 0)},
+        {"RGB 16-bit", pngfiles::File(Ihdr(2, 1, 16, 2), {0, 0xFF, 0x00, 0, 0, 0, 0, 0, 0x80, 0, 0xFF, 0xFF, 0xFF}),
+         true, qRgb(255, 0, 0), qRgb(0, 0, 255)},
+        {"grey and alpha", pngfiles::File(Ihdr(2, 1, 8, 4), {0, 0, 255, 0, 0}), true, qRgb(0, 0, 0),
+         qRgb(255, 255, 255)},
+        {"RGBA interlaced", pngfiles::File(Ihdr(2, 1, 8, 6, 1), {0, 255, 0, 0, 255, 0, 0, 0, 255, 128}), true,
+         qRgb(255, 0, 0), qRgb(127, 127, 255)},
+        {"wrong checksum", damaged, true, qRgb(10, 20, 30), qRgb(40, 50, 60)},
+        {"signature only", pngfiles::Signature(), false, 0, 0},
+        {"cut inside the image data", cut, false, 0, 0},
+        {"no width", pngfiles::File(Ihdr(0, 1, 8, 0), {0}), false, 0, 0},
+        {"grey 3-bit", pngfiles::File(Ihdr(2, 1, 3, 0), {0, 0}), false, 0, 0},
+        {"larger than the decoder paints", pngfiles::File(Ihdr(10000, 10000, 8, 0), {0}), false, 0, 0},
+        {"largest size", pngfiles::File(Ihdr(0x7FFFFFFF, 0x7FFFFFFF, 8, 0), {0}), false, 0, 0},
+        {"header after another chunk",
+         pngfiles::Concat({pngfiles::Signature(), pngfiles::Chunk("tEXt", {'a', 0, 0, 0, 0, 2, 0, 0, 0, 1, 8, 0}),
+                           Ihdr(300, 300, 8, 0), pngfiles::Chunk("IDAT", pngfiles::Deflated(Bytes(301 * 300, 0))),
+                           pngfiles::Chunk("IEND", {})}),
+         false, 0, 0},
+    };
+    const QString out = t.c.data.filePath("out.wmf"), drawn = t.c.data.filePath("out.bmp");
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string name = "p" + std::to_string(i) + ".png";
+        const std::string path = t.c.data.filePath(QString::fromStdString(name)).toStdString();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.file.data()), static_cast<std::streamsize>(c.file.size()));
+        SvgFile f(t.k.klIndex());
+        QFile::remove(out);
+        EXPECT_EQ(f.ConvertPictureFile(path, out.toStdString(), 8), c.made);
+        if (c.made) {
+            ASSERT_TRUE(LibMetafile::PlaceableWMFToBmpFile(out.toStdString(), drawn.toStdString(), 2, 1));
+            const QImage image = QImage(drawn).convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(image.size(), QSize(2, 1));
+            EXPECT_EQ(image.pixel(0, 0), c.first);
+            EXPECT_EQ(image.pixel(1, 0), c.second);
+        } else {
+            EXPECT_FALSE(QFile::exists(out));
+        }
+        // The same picture linked from a document.
+        SvgFile g(t.k.klIndex());
+        const int32_t before = t.Counter();
+        t.Import(g, ImportDoc("width=\"10cm\" height=\"10cm\" viewBox=\"0 0 10 10\"",
+                              "<image x=\"1\" y=\"2\" width=\"4\" height=\"2\" xlink:href=\"" + name + "\"/>"));
+        EXPECT_EQ(t.ItemsSince(before).size(), c.made ? 1u : 0u);
+    }
 }
 
 // An image link may name any path of the machine: a named pipe beside the
