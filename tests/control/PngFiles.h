@@ -42,7 +42,10 @@ inline Bytes Chunk(const char* type, const Bytes& data)
     b.insert(b.end(), type, type + 4);
     b.insert(b.end(), data.begin(), data.end());
     uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
-    crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
+    // zlib answers its initial value for a null buffer, whatever the crc so
+    // far: an empty chunk (IEND) keeps the type's crc.
+    if (!data.empty())
+        crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
     PutU32(b, static_cast<uint32_t>(crc));
     return b;
 }
