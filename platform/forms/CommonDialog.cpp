@@ -35,10 +35,11 @@ bool CommonDialog::AskFile(bool save)
     for (;;) {
         QString path = AskFileName(Owner(), q);
         if (path.isEmpty()) return Cancelled();
-        // A default extension that is a plain extension ("rtf") is added to a
-        // name typed without one.
-        const QString ext = QString(DefaultExt).remove(QLatin1Char('*')).remove(QLatin1Char('.'));
-        if (save && !ext.isEmpty() && !ext.contains(QLatin1Char('|'))
+        // A default extension ("rtf", or one written as a filter entry,
+        // "*.rtf|description") is added to a name typed without one, so that
+        // the file written is one its program opens.
+        const QString ext = DefaultExt.section(QLatin1Char('|'), 0, 0).remove(QLatin1Char('*')).remove(QLatin1Char('.'));
+        if (save && !ext.isEmpty()
             && !path.section(QLatin1Char('/'), -1).contains(QLatin1Char('.')))
             path += QLatin1Char('.') + ext;
         const QFileInfo info(path);

@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace print {
 
@@ -63,6 +64,9 @@ void LayoutControl::Refresh()
 void LayoutControl::SetPreviewPage(int page)
 {
     if (page < 1 || page > PageCount()) return;
+    // Another page is read from its top: kept where the page before was
+    // scrolled to, it would open at its foot and its first lines pass unseen.
+    if (page != previewPage_) verticalScrollBar()->setValue(verticalScrollBar()->minimum());
     previewPage_ = page;
     view_->update();
 }

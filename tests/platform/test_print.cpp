@@ -18,8 +18,10 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -949,6 +951,36 @@ TEST(PrintOutput, PrintsWithoutATitleAreNamedAfterTheirWindowsAndTold)
     }
     forms::Script::End();
     print::SetPrintersForTests(nullptr);
+}
+
+// The preview's page keys: the page taken to shows from its top, whatever
+// part of the page before was in view.
+TEST(PrintPreview, PageKeysShowTheOtherPageFromItsTop)
+{
+    testsupport::App();
+    QWidget window;
+    window.resize(400, 300);
+    auto* tg = new print::LayoutControl(&window);
+    tg->resize(400, 300);
+    tg->StartDoc();
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1) tg->NewPage();
+        tg->Paragraph(QStringLiteral("Σελίδα κειμένου %1").arg(page));
+    }
+    tg->EndDoc();
+    window.show();
+    QScrollBar* bar = tg->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    // Past the last page the page on view, and the part of it in view, stay.
+    const struct { Qt::Key key; int page; bool top; } steps[] = {
+        {Qt::Key_PageDown, 2, true}, {Qt::Key_PageDown, 3, true}, {Qt::Key_PageDown, 3, false},
+        {Qt::Key_PageUp, 2, true}, {Qt::Key_PageUp, 1, true}};
+    for (const auto& s : steps) {
+        bar->setValue(bar->maximum());                       // read down to the page's foot
+        QTest::keyClick(tg, s.key);
+        EXPECT_EQ(tg->PreviewPage(), s.page);
+        EXPECT_EQ(bar->value(), s.top ? 0 : bar->maximum()) << s.page;
+    }
 }
 
 TEST(PrintLayout, GridAsShownWithItsHeaderOnEveryPage)

@@ -235,6 +235,39 @@ TEST_F(PrintWindowTest, RtfEntryWritesTheDocumentToTheChosenFile)
     EXPECT_TRUE(Logged(forms::Prompt::Message, QStringLiteral("Λάθος με αριθμό 75")));
 }
 
+TEST_F(PrintWindowTest, RtfEntryGivesANameTypedWithoutAnExtensionTheRtfOne)
+{
+    Load(0);
+    window->offerText = QStringLiteral("Προσφορά εργασιών");
+    window->LayOutOffer();
+    const struct { const char* typed; const char* written; } cases[] = {
+        {"προσφορά", "προσφορά.rtf"},
+        {"copy.rtf", "copy.rtf"},
+        {"copy.doc", "copy.doc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString written = dir.filePath(QString::fromUtf8(c.written));
+        forms::Script::Type(dir.filePath(QString::fromUtf8(c.typed)));
+        window->ektypvshs[7]->trigger();
+        EXPECT_EQ(ParamText, written);
+        QFile f(written);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(rtf::PlainText(rtf::ReadRtf(f.readAll())).contains(QStringLiteral("Προσφορά εργασιών")));
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("προσφορά"))));
+
+    // The name the extension completes is asked about like a name typed
+    // whole: "no" leaves the file there as it was.
+    forms::Script::ClearLog();
+    forms::Script::Type(dir.filePath(QStringLiteral("copy")));
+    forms::Script::Answer(forms::vbNo);
+    forms::Script::Type(QString());
+    window->ektypvshs[7]->trigger();
+    EXPECT_TRUE(Logged(forms::Prompt::Message, QStringLiteral("υπάρχει ήδη")));
+    EXPECT_EQ(ParamText, dir.filePath(QStringLiteral("copy.doc")));
+}
+
 TEST_F(PrintWindowTest, RtfEntryAsksBeforeReplacingAFile)
 {
     Load(0);
