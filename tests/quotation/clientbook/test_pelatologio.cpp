@@ -3,6 +3,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
+#include "quotation/clientbook/AllaghStoixeivn.h"
 #include "quotation/documents/AntigrafhErgoy.h"
 #include "quotation/clientbook/EndProgram.h"
 #include "quotation/clientbook/ErrorMessage.h"
@@ -932,6 +933,7 @@ const DamagedBook DamagedBooks[] = {
     {"ClientWithoutItsLastColumn", "Pelatologio", "Tk"},
     {"ClientWithoutAMiddleColumn", "Pelatologio", "Thlefvno"},
     {"JobsWithoutTheirClient", "Tavlores", "aa_pelath"},
+    {"JobsWithoutTheirFile", "Tavlores", "onoma_arxeioy"},
     {"CashWithoutItsJob", "Oikonomika", "AA_ergo"},
     {"CashWithoutItsClient", "Oikonomika", "aa_pelath"},
     {"ChargesWithoutTheirClient", "XrevshYpallhloy", "AA_Peleath"},
@@ -1000,6 +1002,18 @@ TEST_P(DamagedClientBookTest, EveryHandlerTellsTheErrorAndTheProgramGoesOn)
              w->Bohuitiko[10]->trigger();
          }},
         {"restore", [&] { w->Bohuitiko[20]->trigger(); }},
+        {"installer data of a job", [&] {
+             forms::Script::OnModal([](QWidget* f) {
+                 auto* a = static_cast<AllaghStoixeivn*>(f);
+                 for (int i = 0; i < a->List1[0]->ListCount(); ++i) {
+                     a->List1[0]->ClickItem(i);
+                     if (a->List1[1]->ListCount() > 0)
+                         a->List1[1]->ClickItem(0);
+                 }
+                 a->Command1_Click(0);
+             });
+             w->bohuhtiko[30]->trigger();
+         }},
     };
     // A client row short of a column is told at the first click on it.
     if (qstrcmp(GetParam().table, "Pelatologio") == 0) {
