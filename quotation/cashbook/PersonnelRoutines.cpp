@@ -166,16 +166,7 @@ void ShowCharges(forms::FlexGrid& grid, dao::Recordset& charges, ChargeGridOf ow
     grid.SetEnabled(true);
 }
 
-bool ReadOrTell(const std::function<void()>& read)
-{
-    try {
-        read();
-    } catch (const rt::Error& e) {
-        ErrorMessage::Show(e);
-        return false;
-    }
-    return true;
-}
+bool ReadOrTell(const std::function<void()>& read) { return ErrorMessage::ReadOrTell(read); }
 
 // A write the engine refuses is told as a read is.
 bool WriteEntry(const std::function<bool()>& allowed, const std::function<void()>& write)

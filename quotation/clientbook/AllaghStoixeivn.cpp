@@ -148,8 +148,12 @@ void AllaghStoixeivn::FillJobList()
     Command1[1]->SetEnabled(false);
     List1[1]->Clear();
     const int32_t client = int32_t(List1[0]->ItemData(List1[0]->ListIndex()));
+    // A list the book cannot give is told and left empty: no job to change.
+    std::vector<ClientBook::JobTitle> jobs;
+    if (!ErrorMessage::ReadOrTell([&] { jobs = ClientBook::JobTitles(*ClientBookDb, client); }))
+        return;
     int n = 0;
-    for (const ClientBook::JobTitle& job : ClientBook::JobTitles(*ClientBookDb, client)) {
+    for (const ClientBook::JobTitle& job : jobs) {
         List1[1]->AddItem(job.title);
         List1[1]->SetItemData(n++, job.key);
     }

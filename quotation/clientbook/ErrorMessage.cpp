@@ -19,6 +19,17 @@ void Show(int number, const QString& description, const QString& operation)
 
 void Show(const rt::Error& e, const QString& operation) { Show(e.Number(), rt::GreekDescription(e), operation); }
 
+bool ReadOrTell(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const rt::Error& e) {
+        Show(e);
+        return false;
+    }
+    return true;
+}
+
 void ShowUncaught(const std::exception& e)
 {
     if (const auto* error = dynamic_cast<const rt::Error*>(&e)) {

@@ -6,6 +6,7 @@
 #include "platform/runtime/Runtime.h"
 #include <QString>
 #include <exception>
+#include <functional>
 
 namespace ErrorMessage {
 
@@ -16,6 +17,13 @@ QString Text(const rt::Error& e);
 // Shows the message box; `operation`, when given, follows on a line of its own.
 void Show(const rt::Error& e, const QString& operation = QString());
 void Show(int number, const QString& description, const QString& operation = QString());
+
+// One read or write of the books a window makes for the user (a client to
+// show, a list to fill, a check before a deletion): an engine error, as a
+// damaged or foreign-made file gives (a missing column, text in a number),
+// is shown and the window goes on. Answers whether the work was done; on
+// false the caller shows and keeps nothing of what it was reading.
+bool ReadOrTell(const std::function<void()>& work);
 
 // What the program does with an error that no handler caught (a database
 // that cannot be opened, a row the engine refuses): shows it with the

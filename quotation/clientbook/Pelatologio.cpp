@@ -353,9 +353,7 @@ void Pelatologio::DBList1_Click(int Index)
     const QByteArray row = DBList1[Index]->SelectedItem();
     if (row.isEmpty())
         return;
-    dao::Recordset* rs = Data1[Index]->Recordset();
-    rs->SetBookmark(row);
-    CurrentClientKey = (*rs)[0].toLong();
+    Data1[Index]->Recordset()->SetBookmark(row);
     ShowClient();
 }
 
@@ -371,7 +369,8 @@ void Pelatologio::DBList1_DblClick(int Index)
         if (row.isEmpty())
             return;
         Data1[Index]->Recordset()->SetBookmark(row);
-        ShowClient();
+        if (!ShowClient())
+            return;
     }
     Command1[1]->SetEnabled(true);
     Command1[2]->SetEnabled(true);
@@ -379,14 +378,27 @@ void Pelatologio::DBList1_DblClick(int Index)
     Command1[5]->SetEnabled(false);
 }
 
-void Pelatologio::ShowClient()
+bool Pelatologio::ShowClient()
 {
+    // The whole row is read before any of it is shown: a row the book cannot
+    // give whole leaves no client on the panel for the buttons to act on.
     dao::Recordset* rs = Data1[0]->Recordset();
+    QString fields[9];
+    int32_t key = 0;
+    if (!ErrorMessage::ReadOrTell([&] {
+            for (int i = 0; i < 9; ++i)
+                fields[i] = (*rs)[i + 1].toText();
+            key = (*rs)[0].toLong();
+        })) {
+        ResetClientPanel();
+        return false;
+    }
     for (int i = 0; i < 9; ++i)
-        Text1[i]->SetText((*rs)[i + 1].toText());
-    CurrentClientKey = (*rs)[0].toLong();
+        Text1[i]->SetText(fields[i]);
+    CurrentClientKey = key;
     Text1[0]->setFocus();
     FillJobGrid();
+    return true;
 }
 
 bool Pelatologio::CheckClientFields()
@@ -487,7 +499,9 @@ void Pelatologio::DeleteClient()
 {
     if (CurrentClientKey == 0)
         return;
-    const ClientBook::ClientKeptBy keptBy = ClientBook::WhatKeepsClient(*ClientBookDb, CurrentClientKey);
+    ClientBook::ClientKeptBy keptBy = ClientBook::ClientKeptBy::Nothing;
+    if (!ErrorMessage::ReadOrTell([&] { keptBy = ClientBook::WhatKeepsClient(*ClientBookDb, CurrentClientKey); }))
+        return;
     if (keptBy != ClientBook::ClientKeptBy::Nothing) {
         const char* text = keptBy == ClientBook::ClientKeptBy::CashBook
                                ? "Ο πελάτης χρησιμοποιείτε στο ταμείο και δεν μπορεί να σβήσει"
@@ -553,14 +567,11 @@ void Pelatologio::FillJobGrid()
     if (SSCheck1->Value() != 0)
         return;
     std::vector<ClientBook::JobLine> jobs;
-    try {
-        jobs = ClientBook::ListJobs(*ClientBookDb, CurrentClientKey);
-    } catch (const rt::Error& e) {
+    if (!ErrorMessage::ReadOrTell([&] { jobs = ClientBook::ListJobs(*ClientBookDb, CurrentClientKey); })) {
         // A list that cannot be read is not shown in part: the grid keeps
-        // its header only, and the user hears why.
+        // its header only, and the user has heard why.
         SetUpJobGrid();
         Command1[5]->SetEnabled(false);
-        ErrorMessage::Show(e);
         return;
     }
     SetUpJobGrid();
@@ -642,7 +653,9 @@ void Pelatologio::DeleteJob()
         return;
     const int32_t key = rt::CLng(g->TextMatrix(row, 0));
     const QString file = g->TextMatrix(row, 1);
-    const ClientBook::JobKeptBy keptBy = ClientBook::WhatKeepsJob(*ClientBookDb, key);
+    ClientBook::JobKeptBy keptBy = ClientBook::JobKeptBy::Nothing;
+    if (!ErrorMessage::ReadOrTell([&] { keptBy = ClientBook::WhatKeepsJob(*ClientBookDb, key); }))
+        return;
     if (keptBy != ClientBook::JobKeptBy::Nothing) {
         const char* text = keptBy == ClientBook::JobKeptBy::Charges
                                ? "Το έργο χρησιμοποιήτε στους υπαλλήλους και δεν μπορεί να σβήσει"

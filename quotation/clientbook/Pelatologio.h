@@ -55,7 +55,8 @@ public:
     void Text1_KeyPress(int Index, int& KeyAscii);
 
     // Client book and job list.
-    void ShowClient();
+    // False when the book could not give the row (told, panel emptied).
+    bool ShowClient();
     bool CheckClientFields();
     // Stores the boxes into the data control's current row (put into add or
     // edit mode by the caller): 0 when stored, else the error's number,

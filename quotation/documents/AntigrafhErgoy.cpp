@@ -79,7 +79,11 @@ void AntigrafhErgoy::LoadClientJobs()
         return;
     // The book's listing: jobs whose file is missing or cannot be read are
     // left out, and each job database is closed once its title is read.
-    const auto jobs = ClientBook::JobTitles(*ClientBookDb, int32_t(List1[0]->ItemData(chosen)));
+    // A list the book cannot give is told and left empty: nothing to copy.
+    std::vector<ClientBook::JobTitle> jobs;
+    if (!ErrorMessage::ReadOrTell(
+            [&] { jobs = ClientBook::JobTitles(*ClientBookDb, int32_t(List1[0]->ItemData(chosen))); }))
+        return;
     for (const ClientBook::JobTitle& job : jobs) {
         const int k = int(JobFiles.size());
         // A job without a title is listed by its file name.

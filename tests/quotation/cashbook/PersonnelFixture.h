@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <sqlite3.h>
 #include <vector>
 #include "tests/support/InstalledProgram.h"
 
@@ -90,20 +89,6 @@ protected:
              rt::Variant(int16_t(kind)), rt::Variant(quantity), rt::Variant(rate), rt::Variant(quantity * rate),
              rt::Variant(settled), Day(settledOn)});
         return Scalar(QStringLiteral("select max(aa) from XrevshYpallhloy"));
-    }
-    // Writes values into the client book that the program itself never
-    // stores (text in a number or date field), as a damaged or foreign-made
-    // file holds them: the field checks of the file's own triggers are let
-    // through.
-    void Damage(const char* sql)
-    {
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(dir.filePath(QStringLiteral("pr_pelath.mdb")).toUtf8().constData(), &raw), SQLITE_OK);
-        sqlite3_busy_timeout(raw, 5000);
-        auto asGiven = [](sqlite3_context* ctx, int, sqlite3_value** argv) { sqlite3_result_value(ctx, argv[0]); };
-        sqlite3_create_function(raw, "jet_value", 4, SQLITE_UTF8, nullptr, asGiven, nullptr, nullptr);
-        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
-        sqlite3_close(raw);
     }
     // A field of a stored charge, as text (dates "dd/mm/yyyy").
     QString ChargeField(int32_t key, const char* field) { return FieldText("XrevshYpallhloy", key, field); }

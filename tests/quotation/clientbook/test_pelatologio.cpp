@@ -3,10 +3,13 @@
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
+#include "quotation/clientbook/AllaghStoixeivn.h"
 #include "quotation/documents/AntigrafhErgoy.h"
 #include "quotation/clientbook/EndProgram.h"
+#include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/LockRetry.h"
 #include "quotation/jobs/NeoErgo.h"
+#include "quotation/clientbook/FR_Backup.h"
 #include "quotation/clientbook/Pelatologio.h"
 #include "quotation/jobs/Preferense.h"
 #include "quotation/db/DeliveredDatabases.h"
@@ -918,6 +921,140 @@ TEST_F(MainWindowTest, FailedJobListSaysSoAndListsNothing)
     EXPECT_FALSE(w->Command1[5]->isEnabled());
     EXPECT_EQ(ended, 0);
 }
+
+// A client book at the current version whose tables another program has
+// left short of a column, as a damaged or foreign-made file holds them.
+struct DamagedBook {
+    const char* name;
+    const char* table;
+    const char* column;
+};
+const DamagedBook DamagedBooks[] = {
+    {"ClientWithoutItsLastColumn", "Pelatologio", "Tk"},
+    {"ClientWithoutAMiddleColumn", "Pelatologio", "Thlefvno"},
+    {"JobsWithoutTheirClient", "Tavlores", "aa_pelath"},
+    {"JobsWithoutTheirFile", "Tavlores", "onoma_arxeioy"},
+    {"CashWithoutItsJob", "Oikonomika", "AA_ergo"},
+    {"CashWithoutItsClient", "Oikonomika", "aa_pelath"},
+    {"ChargesWithoutTheirClient", "XrevshYpallhloy", "AA_Peleath"},
+    {"ChargesWithoutTheirJob", "XrevshYpallhloy", "AA_ergo"},
+};
+
+class DamagedClientBookTest : public MainWindowTest, public ::testing::WithParamInterface<DamagedBook> {};
+
+// Every handler of the window that reads such a book tells the error through
+// the program's message, the program goes on, and no half-read client is
+// shown, chosen or stored.
+TEST_P(DamagedClientBookTest, EveryHandlerTellsTheErrorAndTheProgramGoesOn)
+{
+    int32_t client = 0;
+    const QString file = ClientWithAJob(client);
+    AddClient({QStringLiteral("ΒΗΤΑ"), QStringLiteral("Β"), {}, {}, {}, {}, QStringLiteral("2")});
+    w.reset();
+    ClientBookDb->DropField(QString::fromUtf8(GetParam().table), QString::fromUtf8(GetParam().column));
+    Open();
+    // As the program reports an error that escapes a handler.
+    forms::SetErrorHandler(ErrorMessage::ShowUncaught);
+    const QString name = QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ");
+    auto clickJob = [&](bool twice) {
+        forms::FlexGrid& g = *w->G1[0];
+        if (g.Rows() > 1)
+            twice ? g.DblClickCell(1, 2) : g.ClickCell(1, 2);
+    };
+    struct Handler {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Handler handlers[] = {
+        {"list click", [&] { ClickClient(name); }},
+        {"list double click", [&] { DblClickClient(name); }},
+        {"job grid click", [&] { ClickClient(name); clickJob(false); }},
+        {"job grid double click", [&] { ClickClient(name); clickJob(true); }},
+        {"change client", [&] { DblClickClient(name); forms::Script::Answer(forms::vbNo); w->Command1[1]->click(); }},
+        {"add client", [&] { AddClient({QStringLiteral("ΝΕΟΣ"), QStringLiteral("Α"), {}, {}, {}, {}, QStringLiteral("9")}); }},
+        {"open job", [&] {
+             ClickClient(name);
+             clickJob(false);
+             forms::Script::OnModal([](QWidget* f) { static_cast<NeoErgo*>(f)->Command1_Click(1); });
+             w->Command1[5]->click();
+         }},
+        {"new job", [&] {
+             ClickClient(name);
+             forms::Script::OnModal([](QWidget* f) {
+                 auto* a = static_cast<AntigrafhErgoy*>(f);
+                 for (int i = 0; i < a->List1[0]->ListCount(); ++i)
+                     a->List1[0]->ClickItem(i);
+                 a->Command1_Click(0);
+             });
+             w->Command1[3]->click();
+         }},
+        {"delete job", [&] { ClickClient(name); clickJob(true); forms::Script::Answer(forms::vbNo); w->Command1[6]->click(); }},
+        {"delete client", [&] { DblClickClient(name); forms::Script::Answer(forms::vbNo); w->Command1[2]->click(); }},
+        {"delete the client without jobs", [&] { DblClickClient(QStringLiteral("ΒΗΤΑ")); forms::Script::Answer(forms::vbNo); w->Command1[2]->click(); }},
+        {"backup", [&] {
+             forms::Script::OnModal([](QWidget* f) {
+                 auto* b = static_cast<FR_Backup*>(f);
+                 b->Command1_Click(2);
+                 forms::Script::Answer(forms::vbNo);
+                 b->Command1_Click(4);
+                 b->Command1_Click(0);
+             });
+             w->Bohuitiko[10]->trigger();
+         }},
+        {"restore", [&] { w->Bohuitiko[20]->trigger(); }},
+        {"installer data of a job", [&] {
+             forms::Script::OnModal([](QWidget* f) {
+                 auto* a = static_cast<AllaghStoixeivn*>(f);
+                 for (int i = 0; i < a->List1[0]->ListCount(); ++i) {
+                     a->List1[0]->ClickItem(i);
+                     if (a->List1[1]->ListCount() > 0)
+                         a->List1[1]->ClickItem(0);
+                 }
+                 a->Command1_Click(0);
+             });
+             w->bohuhtiko[30]->trigger();
+         }},
+    };
+    // A client row short of a column is told at the first click on it.
+    if (qstrcmp(GetParam().table, "Pelatologio") == 0) {
+        forms::Script::Begin();
+        ClickClient(name);
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_TRUE(Messages()[0]->text.startsWith(QStringLiteral("Λάθος με αριθμό 3265 ")));
+    }
+    size_t told = 0;
+    for (const Handler& h : handlers) {
+        forms::Script::Begin();
+        h.run();
+        EXPECT_EQ(ended, 0) << h.name;
+        ended = 0;
+        told += Messages().size();
+        for (const forms::Prompt* m : Messages())
+            EXPECT_TRUE(m->text.startsWith(QStringLiteral("Λάθος με αριθμό "))) << h.name;
+        // The panel shows a whole client or none, and the client shown is
+        // the one the buttons act on.
+        if (CurrentClientKey == 0) {
+            for (int i = 0; i < 9; ++i)
+                EXPECT_EQ(w->Text1[i]->Text(), QString()) << h.name << " box " << i;
+            EXPECT_FALSE(w->Command1[1]->isEnabled()) << h.name;
+            EXPECT_FALSE(w->Command1[2]->isEnabled()) << h.name;
+            EXPECT_FALSE(w->Command1[3]->isEnabled()) << h.name;
+        } else {
+            auto shown = ClientBookDb->OpenRecordset(QStringLiteral("select Epvnimia from Pelatologio where aa=?"),
+                                                     dao::dbOpenSnapshot, {rt::Variant(CurrentClientKey)});
+            ASSERT_FALSE(shown->IsEOF()) << h.name;
+            EXPECT_EQ(w->Text1[0]->Text(), (*shown)[0].toText()) << h.name;
+        }
+    }
+    EXPECT_GT(told, 0u);
+    // Nothing saved was lost.
+    EXPECT_TRUE(QFile::exists(dir.filePath(file)));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Tavlores")), 1);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Pelatologio where Epvnimia<>'ΝΕΟΣ'")), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, DamagedClientBookTest, ::testing::ValuesIn(DamagedBooks),
+                         [](const ::testing::TestParamInfo<DamagedBook>& p) { return std::string(p.param.name); });
 
 TEST(LockRetryTest, LockErrorsAreTriedAgainAFewTimes)
 {
