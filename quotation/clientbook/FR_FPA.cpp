@@ -79,7 +79,7 @@ FR_FPA::~FR_FPA()
 void FR_FPA::Form_Load()
 {
     try {
-        RatesDb = dao::OpenDatabase(win32::PathJoin(win32::AppPath(), QStringLiteral("tavlora.mdb")));
+        RatesDb = dao::OpenDatabase(win32::FindNoCase(win32::AppPath(), QStringLiteral("tavlora.mdb")));
         LockRetry::ShortenWaits(*RatesDb);
         RatesRecordset = RatesDb->OpenRecordset(QStringLiteral("select fpa13, fpa19 from TAYTOTHTA where aa=1"),
                                                 dao::dbOpenDynaset);

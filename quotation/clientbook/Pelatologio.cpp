@@ -180,7 +180,7 @@ Pelatologio::Pelatologio(QWidget* parent) : forms::Form(parent)
 void Pelatologio::Form_Load()
 {
     const QString app = win32::AppPath();
-    ClientBookDb = dao::OpenDatabase(win32::PathJoin(app, QStringLiteral("pr_pelath.mdb")));
+    ClientBookDb = dao::OpenDatabase(win32::FindNoCase(app, QStringLiteral("pr_pelath.mdb")));
 
     Command1[8]->SetEnabled(LoggedUserRights.naBlepeiStoixeiaProsvpikoy);
     Command1[9]->SetEnabled(LoggedUserRights.NablepeiOikonomika);
@@ -204,7 +204,7 @@ void Pelatologio::Form_Load()
 
     SetCaption(QStringLiteral("Ταβολρά ηλεκτρολογικής εγκατάστασης και σχεδίου ver. ") + VersionText());
 
-    Data1[0]->SetDatabaseName(win32::PathJoin(app, QStringLiteral("pr_pelath.mdb")));
+    Data1[0]->SetDatabaseName(win32::FindNoCase(app, QStringLiteral("pr_pelath.mdb")));
     Data1[0]->SetRecordSource(QStringLiteral("pelatologio"));
     Data1[0]->Refresh();
     LockRetry::ShortenWaits(*Data1[0]->Database());

@@ -137,7 +137,7 @@ ProsopikaStoixeia::~ProsopikaStoixeia()
 
 void ProsopikaStoixeia::Form_Load()
 {
-    Data1->SetDatabaseName(win32::PathJoin(win32::AppPath(), QStringLiteral("tavlora.mdb")));
+    Data1->SetDatabaseName(win32::FindNoCase(win32::AppPath(), QStringLiteral("tavlora.mdb")));
     Data1->SetRecordSource(QStringLiteral("Stoixeia_xrhsth"));
     Data1->Refresh();
     LockRetry::ShortenWaits(*Data1->Database());

@@ -163,7 +163,7 @@ void FR_YpeyuhnhDhlvsh::CopyInstallerData()
     dao::DatabasePtr base;
     dao::RecordsetPtr installer;
     Closer closer{base, installer};
-    base = dao::OpenDatabase(win32::PathJoin(win32::AppPath(), QStringLiteral("tavlora.mdb")), false, true);
+    base = dao::OpenDatabase(win32::FindNoCase(win32::AppPath(), QStringLiteral("tavlora.mdb")), false, true);
     installer = base->OpenRecordset(QStringLiteral("Select * from Stoixeia_xrhsth"), dao::dbOpenSnapshot);
     if (installer->IsEOF()) return;
     // Every column is read before a box changes: a base database that

@@ -210,9 +210,13 @@ TEST_F(LoginTest, UsersButtonOpensTheUsersFormAndClearsTheLogin)
 TEST_F(LoginTest, UsersDatabaseIsFoundWhateverItsCapitals)
 {
     AddUserRow(QStringLiteral("nikos"), QStringLiteral("pass1"), false, false, false);
-    ASSERT_TRUE(QFile::rename(dir.filePath(QStringLiteral("mydata.mdb")), dir.filePath(QStringLiteral("MyData.MDB"))));
+    // A folder brought from another machine: every database in capitals.
+    const QStringList names{QStringLiteral("mydata.mdb"), QStringLiteral("pr_pelath.mdb"), QStringLiteral("tavlora.mdb")};
+    for (const QString& name : names)
+        ASSERT_TRUE(QFile::rename(dir.filePath(name), dir.filePath(name.toUpper()))) << name.toStdString();
     DeliveredDatabases::EnsureInFolder(dir.path());
-    ASSERT_FALSE(QFile::exists(dir.filePath(QStringLiteral("mydata.mdb"))));
+    for (const QString& name : names)
+        ASSERT_FALSE(QFile::exists(dir.filePath(name))) << name.toStdString();
     FR_Login f;
     ASSERT_NO_THROW(f.Load());
     PressLogin(f, QStringLiteral("admin"), QStringLiteral("73862"));
@@ -226,7 +230,9 @@ TEST_F(LoginTest, UsersDatabaseIsFoundWhateverItsCapitals)
     PressLogin(f, QStringLiteral("nikos"), QStringLiteral("pass1"));
     EXPECT_NE(f.MainWindow(), nullptr);
     f.Unload();
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("mydata.mdb"))));
+    // The main window read the client book and the price list it found.
+    for (const QString& name : names)
+        EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name.toStdString();
 }
 
 TEST_F(LoginTest, LeaveEndsTheProgram)
