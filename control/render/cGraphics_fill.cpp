@@ -407,7 +407,6 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
         if (drawType == Text_f) {
             if (ub < 4 || n < 4)
                 throw std::range_error("a text shape needs its four corners");
-            const float a3 = FindRealAngle(lpPointX[3], lpPointY[3], lpPointX[1], lpPointY[1]);
             float a4 = FindRealAngle(lpPointX[4], lpPointY[4], lpPointX[1], lpPointY[1]);
             const bool topLeft = prop && prop->OriginTopLeft() != 0;
             if (topLeft) {
@@ -427,10 +426,8 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
             const int32_t h = prgNew2::NearestLong(L);
             const int32_t w =
                 prgNew2::NearestLong(std::hypot(double(view[3].x) - view[0].x, double(view[3].y) - view[0].y));
-            const double d = topLeft ? double(a3) + a4 : double(a3) - a4;
-            const double cs = LibMath::CosDeg(static_cast<float>(d)) * LibMath::SinDeg(static_cast<float>(d));
             // The origin, vertex 2 or 1, as the view point already mapped.
-            const gdi::Point& o = view[(topLeft ? cs < 0 : cs > 0) ? 1 : 0];
+            const gdi::Point& o = view[prgSxd4::TextShapeTopCorner(lpPointX, lpPointY, topLeft) - 1];
             float fx = static_cast<float>(o.x), fy = static_cast<float>(o.y);
             const int32_t minText = prop ? prop->MinTextSize() : 0;
             if (prop)

@@ -1,5 +1,7 @@
 #include "control/render/prgSxd4_fill.h"
 
+#include "control/store/cModSxd1.h"
+
 #include <algorithm>
 
 namespace prgSxd4 {
@@ -178,6 +180,26 @@ std::vector<uint8_t> PatternBitRows(std::string_view pattern)
 {
     const std::string_view rows = pattern.substr(0, std::min<size_t>(pattern.size(), 8));
     return std::vector<uint8_t>(rows.begin(), rows.end());
+}
+
+size_t TextShapeTopCorner(const std::vector<float>& x, const std::vector<float>& y, bool originTopLeft)
+{
+    if (x.size() < 5 || y.size() < 5)
+        return 1;
+    // The diagonal from corner 1 to corner 3 seen against the text's
+    // direction (corner 1 to corner 4): on the side the text's letters
+    // rise to, corner 1 lies at the foot of the text.
+    float a3 = 0, a4 = 0;
+    cModSxd1::FindRealAngle(x[3], y[3], x[1], y[1], a3);
+    cModSxd1::FindRealAngle(x[4], y[4], x[1], y[1], a4);
+    if (originTopLeft) {
+        a4 = 360 - a4;
+        if (a4 >= 360)
+            a4 -= 360;
+    }
+    const double turn = originTopLeft ? double(a3) + a4 : double(a3) - a4;
+    const float cs = LibMath::CosDeg(static_cast<float>(turn)) * LibMath::SinDeg(static_cast<float>(turn));
+    return (originTopLeft ? cs < 0 : cs > 0) ? 2 : 1;
 }
 
 } // namespace prgSxd4

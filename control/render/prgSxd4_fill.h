@@ -47,4 +47,16 @@ int16_t DecodeExVectorPattern(const LibMath::Settings& s, std::string_view text,
 // The rows of a bit-row pattern: the codes of its first 8 characters.
 std::vector<uint8_t> PatternBitRows(std::string_view pattern);
 
+// A text shape's box (corners 1..4 in x and y, element 0 unused) holds its
+// text between the top corner, which the control draws the text down from,
+// and the baseline corner: corners 1 and 2, the other way round in a
+// mirrored box. originTopLeft: drawing y grows downwards. 1 or 2; 1 for a
+// box of fewer than four corners.
+size_t TextShapeTopCorner(const std::vector<float>& x, const std::vector<float>& y, bool originTopLeft);
+// The other of the two, where a text placed by its baseline starts.
+inline size_t TextShapeBaselineCorner(const std::vector<float>& x, const std::vector<float>& y, bool originTopLeft)
+{
+    return 3 - TextShapeTopCorner(x, y, originTopLeft);
+}
+
 } // namespace prgSxd4

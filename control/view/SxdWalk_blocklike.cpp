@@ -12,6 +12,7 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
 #include "control/common/LibMemory.h"
+#include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cMemStream.h"
 #include "control/common/prgNew1.h"
@@ -32,6 +33,14 @@ namespace {
 
 constexpr float NoCoordinates = -10000000.0f;
 constexpr uint16_t BlockLikeStartPos = 22;
+
+// The record's key from the handle key store: the id of every element an
+// SVG output writes for the ellipse, text or insert (its contents
+// included). Only that output reads it; other walks skip the look-up.
+std::string BlockLikeSvgId(SxdWalk& w)
+{
+    return w.dim.WriteToSVG ? w.in.Handles().oKeys.GetHandleKey(w.RecHandle) : std::string();
+}
 
 // The block file's bytes (ReadBlockFileBytes); the keys of a block known
 // only to the drawing belong to this insert.
@@ -109,7 +118,7 @@ bool WalkBlockFile(SxdWalk& w, const std::string& path)
             }
         }
         s.ShowBlocks(chunk, chunkLen, w.TestColour, 0, 1, chunkLen, w.PropArr, 0, version, w.fBeginFile,
-                     w.XplKey);
+                     BlockLikeSvgId(w));
         if (w.TestColour == -1 && s.mselect == 0) {
             s.blkfile = w.blkfl; // the pick hit a record of the block
             return false;
@@ -300,7 +309,7 @@ void EllipsePasses(SxdWalk& w)
         int16_t transformed = s.BLKtrans;
         w.s2.SxdEllipse(p3[1], p3[2], p4[1], p4[2], p5[1], p5[2], p6[1], p6[2], w.TestColour, s.DrawPax, s.DrawStyle,
                         w.xyz1[1], w.xyz1[2], w.xyz1[4], w.xyz1[5], transformed, s.BLKT2, w.ArcRange, divide,
-                        s.DxfOutOn, w.PropArr, w.XplKey);
+                        s.DxfOutOn, w.PropArr, BlockLikeSvgId(w));
         if (w.EllRangeState == 1 && w.ArcRange == 1) {
             w.ArcRange = 0; // the pass that found the extents is followed by the drawing
             w.EllRangeState = 2;
@@ -354,7 +363,7 @@ void TextPass(SxdWalk& w)
         auto p3 = w.DefPts[0], p4 = w.DefPts[1], p5 = w.DefPts[2];
         int16_t transformed = s.BLKtrans, font = w.FontNo, style = s.DrawStyle;
         w.s2.SxdText(s.DxfOutOn, w.TextStr, w.xyz1[1], w.xyz1[2], w.xyz1[4], w.xyz1[5], p3[1], p3[2], p4[1], p4[2],
-                     p5[1], p5[2], w.TestColour, font, transformed, s.BLKT2, range, s.FastTextOn, 0, style, w.XplKey);
+                     p5[1], p5[2], w.TestColour, font, transformed, s.BLKT2, range, s.FastTextOn, 0, style, BlockLikeSvgId(w));
     };
     if (w.Matchange == 1) {
         int16_t extents = 1;

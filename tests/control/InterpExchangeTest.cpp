@@ -297,6 +297,46 @@ TEST(InterpExchange, CirclesAndEllipsesBeyondTheShownWindowAreWritten)
     EXPECT_EQ(count("<polyline"), 2) << text;
 }
 
+// Every element an item writes carries the item's key as its id: circles,
+// ellipses and texts as lines do. An item without key writes none, even
+// right after a long polyline whose points lie in a store of their own.
+TEST(InterpExchange, EveryItemWritesItsKeyAsItsSvgId)
+{
+    ExchangeControl c(false);
+    cKelo::Pen pen;
+    const rt::Variant none;
+    float z = 0;
+    const auto keyed = [&](int32_t handle, const char* key) {
+        ASSERT_GT(handle, 0) << key;
+        ASSERT_TRUE(c.k.SetHandleKey(handle, key)) << key;
+    };
+    float x1 = 1, y1 = 1, x2 = 9, y2 = 1;
+    keyed(c.k.Add_Line(x1, y1, z, x2, y2, z, none, pen), "L");
+    float x = 5, y = 5, r = 2, a = 3, b = 1;
+    keyed(c.k.Add_Circle(x, y, z, r, none, pen), "C");
+    keyed(c.k.Add_Ellipse(x, y, z, a, b, none, pen), "E");
+    std::string label = "Hi";
+    float tx = 2, ty = 2, scale = 1, angle = 0;
+    int16_t font = 1;
+    keyed(c.k.Add_Text(label, tx, ty, z, none, scale, font, angle, false, false, false, false, 161, pen), "T");
+    // A polyline too long for one record, then a circle without key.
+    cKelo::Floats px, py, pz;
+    for (int i = 0; i <= 1300; ++i) {
+        px.Add(float(i % 2) + 1);
+        py.Add(float(i) / 200 + 1);
+        pz.Add(0);
+    }
+    keyed(c.k.Add_PolyLine(px, py, pz, none, pen), "P");
+    float r2 = 4;
+    ASSERT_GT(c.k.Add_Circle(x, y, z, r2, none, pen), 0);
+    const std::string svg = c.File("ids.svg");
+    ASSERT_TRUE(c.k.PrintToSVG(svg, 20, 20));
+    const std::string text = ExchangeBytes(svg);
+    for (const char* element : {"<line id=\"L\"", "<circle id=\"C\"", "<polyline id=\"E\"", "id=\"T\"",
+                                "<polyline id=\"P\"", "<circle cx=\"5\" cy=\"46\" r=\"4\""})
+        EXPECT_NE(text.find(element), std::string::npos) << element << "\n" << text.substr(0, 4000);
+}
+
 TEST(InterpExchange, DwgGoesThroughATemporaryDxfOfTheWorkFolder)
 {
     for (const bool converts : {true, false}) {

@@ -196,7 +196,8 @@ TEST(KeloSwfExport, ATextPatternShapeWritesItsTextAlongTheShapeAndItsBorderUnles
     c.Open();
     const std::string pattern = c.k.Instance()->Store2().CreateTextPatternString("AB", "Arial", 161, 400, 0, 0, 0);
     // Movie A through the shape; movie B through the calls the shape must
-    // make: the text at vertex 1, its height and angle, then the border.
+    // make: the text on its box's baseline corner, its height and angle,
+    // then the border.
     const auto movie = [&](const char* name, const std::function<bool(Drawing2Swf&)>& write, bool& wrote) {
         Drawing2Swf s;
         s.klIndex(c.k.klIndex());
@@ -217,16 +218,18 @@ TEST(KeloSwfExport, ATextPatternShapeWritesItsTextAlongTheShapeAndItsBorderUnles
         std::vector<float> x, y;
         int32_t flags;
         float height, angle;
+        size_t base; // the corner the baseline runs through
     } rows[] = {
-        // Upright: vertex 4 straight above vertex 1, the height the side.
-        {"upright", {0, 10, 30, 30, 10}, {0, 10, 10, 30, 30}, 0, 20, 90},
-        {"border off", {0, 10, 30, 30, 10}, {0, 10, 10, 30, 30}, 4096, 20, 90},
+        // Upright: vertex 4 straight above vertex 1, the height the side;
+        // the text runs up, its box to its right, below its baseline.
+        {"upright", {0, 10, 30, 30, 10}, {0, 10, 10, 30, 30}, 0, 20, 90, 2},
+        {"border off", {0, 10, 30, 30, 10}, {0, 10, 10, 30, 30}, 4096, 20, 90, 2},
         // Slanted: side 1-2 at 30 degrees, 1-4 at 120 degrees; the height is
         // still the side, as the box was fitted to the text before it turned.
         {"slanted",
          {0, 10, float(10 + 10 * c30), float(10 + 10 * c30 - 5), 5},
          {0, 10, float(10 + 10 * s30), float(10 + 10 * s30 + 10 * s30 * std::sqrt(3.0)), float(10 + 10 * c30)},
-         0, 10, 120},
+         0, 10, 120, 2},
     };
     for (const Row& r : rows) {
         KeloFill_t fill;
@@ -236,7 +239,7 @@ TEST(KeloSwfExport, ATextPatternShapeWritesItsTextAlongTheShapeAndItsBorderUnles
         bool a = false, b = false;
         const QJsonArray shape = movie("a.swf", [&](Drawing2Swf& s) { return s.AddKeloShape(r.x, r.y, fill, 0, 1); }, a);
         const QJsonArray calls = movie("b.swf", [&](Drawing2Swf& s) {
-            bool ok = s.AddText("AB", "Arial", r.x[1], r.y[1], r.height, r.angle, 0, false, false) != 0;
+            bool ok = s.AddText("AB", "Arial", r.x[r.base], r.y[r.base], r.height, r.angle, 0, false, false) != 0;
             if (r.flags == 0)
                 ok = s.AddPolyLine(r.x, r.y, 0, 1) != 0;
             return ok;
@@ -256,4 +259,59 @@ TEST(KeloSwfExport, ATextPatternShapeWritesItsTextAlongTheShapeAndItsBorderUnles
     EXPECT_FALSE(wrote);
     for (const QJsonValue& t : none)
         EXPECT_NE(t.toObject()["name"].toString(), "DefineShape3");
+}
+
+// A text shape's box runs from the top of its text (vertex 1) down to its
+// baseline (vertex 2), as the control builds it; the movie's text stands
+// with its baseline on that corner, inside its frame as on the screen (in
+// a mirrored box the two change places).
+TEST(KeloSwfExport, ATextShapeStandsOnTheBaselineCornerOfItsBox)
+{
+    PublicControl c;
+    c.Open();
+    c.Prop().SwfVectorTextOn(false);
+    struct Case {
+        const char* what;
+        std::vector<float> x, y;
+        float baseX, baseY;
+    };
+    const Case cases[] = {
+        // Text at (10, 10), height 3: the box from y 13 down to 10.
+        {"upright", {0, 10, 10, 15, 15}, {0, 13, 10, 10, 13}, 10, 10},
+        // Turned by 90 degrees about (10, 10): the baseline corner stays.
+        {"turned", {0, 7, 10, 10, 7}, {0, 10, 10, 15, 15}, 10, 10},
+        // Mirrored upside down: the text hangs from the second corner and
+        // stands on the first.
+        {"mirrored", {0, 10, 10, 15, 15}, {0, 7, 10, 10, 7}, 10, 7},
+    };
+    for (const Case& cs : cases) {
+        KeloFill_t fill;
+        fill.iType = 8;
+        fill.lFlags = 4096; // the text alone
+        fill.sPattern = c.k.Instance()->Store2().CreateTextPatternString("Hi", "Arial", 161, 400, 0, 0, 0);
+        Drawing2Swf s;
+        s.klIndex(c.k.klIndex());
+        std::string file = c.work.filePath("t.swf").toStdString();
+        int32_t bk = 0, rate = 20;
+        int16_t alpha = 255;
+        ASSERT_TRUE(s.OpenSWF(file, 400, 300, 0, 0, 20, 20, bk, rate, alpha));
+        int32_t px = 0, py = 0;
+        const_cast<cZoom&>(s.Mapping()).PointToLong(cs.baseX, cs.baseY, px, py);
+        EXPECT_TRUE(s.AddKeloShape(cs.x, cs.y, fill, 0, 1)) << cs.what;
+        ASSERT_TRUE(s.CloseSWF());
+        QJsonArray places;
+        for (const QJsonValue& t : KeloSwfDump(QString::fromStdString(file))["tags"].toArray())
+            if (t.toObject()["name"].toString() == "PlaceObject2")
+                places.append(t);
+        ASSERT_EQ(places.size(), 1) << cs.what;
+        const QJsonObject m = places[0].toObject()["Matrix"].toObject();
+        // The reader gives the fields' bits unsigned.
+        const int bits = m["NTranslateBits"].toInt();
+        auto value = [bits](const QJsonValue& v) {
+            const int64_t u = v.toInteger();
+            return bits > 0 && u >= (int64_t(1) << (bits - 1)) ? u - (int64_t(1) << bits) : u;
+        };
+        EXPECT_EQ(value(m["TranslateX"]), int64_t(px) * 20) << cs.what;
+        EXPECT_NEAR(static_cast<double>(value(m["TranslateY"])), py * 20.0, 12) << cs.what;
+    }
 }

@@ -211,10 +211,10 @@ inline QImage ReadWithLibpng(const Bytes& file)
 }
 
 // What a netpbm tool writes for the input (empty when it cannot run).
-inline QByteArray Netpbm(const char* program, const QByteArray& input)
+inline QByteArray Netpbm(const char* program, const QByteArray& input, const QStringList& args = {})
 {
     QProcess p;
-    p.start(QString::fromLatin1(program), {});
+    p.start(QString::fromLatin1(program), args);
     EXPECT_TRUE(p.waitForStarted()) << program << " (netpbm, scripts/install-deps.sh)";
     p.write(input);
     p.closeWriteChannel();

@@ -63,14 +63,17 @@ TEST(ImageHeaders, FilesWrittenByNetpbm)
     struct Tool {
         const char* program;
         int32_t type, depth;
+        QStringList args;
     };
-    for (const Tool& t : {Tool{"pamtogif", 1, 1}, Tool{"pnmtojpeg", 2, 24}, Tool{"pnmtopng", 3, 8}, Tool{"ppmtobmp", 4, 1},
-                          Tool{"ppmtopcx", 5, 1}, Tool{"pamtotiff", 6, 8}}) {
-        const QByteArray out = pngfiles::Netpbm(t.program, ppm);
+    for (const Tool& t : {Tool{"pamtogif", 1, 1, {}}, Tool{"pnmtojpeg", 2, 24, {}}, Tool{"pnmtopng", 3, 8, {}},
+                          Tool{"ppmtobmp", 4, 1, {}}, Tool{"ppmtobmp", 4, 1, {"-os2"}},
+                          Tool{"ppmtobmp", 4, 24, {"-os2", "-bpp", "24"}}, Tool{"ppmtopcx", 5, 1, {}},
+                          Tool{"pamtotiff", 6, 8, {}}}) {
+        const QByteArray out = pngfiles::Netpbm(t.program, ppm, t.args);
         clsImage i;
         i.ReadImageInfo(pngfiles::Save(dir, "n.bin", Bytes(out.begin(), out.end())));
         EXPECT_EQ(HeaderOf(i), (std::array<int32_t, 5>{t.type, 37, 23, t.depth, static_cast<int32_t>(out.size())}))
-            << t.program;
+            << t.program << " " << t.args.join(' ').toStdString();
     }
 }
 
@@ -88,6 +91,9 @@ TEST(ImageHeaders, HeaderBytes)
     Bytes bmpTopDown = {'B', 'M'};
     bmpTopDown.resize(18, 0);
     bmpTopDown = pngfiles::Concat({bmpTopDown, Bytes{0x50, 0, 0, 0}, Bytes{0xD4, 0xFE, 0xFF, 0xFF}, Bytes{0, 0, 32}});
+    Bytes bmpCoreCut = {'B', 'M'};
+    bmpCoreCut.resize(14, 0);
+    bmpCoreCut = pngfiles::Concat({bmpCoreCut, Bytes{12, 0, 0, 0}, Bytes{0x50, 0, 0x2C}});
     struct Case {
         const char* name;
         Bytes bytes;
@@ -106,6 +112,7 @@ TEST(ImageHeaders, HeaderBytes)
         {"PNG colour type 5 goes on to the JPEG scan", pngfiles::Concat({png5, soi, frame(0xC0, 3, 4), tail}),
          {2, 3, 4, 24}},
         {"BMP top-down", bmpTopDown, {4, 80, 300, 32}},
+        {"BMP 12-byte header cut inside its height", bmpCoreCut, {4, 80, 0, 0}},
         {"TIFF II", HeaderTiff(true, {{256, 3, 640}, {257, 4, 480}, {258, 3, 8}}), {6, 640, 480, 8}},
         {"TIFF MM", HeaderTiff(false, {{256, 4, 70000}, {257, 3, 5}, {258, 1, 1}}), {6, 70000, 5, 1}},
         {"TIFF without bits per sample", HeaderTiff(true, {{256, 3, 640}, {257, 3, 480}}), {0, 0, 0, 0}},

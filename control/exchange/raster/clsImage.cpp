@@ -119,13 +119,23 @@ void clsImage::ReadImageBytes(std::string_view bytes)
     }
     if (h.Is({66, 77})) {
         imageType_ = 4;
-        uint32_t w = 0, ht = 0;
-        if (h.LE32(18, w))
-            width_ = ImageLong(w);
-        // A top-down bitmap stores its height negated.
-        if (h.LE32(22, ht))
-            height_ = ImageLong(static_cast<uint32_t>(std::llabs(static_cast<int64_t>(static_cast<int32_t>(ht)))));
-        depth_ = h.Byte(28);
+        uint32_t headerSize = 0;
+        if (h.LE32(14, headerSize) && headerSize == 12) {
+            // The older 12-byte header holds 16-bit sizes, the height right
+            // after the width, and its bits per pixel at 24; read as the
+            // newer header's fields they run into each other.
+            h.LE16(18, width_);
+            h.LE16(20, height_);
+            depth_ = h.Byte(24);
+        } else {
+            uint32_t w = 0, ht = 0;
+            if (h.LE32(18, w))
+                width_ = ImageLong(w);
+            // A top-down bitmap stores its height negated.
+            if (h.LE32(22, ht))
+                height_ = ImageLong(static_cast<uint32_t>(std::llabs(static_cast<int64_t>(static_cast<int32_t>(ht)))));
+            depth_ = h.Byte(28);
+        }
     }
     if (h.Byte(0) == 10) {
         imageType_ = 5;

@@ -161,19 +161,9 @@ bool SvgFile::AddKeloShape(const std::string& key, const std::vector<float>& xV,
         // The side from the first corner to the second is the text's height
         // at every angle: the box was fitted to the text before it was turned.
         const float size = d;
-        // The control draws the text down from the top of its box: the first
-        // corner, or the second in a mirrored box. An SVG text stands on its
-        // baseline, the other of the two, to lie inside its frame as shown.
-        float a3 = 0, a4 = a;
-        cModSxd1::FindRealAngle(x[3], y[3], x[1], y[1], a3);
-        if (originTopLeft_) {
-            a4 = 360 - a4;
-            if (a4 >= 360)
-                a4 -= 360;
-        }
-        const float turn = originTopLeft_ ? a3 + a4 : a3 - a4;
-        const float cs = LibMath::CosDeg(turn) * LibMath::SinDeg(turn);
-        const size_t base = (originTopLeft_ ? cs < 0 : cs > 0) ? 1 : 2;
+        // An SVG text stands on its baseline: the corner of its box opposite
+        // the one the control draws it down from, to lie inside its frame.
+        const size_t base = prgSxd4::TextShapeBaselineCorner(x, y, originTopLeft_);
         bool result = AddText(key, text, font, x[base], y[base], size, weight == 800, italic != 0, a, rgb, width);
         int16_t stretchX = 0, stretchY = 0, background = 0, borderOff = 0, polyline = 0;
         prgSxd4::GetShapeFlagBits(fill.lFlags, stretchX, stretchY, background, borderOff, polyline);

@@ -185,7 +185,12 @@ bool Drawing2Swf::AddKeloShape(const std::vector<float>& xV, const std::vector<f
         // The side from the first corner to the second is the text's height
         // at every angle: the box was fitted to the text before it was turned.
         const float height = d;
-        bool result = AddText(text, fontName, x[1], CompositeAt(y, 1), height, a, rgb, false, false) != 0;
+        // A movie text stands on its baseline: the corner of its box opposite
+        // the one the control draws it down from, to lie inside its frame.
+        // The movie's mapping takes y upwards.
+        const size_t base = prgSxd4::TextShapeBaselineCorner(x, y, false);
+        bool result =
+            AddText(text, fontName, CompositeAt(x, base), CompositeAt(y, base), height, a, rgb, false, false) != 0;
         int16_t b15 = 0, b14 = 0, b13 = 0, b12 = 0, b11 = 0;
         prgSxd4::GetShapeFlagBits(fill.lFlags, b15, b14, b13, b12, b11);
         if (b12 == 0)
