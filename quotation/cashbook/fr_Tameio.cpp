@@ -440,14 +440,15 @@ void fr_Tameio::G1_RowColChange(int Index)
     loaded_ = -1;
     Command1[1]->SetEnabled(false);
     Command1[2]->SetEnabled(false);
-    if (PersonnelRoutines::ReadOrTell([&] { LoadMovement(rs); })) {
+    bool whole = false;
+    if (PersonnelRoutines::ReadOrTell([&] { whole = LoadMovement(rs); }) && whole) {
         loaded_ = key;
         Command1[1]->SetEnabled(true);
         Command1[2]->SetEnabled(true);
     }
 }
 
-void fr_Tameio::LoadMovement(dao::Recordset& rs)
+bool fr_Tameio::LoadMovement(dao::Recordset& rs)
 {
     auto keyOf = [&rs](const char* field) {
         const rt::Variant v = rs[QString::fromLatin1(field)];
@@ -455,7 +456,10 @@ void fr_Tameio::LoadMovement(dao::Recordset& rs)
     };
     DEdit1[0]->SetValue(rs[QStringLiteral("hmeromhnia")]);
     Combo1[0]->SetListIndex(FindListIndex(keyOf("aa_pelath"), 0));
-    PersonnelRoutines::FillJobList(*Combo1[0], *Combo1[1]);
+    // Without its client's jobs the movement would be stored again without
+    // its job; the failed list has been told.
+    if (!PersonnelRoutines::FillJobList(*Combo1[0], *Combo1[1]))
+        return false;
     Combo1[1]->SetListIndex(FindListIndex(keyOf("AA_ergo"), 1));
     Text1[0]->SetText(rt::Format(rs[QStringLiteral("Esoda")], TillAmount));
     Text1[1]->SetText(rt::Format(rs[QStringLiteral("Ejoda")], TillAmount));
@@ -464,6 +468,7 @@ void fr_Tameio::LoadMovement(dao::Recordset& rs)
     Check1[0]->SetValue(!cheque.isNull() && cheque.toBool() ? 1 : 0);
     const rt::Variant due = rs[QStringLiteral("Hmeromhnia_lhjh")];
     DEdit1[1]->SetValue(Check1[0]->Value() == 1 && !due.isNull() ? due : rt::Variant());
+    return true;
 }
 
 void fr_Tameio::G1_AfterUserResize(int Index)

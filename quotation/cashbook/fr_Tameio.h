@@ -59,8 +59,9 @@ protected:
 
 private:
     void Say(QWidget* control, const QString& text);
-    // The entry controls from the movement the day's set stands on.
-    void LoadMovement(dao::Recordset& rs);
+    // The entry controls from the movement the day's set stands on; false
+    // when its client's jobs could not be listed.
+    bool LoadMovement(dao::Recordset& rs);
     // The user's answer to the question beside button `button`: anything but No goes on.
     bool Confirmed(int button, const QString& question);
     dao::RecordsetPtr day_;                // the day on display
