@@ -201,10 +201,31 @@ void fr_Tameio::ShowDay()
     // A box without a date has no day to show: the header row stays alone.
     if (!PersonnelRoutines::HoldsDate(*DEdit1[0]))
         return;
-    day_ = CashBook::MovementsOfDay(*ClientBookDb, DEdit1[0]->Value().toDate().date());
-    if (day_->IsEOF())
+    bool any = false;
+    const bool read = PersonnelRoutines::ReadOrTell([&] {
+        day_ = CashBook::MovementsOfDay(*ClientBookDb, DEdit1[0]->Value().toDate().date());
+        any = !day_->IsEOF();
+        if (any)
+            ShowMovements(*day_);
+    });
+    if (!read) {
+        // No movement of a day half read can be picked.
+        LayOutGrid();
+        grid.SetEnabled(true);
+        day_.reset();
         return;
-    dao::Recordset& rs = *day_;
+    }
+    if (!any)
+        return;
+    if (grid.Rows() > 1)
+        AddTotals();
+    grid.SetEnabled(true);
+    day_->MoveFirst();
+}
+
+void fr_Tameio::ShowMovements(dao::Recordset& rs)
+{
+    forms::FlexGrid& grid = *G1[0];
     grid.SetRows(int(rs.RecordCount()) + 1);
     grid.SetEnabled(false);
     for (int row = 1; !rs.IsEOF() && row < grid.Rows(); rs.MoveNext(), ++row) {
@@ -226,10 +247,6 @@ void fr_Tameio::ShowDay()
         cell(11, isCheque ? rt::Format(field("Hmeromhnia_lhjh"), Dmy) : QString());
         cell(12, field("memos").toText());
     }
-    if (grid.Rows() > 1)
-        AddTotals();
-    grid.SetEnabled(true);
-    day_->MoveFirst();
 }
 
 void fr_Tameio::AddTotals()

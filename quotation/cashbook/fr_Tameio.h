@@ -59,6 +59,9 @@ protected:
 
 private:
     void Say(QWidget* control, const QString& text);
+    // One grid row per movement of the set, from its current row on; the grid
+    // is disabled meanwhile.
+    void ShowMovements(dao::Recordset& rs);
     // The entry controls from the movement the day's set stands on; false
     // when its client's jobs could not be listed.
     bool LoadMovement(dao::Recordset& rs);

@@ -4,6 +4,8 @@
 // could not be read is not listed, and what was stored stays as it was.
 #include "quotation/cashbook/FR_prosopiko_ektypvsh.h"
 #include "quotation/cashbook/Fr_ektypvsh_Tameio.h"
+#include "quotation/cashbook/PR_Ektypvsh.h"
+#include "quotation/cashbook/PR_Ektypvsh_tameio_xarti.h"
 #include "quotation/cashbook/fr_Prosopiko.h"
 #include "quotation/cashbook/fr_Tameio.h"
 
@@ -122,6 +124,8 @@ TEST_P(DamagedBookTest, TheDamageIsToldOnceAndNothingHalfReadIsOffered)
     EXPECT_EQ(Stored(), stored);
 }
 
+const char* const Cheque = "update Oikonomika set einai_epitagh='x' where aa=%1";
+const char* const Total = "update XrevshYpallhloy set Synolo='abc' where aa=%2";
 const char* const JobFile = "alter table Tavlores rename column onoma_arxeioy to gone";
 const char* const JobFileBack = "alter table Tavlores rename column gone to onoma_arxeioy";
 const char* const ClientName = "alter table Pelatologio rename column epvnimia to gone";
@@ -130,6 +134,25 @@ const char* const Surname = "alter table ypallhlos rename column epvnymo to gone
 const char* const SurnameBack = "alter table ypallhlos rename column gone to epvnymo";
 
 const DamageCase Cases[] = {
+    {"CashBookDayChosen", Cheque, "select 1",
+     [](DamagedBookTest& t) {
+         fr_Tameio& f = t.Till();
+         t.DamageNow();
+         f.DEdit1[0]->SetValue(t.Day(t.Yesterday()));
+         EXPECT_EQ(f.G1[0]->Rows(), 1);
+         EXPECT_FALSE(f.Command1[1]->Enabled());
+     }},
+    {"CashBookOpenedOnADamagedDay", Cheque, "select 1",
+     [](DamagedBookTest& t) {
+         t.DamageNow();
+         rt::SetClockForTests(QDateTime(t.Yesterday(), QTime(10, 0)));
+         fr_Tameio& f = t.Till();
+         ASSERT_TRUE(f.IsLoaded());
+         EXPECT_EQ(f.G1[0]->Rows(), 1);
+         // The rest of the book is there to work on.
+         f.DEdit1[0]->SetValue(t.Day(t.Today()));
+         EXPECT_EQ(f.G1[0]->Rows(), 4);
+     }},
     {"CashBookJobsOfAClient", JobFile, JobFileBack,
      [](DamagedBookTest& t) {
          fr_Tameio& f = t.Till();
@@ -194,6 +217,30 @@ const DamageCase Cases[] = {
          t.DamageNow();
          f.List1[0]->ClickItem(0);
          EXPECT_EQ(f.List1[1]->ListCount(), 0);
+     }},
+    {"ClientWorkCard", Total, "select 1",
+     [](DamagedBookTest& t) {
+         FR_prosopiko_ektypvsh& f = t.Cards();
+         t.DamageNow();
+         f.List1[0]->ClickItem(0);
+         f.List1[3]->ClickItem(0);
+         int pages = -1;
+         forms::Script::OnModal([&pages](QWidget* w) { pages = static_cast<PR_Ektypvsh*>(w)->Tg->PageCount(); });
+         QTest::mouseClick(f.Command1[1], Qt::LeftButton);
+         EXPECT_EQ(pages, 0);
+     }},
+    {"JobCashCard", Cheque, "select 1",
+     [](DamagedBookTest& t) {
+         Fr_ektypvsh_Tameio& f = t.Cash();
+         t.DamageNow();
+         f.List1[0]->ClickItem(0);
+         f.DEdit1[0]->SetValue(t.Day(t.Yesterday()));
+         f.List1[3]->ClickItem(0);
+         int pages = -1;
+         forms::Script::OnModal(
+             [&pages](QWidget* w) { pages = static_cast<PR_Ektypvsh_tameio_xarti*>(w)->Tg->PageCount(); });
+         QTest::mouseClick(f.Command1[1], Qt::LeftButton);
+         EXPECT_EQ(pages, 0);
      }},
 };
 
