@@ -6,6 +6,7 @@
 #include "quotation/cashbook/Fr_ektypvsh_Tameio.h"
 #include "quotation/cashbook/PR_Ektypvsh.h"
 #include "quotation/cashbook/PR_Ektypvsh_tameio_xarti.h"
+#include "quotation/cashbook/StoixeiaProsopikoy.h"
 #include "quotation/cashbook/fr_Prosopiko.h"
 #include "quotation/cashbook/fr_Tameio.h"
 
@@ -45,13 +46,15 @@ public:
     void TearDown() override
     {
         for (forms::Form* w : {static_cast<forms::Form*>(till.get()), static_cast<forms::Form*>(staff.get()),
-                               static_cast<forms::Form*>(cards.get()), static_cast<forms::Form*>(cash.get())})
+                               static_cast<forms::Form*>(cards.get()), static_cast<forms::Form*>(cash.get()),
+                               static_cast<forms::Form*>(employees.get())})
             if (w)
                 w->Unload();
         till.reset();
         staff.reset();
         cards.reset();
         cash.reset();
+        employees.reset();
         CashTest::TearDown();
     }
     static QDate Yesterday() { return Today().addDays(-1); }
@@ -99,6 +102,12 @@ public:
         cards->Show();
         return *cards;
     }
+    StoixeiaProsopikoy& Employees()
+    {
+        employees = std::make_unique<StoixeiaProsopikoy>();
+        employees->Show();
+        return *employees;
+    }
     Fr_ektypvsh_Tameio& Cash()
     {
         cash = std::make_unique<Fr_ektypvsh_Tameio>();
@@ -111,6 +120,7 @@ public:
     std::unique_ptr<fr_Prosopiko> staff;
     std::unique_ptr<FR_prosopiko_ektypvsh> cards;
     std::unique_ptr<Fr_ektypvsh_Tameio> cash;
+    std::unique_ptr<StoixeiaProsopikoy> employees;
 };
 
 TEST_P(DamagedBookTest, TheDamageIsToldOnceAndNothingHalfReadIsOffered)
@@ -141,6 +151,17 @@ const DamageCase Cases[] = {
          f.DEdit1[0]->SetValue(t.Day(t.Yesterday()));
          EXPECT_EQ(f.G1[0]->Rows(), 1);
          EXPECT_FALSE(f.Command1[1]->Enabled());
+     }},
+    {"EmployeesDeleteWithTheChargesUnreadable", "alter table XrevshYpallhloy rename column aa_ypallhlos to gone",
+     "alter table XrevshYpallhloy rename column gone to aa_ypallhlos",
+     [](DamagedBookTest& t) {
+         StoixeiaProsopikoy& f = t.Employees();
+         t.DamageNow();
+         f.List1->ClickItem(1);             // Παπαδόπουλος Νίκος, who has a charge
+         f.List1_DblClick();
+         forms::Script::Answer(forms::vbYes);
+         QTest::mouseClick(f.Command1[2], Qt::LeftButton);
+         EXPECT_EQ(f.List1->ListCount(), 2);
      }},
     {"CashBookOpenedOnADamagedDay", Cheque, "select 1",
      [](DamagedBookTest& t) {
