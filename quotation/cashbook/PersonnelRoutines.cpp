@@ -37,8 +37,10 @@ QString KeyOf(int col, ChargeGridOf owner)
     return owner == ChargeGridOf::Settlement ? QStringLiteral("ej_") + key : key;
 }
 
-void Fill(forms::ComboBox& picker, const std::vector<PersonnelBook::Entry>& entries)
+bool Fill(forms::ComboBox& picker, const std::function<std::vector<PersonnelBook::Entry>()>& read)
 {
+    std::vector<PersonnelBook::Entry> entries;
+    const bool made = ReadOrTell([&] { entries = read(); });
     picker.Clear();
     int n = 0;
     for (const PersonnelBook::Entry& e : entries) {
@@ -46,6 +48,7 @@ void Fill(forms::ComboBox& picker, const std::vector<PersonnelBook::Entry>& entr
         picker.SetItemData(n++, e.key);
     }
     picker.SetListIndex(-1);
+    return made;
 }
 
 QString SingleCell(const rt::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : rt::SingleText(v.toSingle()); }
@@ -53,17 +56,24 @@ QString AmountCell(const rt::Variant& v) { return rt::Format(v, Amount); }
 
 } // namespace
 
-void FillClientList(forms::ComboBox& clients) { Fill(clients, PersonnelBook::Clients(*ClientBookDb)); }
+bool FillClientList(forms::ComboBox& clients)
+{
+    return Fill(clients, [] { return PersonnelBook::Clients(*ClientBookDb); });
+}
 
-void FillEmployeeList(forms::ComboBox& employees) { Fill(employees, PersonnelBook::Employees(*ClientBookDb)); }
+bool FillEmployeeList(forms::ComboBox& employees)
+{
+    return Fill(employees, [] { return PersonnelBook::Employees(*ClientBookDb); });
+}
 
-void FillJobList(const forms::ComboBox& clients, forms::ComboBox& jobs)
+bool FillJobList(const forms::ComboBox& clients, forms::ComboBox& jobs)
 {
     if (clients.ListIndex() < 0) {
         jobs.Clear();
-        return;
+        return true;
     }
-    Fill(jobs, PersonnelBook::Jobs(*ClientBookDb, int32_t(clients.ItemData(clients.ListIndex()))));
+    const int32_t client = int32_t(clients.ItemData(clients.ListIndex()));
+    return Fill(jobs, [client] { return PersonnelBook::Jobs(*ClientBookDb, client); });
 }
 
 int FindListIndex(const forms::ComboBox& picker, long key)

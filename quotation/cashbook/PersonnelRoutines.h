@@ -22,12 +22,14 @@ class Label;
 namespace PersonnelRoutines {
 
 // Each fills the picker afresh: every entry carries its record's key as
-// item data, and nothing is selected afterwards.
-void FillClientList(forms::ComboBox& clients);
-void FillEmployeeList(forms::ComboBox& employees);
+// item data, and nothing is selected afterwards. A list that cannot be read
+// (ReadOrTell) is left empty, so that nothing of it, nor of the list it held
+// before, can be chosen; each answers whether its list was read.
+bool FillClientList(forms::ComboBox& clients);
+bool FillEmployeeList(forms::ComboBox& employees);
 // The jobs of the client chosen in `clients` that can be read; with no
 // client chosen the job picker is only emptied.
-void FillJobList(const forms::ComboBox& clients, forms::ComboBox& jobs);
+bool FillJobList(const forms::ComboBox& clients, forms::ComboBox& jobs);
 // The position of the entry whose item data is the key, or -1.
 int FindListIndex(const forms::ComboBox& picker, long key);
 

@@ -1,6 +1,7 @@
 #include "quotation/cashbook/ReportChooser.h"
 #include "platform/runtime/Runtime.h"
 #include "quotation/db/TavloraState.h"
+#include "quotation/cashbook/PersonnelRoutines.h"
 #include "quotation/cashbook/ReportParts.h"
 #include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"
@@ -80,9 +81,14 @@ void ReportChooser::List1_Click(int Index)
     forms::Hourglass busy;
     if (!busy)
         return;
-    if (Index == 0)
-        ReportParts::FillList(*List1[1], PersonnelBook::Jobs(*ClientBookDb, int32_t(list.ItemData(list.ListIndex()))));
-    else if (Index == 3)
+    if (Index == 0) {
+        // Jobs that cannot be read leave none to tick, none of the client
+        // chosen before either.
+        const int32_t client = int32_t(list.ItemData(list.ListIndex()));
+        std::vector<PersonnelBook::Entry> jobs;
+        PersonnelRoutines::ReadOrTell([&] { jobs = PersonnelBook::Jobs(*ClientBookDb, client); });
+        ReportParts::FillList(*List1[1], jobs);
+    } else if (Index == 3)
         ReportClicked(ReportParts::ReportNumber(list.Text()));
 }
 

@@ -200,7 +200,11 @@ void StoixeiaProsopikoy::DeleteEmployee()
 {
     if (current_ < 0)
         return;
-    if (PersonnelBook::EmployeeHasCharges(*ClientBookDb, current_)) {
+    // An employee whose charges cannot be read is kept: he may have some.
+    bool charged = true;
+    if (!PersonnelRoutines::ReadOrTell([&] { charged = PersonnelBook::EmployeeHasCharges(*ClientBookDb, current_); }))
+        return;
+    if (charged) {
         Say(Command1[2], QStringLiteral("Ο υπάλληλος χρησιμοποιήτε και δεν μπορεί να σβστεί"));
         return;
     }

@@ -420,21 +420,24 @@ void fr_Prosopiko::G1_RowColChange(int Index)
     loaded_ = -1;
     Command1[3]->SetEnabled(false);
     Command1[4]->SetEnabled(false);
-    if (PersonnelRoutines::ReadOrTell([&] { LoadCharge(rs); })) {
+    bool whole = false;
+    if (PersonnelRoutines::ReadOrTell([&] { whole = LoadCharge(rs); }) && whole) {
         loaded_ = key;
         Command1[3]->SetEnabled(true);
         Command1[4]->SetEnabled(true);
     }
 }
 
-void fr_Prosopiko::LoadCharge(dao::Recordset& rs)
+bool fr_Prosopiko::LoadCharge(dao::Recordset& rs)
 {
     auto keyOf = [&rs](const char* field) {
         const rt::Variant v = rs[QString::fromLatin1(field)];
         return v.isNull() ? -1L : long(v.toLong());
     };
     Combo1[0]->SetListIndex(PersonnelRoutines::FindListIndex(*Combo1[0], keyOf("AA_Peleath")));
-    PersonnelRoutines::FillJobList(*Combo1[0], *Combo1[1]);
+    // The failed list of the client's jobs has been told.
+    if (!PersonnelRoutines::FillJobList(*Combo1[0], *Combo1[1]))
+        return false;
     Combo1[1]->SetListIndex(PersonnelRoutines::FindListIndex(*Combo1[1], keyOf("AA_ergo")));
     Combo1[2]->SetListIndex(PersonnelRoutines::FindListIndex(*Combo1[2], keyOf("aa_ypallhlos")));
     const long kind = keyOf("Eidos_ergasias");
@@ -451,4 +454,5 @@ void fr_Prosopiko::LoadCharge(dao::Recordset& rs)
     const rt::Variant on = rs[QStringLiteral("Hmeromhnia_Ejoflhshs")];
     DEdit1[1]->SetValue(Check1->Value() == 1 && !on.isNull() ? on : rt::Variant());
     Text1[3]->SetText(rs[QStringLiteral("memos")].toText());
+    return true;
 }

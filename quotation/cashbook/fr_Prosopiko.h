@@ -60,8 +60,9 @@ protected:
 
 private:
     void RecomputeTotal();
-    // The entry controls from the charge the set stands on.
-    void LoadCharge(dao::Recordset& rs);
+    // The entry controls from the charge the set stands on; false when its
+    // client's jobs could not be listed.
+    bool LoadCharge(dao::Recordset& rs);
     // The user's answer to the question beside button `button`: only Yes goes on.
     bool Confirmed(int button, const QString& question);
     // A write of the entry; once made, the entry is cleared and the day shown again.

@@ -201,10 +201,31 @@ void fr_Tameio::ShowDay()
     // A box without a date has no day to show: the header row stays alone.
     if (!PersonnelRoutines::HoldsDate(*DEdit1[0]))
         return;
-    day_ = CashBook::MovementsOfDay(*ClientBookDb, DEdit1[0]->Value().toDate().date());
-    if (day_->IsEOF())
+    bool any = false;
+    const bool read = PersonnelRoutines::ReadOrTell([&] {
+        day_ = CashBook::MovementsOfDay(*ClientBookDb, DEdit1[0]->Value().toDate().date());
+        any = !day_->IsEOF();
+        if (any)
+            ShowMovements(*day_);
+    });
+    if (!read) {
+        // No movement of a day half read can be picked.
+        LayOutGrid();
+        grid.SetEnabled(true);
+        day_.reset();
         return;
-    dao::Recordset& rs = *day_;
+    }
+    if (!any)
+        return;
+    if (grid.Rows() > 1)
+        AddTotals();
+    grid.SetEnabled(true);
+    day_->MoveFirst();
+}
+
+void fr_Tameio::ShowMovements(dao::Recordset& rs)
+{
+    forms::FlexGrid& grid = *G1[0];
     grid.SetRows(int(rs.RecordCount()) + 1);
     grid.SetEnabled(false);
     for (int row = 1; !rs.IsEOF() && row < grid.Rows(); rs.MoveNext(), ++row) {
@@ -226,10 +247,6 @@ void fr_Tameio::ShowDay()
         cell(11, isCheque ? rt::Format(field("Hmeromhnia_lhjh"), Dmy) : QString());
         cell(12, field("memos").toText());
     }
-    if (grid.Rows() > 1)
-        AddTotals();
-    grid.SetEnabled(true);
-    day_->MoveFirst();
 }
 
 void fr_Tameio::AddTotals()
@@ -440,14 +457,15 @@ void fr_Tameio::G1_RowColChange(int Index)
     loaded_ = -1;
     Command1[1]->SetEnabled(false);
     Command1[2]->SetEnabled(false);
-    if (PersonnelRoutines::ReadOrTell([&] { LoadMovement(rs); })) {
+    bool whole = false;
+    if (PersonnelRoutines::ReadOrTell([&] { whole = LoadMovement(rs); }) && whole) {
         loaded_ = key;
         Command1[1]->SetEnabled(true);
         Command1[2]->SetEnabled(true);
     }
 }
 
-void fr_Tameio::LoadMovement(dao::Recordset& rs)
+bool fr_Tameio::LoadMovement(dao::Recordset& rs)
 {
     auto keyOf = [&rs](const char* field) {
         const rt::Variant v = rs[QString::fromLatin1(field)];
@@ -455,7 +473,10 @@ void fr_Tameio::LoadMovement(dao::Recordset& rs)
     };
     DEdit1[0]->SetValue(rs[QStringLiteral("hmeromhnia")]);
     Combo1[0]->SetListIndex(FindListIndex(keyOf("aa_pelath"), 0));
-    PersonnelRoutines::FillJobList(*Combo1[0], *Combo1[1]);
+    // Without its client's jobs the movement would be stored again without
+    // its job; the failed list has been told.
+    if (!PersonnelRoutines::FillJobList(*Combo1[0], *Combo1[1]))
+        return false;
     Combo1[1]->SetListIndex(FindListIndex(keyOf("AA_ergo"), 1));
     Text1[0]->SetText(rt::Format(rs[QStringLiteral("Esoda")], TillAmount));
     Text1[1]->SetText(rt::Format(rs[QStringLiteral("Ejoda")], TillAmount));
@@ -464,6 +485,7 @@ void fr_Tameio::LoadMovement(dao::Recordset& rs)
     Check1[0]->SetValue(!cheque.isNull() && cheque.toBool() ? 1 : 0);
     const rt::Variant due = rs[QStringLiteral("Hmeromhnia_lhjh")];
     DEdit1[1]->SetValue(Check1[0]->Value() == 1 && !due.isNull() ? due : rt::Variant());
+    return true;
 }
 
 void fr_Tameio::G1_AfterUserResize(int Index)

@@ -59,8 +59,12 @@ protected:
 
 private:
     void Say(QWidget* control, const QString& text);
-    // The entry controls from the movement the day's set stands on.
-    void LoadMovement(dao::Recordset& rs);
+    // One grid row per movement of the set, from its current row on; the grid
+    // is disabled meanwhile.
+    void ShowMovements(dao::Recordset& rs);
+    // The entry controls from the movement the day's set stands on; false
+    // when its client's jobs could not be listed.
+    bool LoadMovement(dao::Recordset& rs);
     // The user's answer to the question beside button `button`: anything but No goes on.
     bool Confirmed(int button, const QString& question);
     dao::RecordsetPtr day_;                // the day on display

@@ -17,6 +17,8 @@
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/db/DeliveredDatabases.h"
 #include "quotation/db/PasswordsInternal.h"
+#include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace testsupport {
@@ -67,6 +69,13 @@ protected:
         sqlite3_busy_timeout(raw, 5000);
         auto asGiven = [](sqlite3_context* ctx, int, sqlite3_value** argv) { sqlite3_result_value(ctx, argv[0]); };
         sqlite3_create_function(raw, "jet_value", 4, SQLITE_UTF8, nullptr, asGiven, nullptr, nullptr);
+        // The file's indexes name the program's collation; a column renamed
+        // or dropped has them read again, in any order.
+        auto anyOrder = [](void*, int n1, const void* a, int n2, const void* b) {
+            const int c = memcmp(a, b, size_t(std::min(n1, n2)));
+            return c != 0 ? c : n1 - n2;
+        };
+        sqlite3_create_collation(raw, "JETNOCASE", SQLITE_UTF8, nullptr, anyOrder);
         EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
         sqlite3_close(raw);
     }
