@@ -1388,19 +1388,26 @@ void TextEditor::SetListType(int type)
 
 rtf::ParagraphFormat TextEditor::ParagraphFormat() const { return ParagraphFormatOf(textCursor().blockFormat()); }
 
-void TextEditor::SetParagraphLayout(const rtf::ParagraphFormat& f)
+void TextEditor::SetParagraphLayout(const rtf::ParagraphFormat& f, int parts)
 {
     const QTextBlockFormat layout = BlockFormatOf(f);
     Edit(kParagraph, [&](QTextCursor&) {
         ForEachSelectedBlock([&](QTextCursor& c) {
             QTextBlockFormat b = c.blockFormat();
-            b.setAlignment(layout.alignment());
-            b.setLeftMargin(layout.leftMargin());
-            b.setRightMargin(layout.rightMargin());
-            b.setTextIndent(layout.textIndent());
-            SetSpacing(b, f.spaceBefore, f.spaceAfter);   // each with the room of its own frame
-            if (f.lineSpacing == 0) b.setLineHeight(0, QTextBlockFormat::SingleHeight);
-            else b.setLineHeight(layout.lineHeight(), layout.lineHeightType());
+            if (parts & LayoutAlign) b.setAlignment(layout.alignment());
+            if (parts & LayoutLeft) b.setLeftMargin(layout.leftMargin());
+            if (parts & LayoutRight) b.setRightMargin(layout.rightMargin());
+            if (parts & LayoutFirst) b.setTextIndent(layout.textIndent());
+            if (parts & (LayoutBefore | LayoutAfter)) {
+                const rtf::ParagraphFormat own = ParagraphFormatOf(b);
+                // Each with the room of its own frame.
+                SetSpacing(b, (parts & LayoutBefore) ? f.spaceBefore : own.spaceBefore,
+                           (parts & LayoutAfter) ? f.spaceAfter : own.spaceAfter);
+            }
+            if (parts & LayoutLine) {
+                if (f.lineSpacing == 0) b.setLineHeight(0, QTextBlockFormat::SingleHeight);
+                else b.setLineHeight(layout.lineHeight(), layout.lineHeightType());
+            }
             c.setBlockFormat(b);
         });
     });

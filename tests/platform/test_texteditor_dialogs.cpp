@@ -167,6 +167,55 @@ TEST_F(TextDialogTest, ParagraphFieldsLeftAsShownKeepTheirExactTwips)
     }
 }
 
+// Paragraphs of a selection that differ keep what the user did not change:
+// a new alignment does not give the second paragraph the first one's
+// indents and spacing, nor a new indent the first one's alignment.
+TEST_F(TextDialogTest, ParagraphsOfASelectionKeepWhatWasNotChanged)
+{
+    struct Case {
+        const char* change;    // "align", "left", "spacing"
+    };
+    for (const Case& c : {Case{"align"}, Case{"left"}, Case{"spacing"}}) {
+        rtf::ParagraphFormat first = ed.ParagraphFormat(), second = first;
+        first.leftIndent = 0;
+        first.spaceAfter = 0;
+        first.align = rtf::Align::Left;
+        first.lineSpacing = 0;
+        first.lineMultiple = false;
+        second.leftIndent = 1134;
+        second.firstIndent = -567;
+        second.spaceAfter = 240;
+        second.align = rtf::Align::Right;
+        second.lineSpacing = 480;
+        second.lineMultiple = true;
+        ed.SetSelStart(0);
+        ed.SetParagraphLayout(first);
+        ed.SetSelStart(5);
+        ed.SetParagraphLayout(second);
+        SelectAll();
+        const std::string change = c.change;
+        Next<forms::TextParagraphDialog>([&](forms::TextParagraphDialog& d) {
+            if (change == "align") d.cboAlignment->ChooseItem(1);
+            if (change == "left") d.txtLeftIndent->SetText("0,5");
+            if (change == "spacing") d.cboLineSpacing->ChooseItem(1);
+            d.cmdOK->click();
+        });
+        EXPECT_TRUE(ed.ParagraphDialog());
+        rtf::ParagraphFormat wantFirst = first, wantSecond = second;
+        if (change == "align") wantFirst.align = wantSecond.align = rtf::Align::Center;
+        if (change == "left") wantFirst.leftIndent = wantSecond.leftIndent = 284;
+        if (change == "spacing") {
+            wantFirst.lineSpacing = wantSecond.lineSpacing = 360;
+            wantFirst.lineMultiple = wantSecond.lineMultiple = true;
+        }
+        ed.SetSelStart(0);
+        EXPECT_EQ(ed.ParagraphFormat(), wantFirst) << change;
+        ed.SetSelStart(5);
+        EXPECT_EQ(ed.ParagraphFormat(), wantSecond) << change;
+        EXPECT_EQ(ed.UndoActionNumber(), 29);
+    }
+}
+
 TEST_F(TextDialogTest, TabStopsAreSetClearedShownAgainAndUndoneInOneStep)
 {
     ed.SetTabStops({{567, rtf::TabStop::Left}});
