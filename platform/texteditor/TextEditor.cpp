@@ -693,17 +693,20 @@ void TextEditor::FontDialog()
     choice.italic = cf.fontItalic();
     choice.underline = cf.fontUnderline();
     choice.strikeout = cf.fontStrikeOut();
+    const FontChoice shown = choice;
     if (!ChooseFont(this, choice)) return;
-    Edit(kCharacter, [&](QTextCursor& c) {
-        QTextCharFormat f;
-        f.setFontFamilies(QStringList{choice.name});
-        if (choice.size > 0) f.setFontPointSize(choice.size);
-        f.setFontWeight(choice.bold ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(choice.italic);
-        f.setFontUnderline(choice.underline);
-        f.setFontStrikeOut(choice.strikeout);
-        c.mergeCharFormat(f);
-    });
+    // What the dialog showed is the caret's format: of a selection in
+    // several fonts and styles, only what the user changed goes to all its
+    // characters, the rest stays theirs.
+    QTextCharFormat f;
+    if (choice.name != shown.name) f.setFontFamilies(QStringList{choice.name});
+    if (choice.size > 0 && choice.size != shown.size) f.setFontPointSize(choice.size);
+    if (choice.bold != shown.bold) f.setFontWeight(choice.bold ? QFont::Bold : QFont::Normal);
+    if (choice.italic != shown.italic) f.setFontItalic(choice.italic);
+    if (choice.underline != shown.underline) f.setFontUnderline(choice.underline);
+    if (choice.strikeout != shown.strikeout) f.setFontStrikeOut(choice.strikeout);
+    if (f.properties().isEmpty()) return;
+    Edit(kCharacter, [&](QTextCursor& c) { c.mergeCharFormat(f); });
 }
 
 namespace {
