@@ -1144,20 +1144,24 @@ void TextEditor::SetTableProperties(int columnWidth, int lineWidth, int padding,
             for (int k = firstColumn; k < firstColumn + columns && size_t(k) < t->rows[size_t(r)].cells.size(); ++k)
                 t->rows[size_t(r)].cells[size_t(k)].shading = shading;
     }
+    // A part not given stays each row's own: rows that differ keep their
+    // columns, lines and padding.
+    const bool keepWidth = columnWidth < 0, keepLine = lineWidth < 0, keepPadding = padding < 0;
     columnWidth = std::clamp(columnWidth, 150, 31680);
     lineWidth = std::clamp(lineWidth, 0, 240);
     padding = std::clamp(padding, 0, 1440);
     for (rtf::Row& r : t->rows) {
-        r.gap = padding;
-        if (size_t(col - 1) < r.cells.size()) {
+        if (!keepPadding) r.gap = padding;
+        if (!keepWidth && size_t(col - 1) < r.cells.size()) {
             const size_t c = size_t(col - 1);
             const int left = c == 0 ? r.left : r.cells[c - 1].rightEdge;
             const int shift = left + columnWidth - r.cells[c].rightEdge;
             for (size_t k = c; k < r.cells.size(); ++k) r.cells[k].rightEdge += shift;
         }
-        for (rtf::Cell& cell : r.cells)
-            for (rtf::Border* b : {&cell.borders.left, &cell.borders.top, &cell.borders.right, &cell.borders.bottom})
-                b->width = lineWidth;
+        if (!keepLine)
+            for (rtf::Cell& cell : r.cells)
+                for (rtf::Border* b : {&cell.borders.left, &cell.borders.top, &cell.borders.right, &cell.borders.bottom})
+                    b->width = lineWidth;
     }
     Edit(kTableAttributes, [&](QTextCursor& c) {
         c.select(QTextCursor::Document);

@@ -131,7 +131,8 @@ public:
     // outside tables.
     bool TableLayout(int& columnWidth, int& lineWidth, int& padding) const;
     // Sets them (the width of the caret's column in every row, the line
-    // width of every cell line, the padding of every row), one undo step (22).
+    // width of every cell line, the padding of every row), one undo step (22);
+    // a value below 0 leaves that part of every row as it is.
     void SetTableLayout(int columnWidth, int lineWidth, int padding);
     // The background of the caret's cell (0x00BBGGRR), -1 when it has none.
     long TableCellColor() const;

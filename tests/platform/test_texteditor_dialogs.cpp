@@ -416,6 +416,70 @@ namespace {
 
 // The selected cells take the colour; the caret's cell alone without a
 // selection of cells; an unchecked box takes it off.
+// A table whose rows differ keeps what the user did not change: a colour
+// given to a cell leaves the other rows' columns, lines and padding as
+// they were, and a new line width leaves the columns.
+TEST_F(TextDialogTest, TableValuesNotChangedStayEachRowsOwn)
+{
+    struct Case {
+        const char* change;    // "colour", "line"
+    };
+    for (const Case& c : {Case{"colour"}, Case{"line"}}) {
+        const std::string change = c.change;
+        rtf::Document d;
+        rtf::Table t;
+        const int edges[2][2] = {{2000, 4000}, {3000, 4000}};
+        const int lines[2] = {40, 10};
+        for (int r = 0; r < 2; ++r) {
+            rtf::Row row;
+            row.gap = 60 * (r + 1);
+            for (int k = 0; k < 2; ++k) {
+                rtf::Cell cell;
+                cell.rightEdge = edges[r][k];
+                for (rtf::Border* b : {&cell.borders.left, &cell.borders.top, &cell.borders.right, &cell.borders.bottom}) {
+                    b->style = rtf::Border::Single;
+                    b->width = lines[r];
+                }
+                rtf::Paragraph para;
+                para.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("κελί")});
+                cell.paragraphs.push_back(para);
+                row.cells.push_back(cell);
+            }
+            t.rows.push_back(row);
+        }
+        d.blocks = {t, rtf::Paragraph{}};
+        ed.SetDocument(d);
+        ed.SetSelStart(ed.TableCellStart(1, 1, 1) - 1);
+        const rtf::Document before = ed.Document();
+        const rtf::Table& was = std::get<rtf::Table>(before.blocks.at(0));
+        Next<forms::TextTableDialog>([&](forms::TextTableDialog& dlg) {
+            if (change == "colour") {
+                dlg.chkShading->SetValue(1);
+                dlg.clrShading->SetColor(0x00FFFF);
+            }
+            if (change == "line") dlg.txtLineWidth->SetText("3");
+            dlg.cmdOK->click();
+        });
+        ed.TableDialog();
+        EXPECT_EQ(ed.UndoActionNumber(), 22) << change;
+        const rtf::Document doc = ed.Document();
+        const rtf::Table& back = std::get<rtf::Table>(doc.blocks.at(0));
+        ASSERT_EQ(back.rows.size(), 2u);
+        for (size_t r = 0; r < 2; ++r) {
+            const rtf::Row& row = back.rows[r];
+            EXPECT_EQ(row.gap, was.rows[r].gap) << change << " " << r;
+            for (size_t k = 0; k < 2; ++k) {
+                EXPECT_EQ(row.cells[k].rightEdge, was.rows[r].cells[k].rightEdge) << change << " " << r << " " << k;
+                EXPECT_EQ(row.cells[k].borders.left.width, change == "line" ? 60 : was.rows[r].cells[k].borders.left.width)
+                    << change << " " << r << " " << k;
+            }
+        }
+        EXPECT_NE(was.rows[0].cells[0].rightEdge, was.rows[1].cells[0].rightEdge);
+        EXPECT_NE(was.rows[0].cells[0].borders.left.width, was.rows[1].cells[0].borders.left.width);
+        EXPECT_EQ(back.rows[0].cells[0].shading.has_value(), change == "colour");
+    }
+}
+
 TEST_F(TextDialogTest, CellColourOfTheSelectedCellsIsSetShownAgainAndUndoneInOneStep)
 {
     ed.SetSelStart(0);
