@@ -516,7 +516,8 @@ TEST_F(TextEditorKeysTest, TheCharacterDialogChangesOnlyWhatWasChanged)
         forms::Script::Type(QString::fromLatin1(c.answer));
         ed.FontDialog();
         forms::Script::End();
-        const auto& runs = std::get<rtf::Paragraph>(ed.Document().blocks.at(0)).runs;
+        const rtf::Document back = ed.Document();
+        const auto& runs = std::get<rtf::Paragraph>(back.blocks.at(0)).runs;
         ASSERT_EQ(runs.size(), 3u);
         for (size_t i : {0u, 2u}) {
             EXPECT_EQ(QString(runs[i].format.font), "Arial");
