@@ -280,6 +280,9 @@ void frmPrintPreview::btnPrint_Click()
         bool firstSheet = true;
         for (int copy = 1; copy <= CommonDialog1->Copies; ++copy)
             for (int p = first; p <= last; ++p) {
+                // Each page on a sheet of its own size, as the document's
+                // print gives it, not cut to the printer's usual sheet.
+                printer.SetSheetSize(QSizeF(tx.PageSizeOf(p)));
                 if (!firstSheet) printer.NewPage();
                 firstSheet = false;
                 printer.Print();

@@ -4,6 +4,7 @@
 #include "platform/win32/SaveFile.h"
 
 #include <QFile>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -23,6 +24,14 @@ void WritePrinterOutput(const QString& path, const QByteArray& bytes)
 {
     if (const int err = win32::SaveBytes(path, bytes))
         throw rt::Error(75, QStringLiteral("Cannot write %1: %2").arg(path, win32::SaveErrorText(err)));
+}
+
+// The sheet of that size in twips; A4 for an empty size.
+QPageSize SheetPageSize(const QSizeF& twips)
+{
+    if (twips.isEmpty()) return QPageSize(QPageSize::A4);
+    return QPageSize(QSizeF(twips.width() / 20.0, twips.height() / 20.0), QPageSize::Point, QString(),
+                     QPageSize::ExactMatch);
 }
 
 rt::Error PrinterError(const QString& printer)
@@ -62,7 +71,7 @@ void Printer::Print()
     auto job = std::make_unique<Job>();
     job->printer.setDocName(docName_);
     job->printer.setFullPage(true);
-    job->printer.setPageSize(QPageSize(QPageSize::A4));
+    job->printer.setPageSize(SheetPageSize(sheet_));
     if (device_ == PdfPrinterName || PrintersForTests()) {
         if (!job->dir.isValid()) throw PrinterError(device_);
         job->tempFile = job->dir.filePath(QStringLiteral("job.pdf"));
@@ -84,6 +93,7 @@ void Printer::NewPage()
 {
     if (!job_) throw PrinterError(device_);
     if (RefusedSheet() > 0 && job_->sheets + 1 == RefusedSheet()) throw PrinterError(device_);
+    job_->printer.setPageSize(SheetPageSize(sheet_));
     if (!job_->printer.newPage()) throw PrinterError(device_);
     ++job_->sheets;
 }

@@ -6,6 +6,7 @@
 // the printers of tests draw into a private temporary PDF; the PDF printer
 // writes it to its output at EndDoc.
 #include "platform/gdi/Gdi.h"
+#include <QSizeF>
 #include <QString>
 #include <memory>
 
@@ -23,6 +24,9 @@ public:
     // The name the job carries (the PDF printer's "<title>").
     QString DocName() const { return docName_; }
     void SetDocName(const QString& name) { docName_ = name; }
+    // The size in twips of the sheets begun from now on (by Print or
+    // NewPage); an empty size, the default, gives A4.
+    void SetSheetSize(const QSizeF& twips) { sheet_ = twips; }
 
     // Prints an empty line: begins the job and its first sheet when none is
     // open. rt::Error(482) when the printer is not there or refuses the job.
@@ -43,6 +47,7 @@ private:
     struct Job;
     QString device_;
     QString docName_;
+    QSizeF sheet_;
     std::unique_ptr<Job> job_;
 };
 

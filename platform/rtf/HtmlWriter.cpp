@@ -142,8 +142,24 @@ public:
 
     HtmlOutput Write(const Document& d)
     {
+        // A picture placed on the page has no page to stand on in HTML: it
+        // goes with its paragraph, at the paragraph's start, so that the
+        // page saved keeps it. One without a paragraph gets one at the end.
+        documentBlocks_ = &d.blocks;
+        std::vector<const Picture*> unanchored;
+        for (const FixedPicture& f : d.fixedPictures) {
+            const bool anchored = f.anchor >= 0 && size_t(f.anchor) < d.blocks.size()
+                                  && std::holds_alternative<Paragraph>(d.blocks[size_t(f.anchor)]);
+            if (anchored) placed_[size_t(f.anchor)].push_back(&f.picture);
+            else unanchored.push_back(&f.picture);
+        }
         QString body;
         WriteBlocks(body, d.blocks);
+        if (!unanchored.empty()) {
+            body += QLatin1String("<p>");
+            for (const Picture* picture : unanchored) WritePicture(body, *picture);
+            body += QLatin1String("</p>");
+        }
         HtmlOutput out;
         out.css = Css().toUtf8();
         QString head;
@@ -202,7 +218,8 @@ private:
             else if (openList.kind == ListFormat::Numbers) out += QLatin1String("</ol>\n");
             openList = ListFormat();
         };
-        for (const Block& b : blocks) {
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const Block& b = blocks[i];
             if (const auto* t = std::get_if<Table>(&b)) {
                 closeList();
                 WriteTable(out, *t);
@@ -220,6 +237,9 @@ private:
             }
             const QString tag = kind == ListFormat::None ? QStringLiteral("p") : QStringLiteral("li");
             out += QLatin1Char('<') + tag + Styled('p', ParagraphStyle(p.format)) + QLatin1Char('>');
+            if (&blocks == documentBlocks_)
+                if (const auto it = placed_.find(i); it != placed_.end())
+                    for (const Picture* picture : it->second) WritePicture(out, *picture);
             WriteRuns(out, p.runs);
             // No line break after the paragraph: a reader keeping spaces
             // as typed would take it for text.
@@ -310,6 +330,8 @@ private:
     std::map<QString, QString> classes_;               // style -> class name
     std::vector<std::pair<QString, QString>> order_;   // class name, style
     std::vector<std::pair<QString, QByteArray>> files_;
+    const std::vector<Block>* documentBlocks_ = nullptr;
+    std::map<size_t, std::vector<const Picture*>> placed_;   // the placed pictures by their paragraph
 };
 
 } // namespace

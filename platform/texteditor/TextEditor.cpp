@@ -693,17 +693,20 @@ void TextEditor::FontDialog()
     choice.italic = cf.fontItalic();
     choice.underline = cf.fontUnderline();
     choice.strikeout = cf.fontStrikeOut();
+    const FontChoice shown = choice;
     if (!ChooseFont(this, choice)) return;
-    Edit(kCharacter, [&](QTextCursor& c) {
-        QTextCharFormat f;
-        f.setFontFamilies(QStringList{choice.name});
-        if (choice.size > 0) f.setFontPointSize(choice.size);
-        f.setFontWeight(choice.bold ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(choice.italic);
-        f.setFontUnderline(choice.underline);
-        f.setFontStrikeOut(choice.strikeout);
-        c.mergeCharFormat(f);
-    });
+    // What the dialog showed is the caret's format: of a selection in
+    // several fonts and styles, only what the user changed goes to all its
+    // characters, the rest stays theirs.
+    QTextCharFormat f;
+    if (choice.name != shown.name) f.setFontFamilies(QStringList{choice.name});
+    if (choice.size > 0 && choice.size != shown.size) f.setFontPointSize(choice.size);
+    if (choice.bold != shown.bold) f.setFontWeight(choice.bold ? QFont::Bold : QFont::Normal);
+    if (choice.italic != shown.italic) f.setFontItalic(choice.italic);
+    if (choice.underline != shown.underline) f.setFontUnderline(choice.underline);
+    if (choice.strikeout != shown.strikeout) f.setFontStrikeOut(choice.strikeout);
+    if (f.properties().isEmpty()) return;
+    Edit(kCharacter, [&](QTextCursor& c) { c.mergeCharFormat(f); });
 }
 
 namespace {
@@ -1141,20 +1144,24 @@ void TextEditor::SetTableProperties(int columnWidth, int lineWidth, int padding,
             for (int k = firstColumn; k < firstColumn + columns && size_t(k) < t->rows[size_t(r)].cells.size(); ++k)
                 t->rows[size_t(r)].cells[size_t(k)].shading = shading;
     }
+    // A part not given stays each row's own: rows that differ keep their
+    // columns, lines and padding.
+    const bool keepWidth = columnWidth < 0, keepLine = lineWidth < 0, keepPadding = padding < 0;
     columnWidth = std::clamp(columnWidth, 150, 31680);
     lineWidth = std::clamp(lineWidth, 0, 240);
     padding = std::clamp(padding, 0, 1440);
     for (rtf::Row& r : t->rows) {
-        r.gap = padding;
-        if (size_t(col - 1) < r.cells.size()) {
+        if (!keepPadding) r.gap = padding;
+        if (!keepWidth && size_t(col - 1) < r.cells.size()) {
             const size_t c = size_t(col - 1);
             const int left = c == 0 ? r.left : r.cells[c - 1].rightEdge;
             const int shift = left + columnWidth - r.cells[c].rightEdge;
             for (size_t k = c; k < r.cells.size(); ++k) r.cells[k].rightEdge += shift;
         }
-        for (rtf::Cell& cell : r.cells)
-            for (rtf::Border* b : {&cell.borders.left, &cell.borders.top, &cell.borders.right, &cell.borders.bottom})
-                b->width = lineWidth;
+        if (!keepLine)
+            for (rtf::Cell& cell : r.cells)
+                for (rtf::Border* b : {&cell.borders.left, &cell.borders.top, &cell.borders.right, &cell.borders.bottom})
+                    b->width = lineWidth;
     }
     Edit(kTableAttributes, [&](QTextCursor& c) {
         c.select(QTextCursor::Document);
@@ -1388,19 +1395,26 @@ void TextEditor::SetListType(int type)
 
 rtf::ParagraphFormat TextEditor::ParagraphFormat() const { return ParagraphFormatOf(textCursor().blockFormat()); }
 
-void TextEditor::SetParagraphLayout(const rtf::ParagraphFormat& f)
+void TextEditor::SetParagraphLayout(const rtf::ParagraphFormat& f, int parts)
 {
     const QTextBlockFormat layout = BlockFormatOf(f);
     Edit(kParagraph, [&](QTextCursor&) {
         ForEachSelectedBlock([&](QTextCursor& c) {
             QTextBlockFormat b = c.blockFormat();
-            b.setAlignment(layout.alignment());
-            b.setLeftMargin(layout.leftMargin());
-            b.setRightMargin(layout.rightMargin());
-            b.setTextIndent(layout.textIndent());
-            SetSpacing(b, f.spaceBefore, f.spaceAfter);   // each with the room of its own frame
-            if (f.lineSpacing == 0) b.setLineHeight(0, QTextBlockFormat::SingleHeight);
-            else b.setLineHeight(layout.lineHeight(), layout.lineHeightType());
+            if (parts & LayoutAlign) b.setAlignment(layout.alignment());
+            if (parts & LayoutLeft) b.setLeftMargin(layout.leftMargin());
+            if (parts & LayoutRight) b.setRightMargin(layout.rightMargin());
+            if (parts & LayoutFirst) b.setTextIndent(layout.textIndent());
+            if (parts & (LayoutBefore | LayoutAfter)) {
+                const rtf::ParagraphFormat own = ParagraphFormatOf(b);
+                // Each with the room of its own frame.
+                SetSpacing(b, (parts & LayoutBefore) ? f.spaceBefore : own.spaceBefore,
+                           (parts & LayoutAfter) ? f.spaceAfter : own.spaceAfter);
+            }
+            if (parts & LayoutLine) {
+                if (f.lineSpacing == 0) b.setLineHeight(0, QTextBlockFormat::SingleHeight);
+                else b.setLineHeight(layout.lineHeight(), layout.lineHeightType());
+            }
             c.setBlockFormat(b);
         });
     });

@@ -131,7 +131,8 @@ public:
     // outside tables.
     bool TableLayout(int& columnWidth, int& lineWidth, int& padding) const;
     // Sets them (the width of the caret's column in every row, the line
-    // width of every cell line, the padding of every row), one undo step (22).
+    // width of every cell line, the padding of every row), one undo step (22);
+    // a value below 0 leaves that part of every row as it is.
     void SetTableLayout(int columnWidth, int lineWidth, int padding);
     // The background of the caret's cell (0x00BBGGRR), -1 when it has none.
     long TableCellColor() const;
@@ -165,8 +166,11 @@ public:
     // The caret paragraph's format, as the paragraph and tab dialogs show it.
     rtf::ParagraphFormat ParagraphFormat() const;
     // The alignment, indents, spacing and line spacing of f given to the
-    // selected paragraphs, one undo step (29).
-    void SetParagraphLayout(const rtf::ParagraphFormat& f);
+    // selected paragraphs, one undo step (29): the parts named (LayoutPart
+    // bits) only, so that paragraphs that differ keep the rest their own.
+    enum LayoutPart { LayoutAlign = 1, LayoutLeft = 2, LayoutRight = 4, LayoutFirst = 8, LayoutBefore = 16,
+                      LayoutAfter = 32, LayoutLine = 64, LayoutAll = 127 };
+    void SetParagraphLayout(const rtf::ParagraphFormat& f, int parts = LayoutAll);
     // The tab stops (left, centre, right, decimal) of the selected
     // paragraphs, one undo step (29); their bar tabs stay.
     void SetTabStops(const std::vector<rtf::TabStop>& tabs);

@@ -104,7 +104,17 @@ void TextParagraphDialog::cmdOK_Click()
     case 4: f.lineSpacing = -height; f.lineMultiple = false; break;
     default: f.lineSpacing = 0; f.lineMultiple = false; break;
     }
-    if (!(f == old)) editor_->SetParagraphLayout(f);
+    // Only what the user changed goes to the paragraphs: those of a
+    // selection that differ from the one shown keep the rest their own.
+    int parts = 0;
+    if (f.align != old.align) parts |= TextEditor::LayoutAlign;
+    if (f.leftIndent != old.leftIndent) parts |= TextEditor::LayoutLeft;
+    if (f.rightIndent != old.rightIndent) parts |= TextEditor::LayoutRight;
+    if (f.firstIndent != old.firstIndent) parts |= TextEditor::LayoutFirst;
+    if (f.spaceBefore != old.spaceBefore) parts |= TextEditor::LayoutBefore;
+    if (f.spaceAfter != old.spaceAfter) parts |= TextEditor::LayoutAfter;
+    if (f.lineSpacing != old.lineSpacing || f.lineMultiple != old.lineMultiple) parts |= TextEditor::LayoutLine;
+    if (parts != 0) editor_->SetParagraphLayout(f, parts);
     Accepted = true;
     Hide();
 }

@@ -60,15 +60,19 @@ void TextTableDialog::cmdOK_Click()
         Hide();
         return;
     }
-    // A field that is no number keeps its value.
+    // A field that is no number keeps its value, and so does one still
+    // showing it: two decimals of a centimetre do not hold every twips value.
     int w = width, p = padding, l = line;
-    CentimetreTwips(txtColumnWidth->Text(), w);
-    CentimetreTwips(txtPadding->Text(), p);
+    if (txtColumnWidth->Text() != CentimetreText(width)) CentimetreTwips(txtColumnWidth->Text(), w);
+    if (txtPadding->Text() != CentimetreText(padding)) CentimetreTwips(txtPadding->Text(), p);
     double points = 0;
     if (TypedNumber(txtLineWidth->Text(), points)) l = int(std::clamp(rt::RoundHalfEven(points * 20.0), 0.0, 240.0));
     const long colour = chkShading->Value() ? clrShading->Color() : -1;
+    // Only what the user changed goes to the table: rows that differ from
+    // the caret's keep the rest their own.
     if (w != width || l != line || p != padding || colour != colour_)
-        editor_->SetTableProperties(w, l, p, colour != colour_ ? colour : -2);
+        editor_->SetTableProperties(w != width ? w : -1, l != line ? l : -1, p != padding ? p : -1,
+                                    colour != colour_ ? colour : -2);
     Accepted = true;
     Hide();
 }

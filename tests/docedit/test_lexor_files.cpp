@@ -4,6 +4,7 @@
 #include "LexorFixture.h"
 #include "docedit/FILE.h"
 #include "platform/print/Printers.h"
+#include "platform/rtf/Rtf.h"
 #include "platform/runtime/Runtime.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -481,6 +482,41 @@ TEST_F(LexorTest, APictureThatCannotBeReadIsReported)
     forms::Script::ClearLog();
     forms::Script::Type(QString());
     Choose("mnuInsertImageFixed");
+    EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
+}
+
+// A picture placed on the page is no less part of the document in a page
+// saved as HTML or XHTML: it comes back, in the paragraph it goes with,
+// whether the pictures are kept inside the page or beside it.
+TEST_F(LexorTest, APlacedPictureComesBackFromAnHtmlPage)
+{
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(Path("placed.png")));
+    const auto pictures = [](const rtf::Document& d) {
+        size_t n = d.fixedPictures.size();
+        for (const rtf::Block& b : d.blocks)
+            if (const auto* p = std::get_if<rtf::Paragraph>(&b))
+                for (const rtf::Run& r : p->runs) n += r.kind == rtf::Run::Image;
+        return n;
+    };
+    Start();
+    for (const char* name : {"placed.htm", "placed.xml"})
+        for (int inside : {0, 1}) {
+            lexor::GLOBAL::NewDocument();
+            Text().SetSelText(QStringLiteral("Πρώτη παράγραφος\r\nΔεύτερη"));
+            forms::Script::Type(Path("placed.png"));
+            Choose("mnuInsertImageFixed");
+            ASSERT_EQ(Text().Document().fixedPictures.size(), 1u);
+            Text().SetImageSaveMode(inside);
+            lexor::FILE::SaveDocumentTo(Path(name));
+            frmMDIChild* w = lexor::FILE::OpenDocument(Path(name));
+            ASSERT_NE(w, nullptr);
+            const rtf::Document back = w->TXTextControl1->Document();
+            EXPECT_EQ(pictures(back), 1u) << name << " " << inside;
+            EXPECT_EQ(rtf::PlainText(back).remove(QChar(0xFFFC)), QStringLiteral("Πρώτη παράγραφος\r\nΔεύτερη"))
+                << name << " " << inside;
+        }
     EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
 }
 

@@ -6,6 +6,7 @@
 #include "docedit/frmPrintPreview.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
+#include <QRegularExpression>
 
 #include <QFileInfo>
 #include <QProcess>
@@ -366,6 +367,52 @@ TEST_F(PreviewTest, PrintsTheRangeInCopies)
     ASSERT_EQ(said.size(), 1u);
     EXPECT_TRUE(said[0].text.contains(Path("printed.pdf"))) << said[0].text.toStdString();
     EXPECT_EQ(said[0].title, "Κειμενογράφος");
+}
+
+// Printed from the preview, each page comes out on a sheet of its own
+// size, as the document's print gives it: a Legal page is not cut to the
+// printer's usual sheet (its footer is printed), and a landscape section
+// gets landscape sheets.
+TEST_F(PreviewTest, PrintsEachPageOnASheetOfItsSize)
+{
+    if (!PreviewHasPdfTools()) GTEST_SKIP() << "pdftotext missing";
+    UsePdfPrinter();
+    const auto paragraph = [](const QString& text) {
+        rtf::Paragraph para;
+        para.runs.push_back(rtf::Run{rtf::Run::Text, text});
+        return rtf::Block(para);
+    };
+    rtf::Document d;
+    d.page.width = 12240;
+    d.page.height = 20160;
+    d.blocks = {paragraph(QStringLiteral("Αρχή")), paragraph(QStringLiteral("Οριζόντια"))};
+    d.headerFooter[rtf::Footer] = {paragraph(QStringLiteral("Υποσέλιδο"))};
+    rtf::Page landscape;
+    landscape.width = 16837;
+    landscape.height = 11906;
+    d.sections.push_back(rtf::Section{1, landscape});
+    WriteFile("legal.rtf", rtf::WriteRtf(d));
+    Start(Path("legal.rtf"));
+    ASSERT_EQ(Text().CurrentPages(), 2);
+    forms::Script::OnModal([&](QWidget* w) {
+        auto* p = qobject_cast<frmPrintPreview*>(w);
+        ASSERT_NE(p, nullptr);
+        forms::Script::Type(QStringLiteral("Tavlora;1-2;1"));
+        p->btnPrint->click();
+        p->btnClose->click();
+    });
+    Press("PrintPreview");
+    const QStringList sheets = PdfPages(Path("printed.pdf"));
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_EQ(sheets[0], QStringLiteral("Αρχή Υποσέλιδο"));
+    EXPECT_EQ(sheets[1], QStringLiteral("Οριζόντια Υποσέλιδο"));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                           QStringLiteral("2"), Path("printed.pdf")});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QString sizes = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(sizes.contains(QRegularExpression(QStringLiteral("Page +1 size: +612 x 1008 pts")))) << sizes.toStdString();
+    EXPECT_TRUE(sizes.contains(QRegularExpression(QStringLiteral("Page +2 size: +842 x 595 pts")))) << sizes.toStdString();
 }
 
 // The preview's print that cannot write its file tells why in Greek.

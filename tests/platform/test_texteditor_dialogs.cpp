@@ -167,6 +167,55 @@ TEST_F(TextDialogTest, ParagraphFieldsLeftAsShownKeepTheirExactTwips)
     }
 }
 
+// Paragraphs of a selection that differ keep what the user did not change:
+// a new alignment does not give the second paragraph the first one's
+// indents and spacing, nor a new indent the first one's alignment.
+TEST_F(TextDialogTest, ParagraphsOfASelectionKeepWhatWasNotChanged)
+{
+    struct Case {
+        const char* change;    // "align", "left", "spacing"
+    };
+    for (const Case& c : {Case{"align"}, Case{"left"}, Case{"spacing"}}) {
+        rtf::ParagraphFormat first = ed.ParagraphFormat(), second = first;
+        first.leftIndent = 0;
+        first.spaceAfter = 0;
+        first.align = rtf::Align::Left;
+        first.lineSpacing = 0;
+        first.lineMultiple = false;
+        second.leftIndent = 1134;
+        second.firstIndent = -567;
+        second.spaceAfter = 240;
+        second.align = rtf::Align::Right;
+        second.lineSpacing = 480;
+        second.lineMultiple = true;
+        ed.SetSelStart(0);
+        ed.SetParagraphLayout(first);
+        ed.SetSelStart(5);
+        ed.SetParagraphLayout(second);
+        SelectAll();
+        const std::string change = c.change;
+        Next<forms::TextParagraphDialog>([&](forms::TextParagraphDialog& d) {
+            if (change == "align") d.cboAlignment->ChooseItem(1);
+            if (change == "left") d.txtLeftIndent->SetText("0,5");
+            if (change == "spacing") d.cboLineSpacing->ChooseItem(1);
+            d.cmdOK->click();
+        });
+        EXPECT_TRUE(ed.ParagraphDialog());
+        rtf::ParagraphFormat wantFirst = first, wantSecond = second;
+        if (change == "align") wantFirst.align = wantSecond.align = rtf::Align::Center;
+        if (change == "left") wantFirst.leftIndent = wantSecond.leftIndent = 284;
+        if (change == "spacing") {
+            wantFirst.lineSpacing = wantSecond.lineSpacing = 360;
+            wantFirst.lineMultiple = wantSecond.lineMultiple = true;
+        }
+        ed.SetSelStart(0);
+        EXPECT_EQ(ed.ParagraphFormat(), wantFirst) << change;
+        ed.SetSelStart(5);
+        EXPECT_EQ(ed.ParagraphFormat(), wantSecond) << change;
+        EXPECT_EQ(ed.UndoActionNumber(), 29);
+    }
+}
+
 TEST_F(TextDialogTest, TabStopsAreSetClearedShownAgainAndUndoneInOneStep)
 {
     ed.SetTabStops({{567, rtf::TabStop::Left}});
@@ -367,6 +416,70 @@ namespace {
 
 // The selected cells take the colour; the caret's cell alone without a
 // selection of cells; an unchecked box takes it off.
+// A table whose rows differ keeps what the user did not change: a colour
+// given to a cell leaves the other rows' columns, lines and padding as
+// they were, and a new line width leaves the columns.
+TEST_F(TextDialogTest, TableValuesNotChangedStayEachRowsOwn)
+{
+    struct Case {
+        const char* change;    // "colour", "line"
+    };
+    for (const Case& c : {Case{"colour"}, Case{"line"}}) {
+        const std::string change = c.change;
+        rtf::Document d;
+        rtf::Table t;
+        const int edges[2][2] = {{2000, 4000}, {3000, 4000}};
+        const int lines[2] = {40, 10};
+        for (int r = 0; r < 2; ++r) {
+            rtf::Row row;
+            row.gap = 60 * (r + 1);
+            for (int k = 0; k < 2; ++k) {
+                rtf::Cell cell;
+                cell.rightEdge = edges[r][k];
+                for (rtf::Border* b : {&cell.borders.left, &cell.borders.top, &cell.borders.right, &cell.borders.bottom}) {
+                    b->style = rtf::Border::Single;
+                    b->width = lines[r];
+                }
+                rtf::Paragraph para;
+                para.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("κελί")});
+                cell.paragraphs.push_back(para);
+                row.cells.push_back(cell);
+            }
+            t.rows.push_back(row);
+        }
+        d.blocks = {t, rtf::Paragraph{}};
+        ed.SetDocument(d);
+        ed.SetSelStart(ed.TableCellStart(1, 1, 1) - 1);
+        const rtf::Document before = ed.Document();
+        const rtf::Table& was = std::get<rtf::Table>(before.blocks.at(0));
+        Next<forms::TextTableDialog>([&](forms::TextTableDialog& dlg) {
+            if (change == "colour") {
+                dlg.chkShading->SetValue(1);
+                dlg.clrShading->SetColor(0x00FFFF);
+            }
+            if (change == "line") dlg.txtLineWidth->SetText("3");
+            dlg.cmdOK->click();
+        });
+        ed.TableDialog();
+        EXPECT_EQ(ed.UndoActionNumber(), 22) << change;
+        const rtf::Document doc = ed.Document();
+        const rtf::Table& back = std::get<rtf::Table>(doc.blocks.at(0));
+        ASSERT_EQ(back.rows.size(), 2u);
+        for (size_t r = 0; r < 2; ++r) {
+            const rtf::Row& row = back.rows[r];
+            EXPECT_EQ(row.gap, was.rows[r].gap) << change << " " << r;
+            for (size_t k = 0; k < 2; ++k) {
+                EXPECT_EQ(row.cells[k].rightEdge, was.rows[r].cells[k].rightEdge) << change << " " << r << " " << k;
+                EXPECT_EQ(row.cells[k].borders.left.width, change == "line" ? 60 : was.rows[r].cells[k].borders.left.width)
+                    << change << " " << r << " " << k;
+            }
+        }
+        EXPECT_NE(was.rows[0].cells[0].rightEdge, was.rows[1].cells[0].rightEdge);
+        EXPECT_NE(was.rows[0].cells[0].borders.left.width, was.rows[1].cells[0].borders.left.width);
+        EXPECT_EQ(back.rows[0].cells[0].shading.has_value(), change == "colour");
+    }
+}
+
 TEST_F(TextDialogTest, CellColourOfTheSelectedCellsIsSetShownAgainAndUndoneInOneStep)
 {
     ed.SetSelStart(0);

@@ -483,6 +483,56 @@ TEST_F(TextEditorKeysTest, TheCharacterDialogSetsEveryStyle)
     EXPECT_FALSE(choice.underline);
 }
 
+// Text of several fonts and styles keeps what the user did not change in
+// the character dialog: a new size leaves a bold italic word of another
+// family as it was but for its size, and bold chosen leaves every size and
+// family as it was.
+TEST_F(TextEditorKeysTest, TheCharacterDialogChangesOnlyWhatWasChanged)
+{
+    struct Case {
+        const char* answer;
+        int halfPoints;         // of every run; 0: each keeps its own
+        bool bold;              // of the runs that were not bold
+    };
+    const Case cases[] = {{"Arial;16", 32, false}, {"Arial;12;bold", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        TextEditor ed;
+        rtf::CharFormat plain, strong;
+        plain.font = QStringLiteral("Arial");
+        strong.font = QStringLiteral("Times New Roman");
+        strong.halfPoints = 28;
+        strong.bold = strong.italic = true;
+        rtf::Paragraph p;
+        p.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("ένα "), plain});
+        p.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("δύο"), strong});
+        p.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral(" τρία"), plain});
+        rtf::Document d;
+        d.blocks = {p};
+        ed.SetDocument(d);
+        ed.SetSelStart(0);
+        ed.SetSelLength(-1);
+        forms::Script::Begin();
+        forms::Script::Type(QString::fromLatin1(c.answer));
+        ed.FontDialog();
+        forms::Script::End();
+        const rtf::Document back = ed.Document();
+        const auto& runs = std::get<rtf::Paragraph>(back.blocks.at(0)).runs;
+        ASSERT_EQ(runs.size(), 3u);
+        for (size_t i : {0u, 2u}) {
+            EXPECT_EQ(QString(runs[i].format.font), "Arial");
+            EXPECT_EQ(runs[i].format.halfPoints, c.halfPoints ? c.halfPoints : 24);
+            EXPECT_EQ(runs[i].format.bold, c.bold);
+            EXPECT_FALSE(runs[i].format.italic);
+        }
+        EXPECT_EQ(QString(runs[1].format.font), "Times New Roman");
+        EXPECT_EQ(runs[1].format.halfPoints, c.halfPoints ? c.halfPoints : 28);
+        EXPECT_TRUE(runs[1].format.bold);
+        EXPECT_TRUE(runs[1].format.italic);
+        EXPECT_EQ(ed.UndoActionNumber(), 28);
+    }
+}
+
 // Arial text: the dialog offers Arial, and a change of size alone writes
 // Arial back, also where the system shows another family for it.
 TEST_F(TextEditorKeysTest, TheCharacterDialogKeepsTheTextsFamily)
