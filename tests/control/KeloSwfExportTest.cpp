@@ -31,6 +31,16 @@ QJsonObject KeloSwfDump(const QString& file)
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
+// Opens a movie of 400 x 300 pixels over the world box (0, 0)-(w, h) of the
+// control's drawing, black, 20 frames a second, opaque.
+bool OpenMovie(Drawing2Swf& s, PublicControl& c, std::string& file, float w, float h)
+{
+    s.klIndex(c.k.klIndex());
+    int32_t bk = 0, rate = 20;
+    int16_t alpha = 255;
+    return s.OpenSWF(file, 400, 300, 0, 0, w, h, bk, rate, alpha);
+}
+
 } // namespace
 
 TEST(KeloSwfExport, ShapeFillsAndTextsTakeTheControlsSettings)
@@ -38,11 +48,8 @@ TEST(KeloSwfExport, ShapeFillsAndTextsTakeTheControlsSettings)
     PublicControl c;
     c.Open();
     Drawing2Swf s;
-    s.klIndex(c.k.klIndex());
     std::string file = c.work.filePath("n.swf").toStdString();
-    int32_t bk = 0, rate = 20;
-    int16_t alpha = 255;
-    ASSERT_TRUE(s.OpenSWF(file, 400, 300, 0, 0, 100, 100, bk, rate, alpha));
+    ASSERT_TRUE(OpenMovie(s, c, file, 100, 100));
     const std::vector<float> x{0, 10, 30, 30, 10}, y{0, 10, 10, 30, 30};
     // A picture fill whose bytes the store does not hold: nothing, and no
     // temporary file left in the work folder.
@@ -87,11 +94,8 @@ TEST(KeloSwfExport, AnExtendedVectorFillLeavesItsAnchorOutOfTheOutline)
     QJsonArray bounds[2];
     for (int k = 0; k < 2; ++k) {
         Drawing2Swf s;
-        s.klIndex(c.k.klIndex());
         std::string file = c.work.filePath(QStringLiteral("v%1.swf").arg(k)).toStdString();
-        int32_t bk = 0, rate = 20;
-        int16_t alpha = 255;
-        ASSERT_TRUE(s.OpenSWF(file, 400, 300, 0, 0, 100, 100, bk, rate, alpha));
+        ASSERT_TRUE(OpenMovie(s, c, file, 100, 100));
         KeloFill_t fill;
         fill.iType = k == 0 ? 0 : ExVector_f;
         std::vector<float> x{0, 10, 30, 30, 10}, y{0, 10, 10, 30, 30};
@@ -126,11 +130,8 @@ TEST(KeloSwfExport, AStoredBitmapFillGoesAsAJpegAndLeavesNoTemporaryFile)
     ASSERT_TRUE(c.k.Shell().SetBoundsZoom(z[0], z[1], z[2], z[3]));
     ASSERT_GT(prgSxd4::DistToPixelsX(30, c.k.klIndex()), 0);
     Drawing2Swf s;
-    s.klIndex(c.k.klIndex());
     std::string file = c.work.filePath("b.swf").toStdString();
-    int32_t bk = 0, rate = 20;
-    int16_t alpha = 255;
-    ASSERT_TRUE(s.OpenSWF(file, 400, 300, 0, 0, 100, 100, bk, rate, alpha));
+    ASSERT_TRUE(OpenMovie(s, c, file, 100, 100));
     KeloFill_t fill;
     fill.iType = BMP_f;
     fill.sPattern = "p.bmp";
@@ -164,11 +165,8 @@ TEST(KeloSwfExport, AStoredMetafilePictureFillsItsJpeg)
     float z[4] = {0, 0, 400, 300};
     ASSERT_TRUE(c.k.Shell().SetBoundsZoom(z[0], z[1], z[2], z[3]));
     Drawing2Swf s;
-    s.klIndex(c.k.klIndex());
     std::string movie = c.work.filePath("m.swf").toStdString();
-    int32_t bk = 0, rate = 20;
-    int16_t alpha = 255;
-    ASSERT_TRUE(s.OpenSWF(movie, 400, 300, 0, 0, 400, 300, bk, rate, alpha));
+    ASSERT_TRUE(OpenMovie(s, c, movie, 400, 300));
     KeloFill_t fill;
     fill.iType = 254;
     fill.sPattern = std::string(24, '\0') + "PHOTO";
@@ -200,11 +198,8 @@ TEST(KeloSwfExport, ATextPatternShapeWritesItsTextAlongTheShapeAndItsBorderUnles
     // then the border.
     const auto movie = [&](const char* name, const std::function<bool(Drawing2Swf&)>& write, bool& wrote) {
         Drawing2Swf s;
-        s.klIndex(c.k.klIndex());
         std::string file = c.work.filePath(name).toStdString();
-        int32_t bk = 0, rate = 20;
-        int16_t alpha = 255;
-        EXPECT_TRUE(s.OpenSWF(file, 400, 300, 0, 0, 100, 100, bk, rate, alpha));
+        EXPECT_TRUE(OpenMovie(s, c, file, 100, 100));
         wrote = write(s);
         s.CloseSWF();
         QJsonArray tags;
@@ -290,11 +285,8 @@ TEST(KeloSwfExport, ATextShapeStandsOnTheBaselineCornerOfItsBox)
         fill.lFlags = 4096; // the text alone
         fill.sPattern = c.k.Instance()->Store2().CreateTextPatternString("Hi", "Arial", 161, 400, 0, 0, 0);
         Drawing2Swf s;
-        s.klIndex(c.k.klIndex());
         std::string file = c.work.filePath("t.swf").toStdString();
-        int32_t bk = 0, rate = 20;
-        int16_t alpha = 255;
-        ASSERT_TRUE(s.OpenSWF(file, 400, 300, 0, 0, 20, 20, bk, rate, alpha));
+        ASSERT_TRUE(OpenMovie(s, c, file, 20, 20));
         int32_t px = 0, py = 0;
         const_cast<cZoom&>(s.Mapping()).PointToLong(cs.baseX, cs.baseY, px, py);
         EXPECT_TRUE(s.AddKeloShape(cs.x, cs.y, fill, 0, 1)) << cs.what;

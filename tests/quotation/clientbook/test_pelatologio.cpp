@@ -72,6 +72,13 @@ protected:
         return -1;
     }
     void ClickClient(const QString& name) { w->DBList1[0]->ClickItem(ListIndexOf(name)); }
+    // Deletes the first job of the grid, answering yes to the question.
+    void DeleteFirstJob()
+    {
+        w->G1[0]->DblClickCell(1, 2);
+        forms::Script::Answer(forms::vbYes);
+        w->Command1_Click(6);
+    }
     void DblClickClient(const QString& name) { w->DBList1[0]->DblClickItem(ListIndexOf(name)); }
     long Count(const QString& sql, const std::vector<rt::Variant>& params = {})
     {
@@ -623,9 +630,7 @@ TEST_F(MainWindowTest, JobRowNamingAFileOfTheProgramDeletesTheRowOnly)
                               dao::dbFailOnError, {rt::Variant(client), rt::Variant(file)});
         ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
         ASSERT_EQ(w->G1[0]->Rows(), 2);
-        w->G1[0]->DblClickCell(1, 2);
-        forms::Script::Answer(forms::vbYes);
-        w->Command1_Click(6);
+        DeleteFirstJob();
         EXPECT_EQ(Count(QStringLiteral("select count(*) from Tavlores")), 0);
         EXPECT_TRUE(QFile::exists(win32::FindNoCase(dir.path(), file)));
     }
@@ -642,9 +647,7 @@ TEST_F(MainWindowTest, JobDatabaseThatAnotherJobStillNamesIsKept)
     ClientBookDb->Execute(QStringLiteral("insert into Tavlores (aa_pelath, onoma_arxeioy) values (?, ?)"),
                           dao::dbFailOnError, {rt::Variant(client + 1), rt::Variant(file.toUpper())});
     ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
-    w->G1[0]->DblClickCell(1, 2);
-    forms::Script::Answer(forms::vbYes);
-    w->Command1_Click(6);
+    DeleteFirstJob();
     EXPECT_EQ(Count(QStringLiteral("select count(*) from Tavlores")), 1);
     EXPECT_TRUE(QFile::exists(dir.filePath(file)));
     // The last job that names it takes it with it.
@@ -652,9 +655,7 @@ TEST_F(MainWindowTest, JobDatabaseThatAnotherJobStillNamesIsKept)
                           {rt::Variant(client)});
     ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
     ASSERT_EQ(w->G1[0]->Rows(), 2);
-    w->G1[0]->DblClickCell(1, 2);
-    forms::Script::Answer(forms::vbYes);
-    w->Command1_Click(6);
+    DeleteFirstJob();
     EXPECT_EQ(Count(QStringLiteral("select count(*) from Tavlores")), 0);
     EXPECT_FALSE(QFile::exists(dir.filePath(file)));
 }
