@@ -220,6 +220,8 @@ TEST_F(Dao, GreekComparesWithoutRegardToCase)
     EXPECT_EQ(raw("SELECT count(*) FROM pelates WHERE onoma LIKE 'ΑΛ%'").toLong(), 1);
     EXPECT_EQ(raw("SELECT count(*) FROM pelates WHERE onoma LIKE 'al%'").toLong(), 1);
     EXPECT_EQ(raw("SELECT upper('παπάς')").toText(), "ΠΑΠΆΣ");
+    // Letter for letter, as the runtime's UCase and LCase.
+    EXPECT_EQ(raw("SELECT upper('Ευκλΐδης ß') || lower(' ΪΐΣ')").toText(), "ΕΥΚΛΐΔΗΣ ß ϊΐσ");
     // Ordered alphabetically, Greek accents only breaking ties.
     EXPECT_EQ(column("SELECT onoma FROM pelates ORDER BY onoma"),
               QStringList({"Alpha", "zeta", "αλφα", "άλφα", "Βήτα", "ΠΑΠΑΣ", "Ωμέγα"}));

@@ -315,6 +315,30 @@ TEST(RuntimeStrings, OneBasedHelpers)
     EXPECT_EQ(Space(3), "   ");
 }
 
+// Upper and lower case change each letter into one letter, as the runtime
+// did: a letter without a single capital (ΐ, ΰ, ß) stays as it is, so a text
+// keeps its length and its positions.
+TEST(RuntimeStrings, CaseChangesLetterForLetter)
+{
+    const struct { const char* text; const char* upper; const char* lower; } cases[] = {
+        {"Παπάς", "ΠΑΠΆΣ", "παπάς"},
+        {"ΠΑΠΑΣ", "ΠΑΠΑΣ", "παπασ"},               // no final sigma made by LCase
+        {"Ευκλΐδης ΰλη", "ΕΥΚΛΐΔΗΣ ΰΛΗ", "ευκλΐδης ΰλη"},
+        {"Straße", "STRAßE", "straße"},
+        {"ﬁ", "ﬁ", "ﬁ"},
+        {"ϊϋ ΪΫ", "ΪΫ ΪΫ", "ϊϋ ϊϋ"},
+        {"", "", ""},
+        {"\U00010428a", "\U00010400A", "\U00010428a"},   // a letter outside the basic plane
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(UCase(text), QString::fromUtf8(c.upper)) << c.text;
+        EXPECT_EQ(LCase(text), QString::fromUtf8(c.lower)) << c.text;
+        EXPECT_EQ(UCase(text).size(), text.size()) << c.text;
+        EXPECT_EQ(LCase(text).size(), text.size()) << c.text;
+    }
+}
+
 TEST(RuntimeCodePage, GreekRoundTrips)
 {
     const QString greek = QString::fromUtf8("Αλφα Ωμέγα άέήίόύώ ΐΰ ς €");
