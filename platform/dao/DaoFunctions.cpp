@@ -271,7 +271,7 @@ static void valueFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
         // A date as the file keeps it stays a date; any other text is read
         // in the regional format, as a recordset reads what it is given.
         const QDateTime d = type == dbDate ? parseDate(t) : QDateTime();
-        v = d.isValid() ? rt::Variant(d) : rt::Variant(t);
+        v = d.date().isValid() ? rt::Variant(d) : rt::Variant(t);
         break;
     }
     default: {

@@ -555,7 +555,10 @@ double Val(const QString& s)
 
 double DateSerial(const QDateTime& d)
 {
-    if (!d.isValid())
+    // The date and time as the calendar and the clock name them: a time in
+    // an hour the machine's zone skips (summer time) makes the QDateTime
+    // "invalid", yet it keeps the day and time the user gave.
+    if (!d.date().isValid())
         return 0;
     const double days = double(kBaseDate.daysTo(d.date()));
     const double frac = d.time().msecsSinceStartOfDay() / 86400000.0;

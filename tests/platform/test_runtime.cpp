@@ -3,6 +3,7 @@
 #include "platform/runtime/OneBased.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Variant.h"
+#include "tests/platform/ZoneForTests.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -289,6 +290,29 @@ TEST(RuntimeParse, DateSerials)
     EXPECT_EQ(DateFromSerial(36526.5), QDateTime(QDate(2000, 1, 1), QTime(12, 0)));
     EXPECT_EQ(DateFromSerial(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
     EXPECT_EQ(NoDate(), QDateTime(QDate(1980, 1, 1), QTime(0, 0)));
+}
+
+// A date is a day of the calendar and a time of the clock, whatever the
+// machine's zone: Athens skipped the hour after midnight on 12/4/1975 and
+// 1/4/1980, and skips 03:00-04:00 on the last Sunday of March, yet those
+// days and times are dates like any other.
+TEST(RuntimeParse, DatesInAnHourTheMachinesClockSkips)
+{
+    const ZoneForTests athens("Europe/Athens");
+    const struct { const char* text; double serial; const char* shown; } cases[] = {
+        {"1/4/1980", 29312, "01/04/1980 00:00"},
+        {"12/4/1975", 27496, "12/04/1975 00:00"},
+        {"29/3/2026 03:30", 46110 + 3.5 / 24, "29/03/2026 03:30"},
+        {"2/4/1980", 29313, "02/04/1980 00:00"},
+    };
+    for (const auto& c : cases) {
+        const QDateTime d = CDate(QString::fromUtf8(c.text));
+        EXPECT_DOUBLE_EQ(DateSerial(d), c.serial) << c.text;
+        EXPECT_DOUBLE_EQ(Variant(d).toDouble(), c.serial) << c.text;
+        EXPECT_EQ(Format(d, "DD/MM/YYYY hh:nn"), QString::fromUtf8(c.shown)) << c.text;
+        EXPECT_EQ(Format(DateFromSerial(c.serial), "DD/MM/YYYY hh:nn"), QString::fromUtf8(c.shown)) << c.text;
+        EXPECT_EQ(Format(Variant(QString::fromUtf8(c.text)), "0.00"), Format(c.serial, "0.00")) << c.text;
+    }
 }
 
 TEST(RuntimeStrings, OneBasedHelpers)
