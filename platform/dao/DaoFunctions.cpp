@@ -193,13 +193,13 @@ static void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 static void lowerFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-    resultText(ctx, argText(argv[0]).toLower());
+    resultText(ctx, rt::LCase(argText(argv[0])));
 }
 
 static void upperFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-    resultText(ctx, argText(argv[0]).toUpper());
+    resultText(ctx, rt::UCase(argText(argv[0])));
 }
 
 // Rounds a number to float, as a Single field holds it.
@@ -271,7 +271,7 @@ static void valueFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
         // A date as the file keeps it stays a date; any other text is read
         // in the regional format, as a recordset reads what it is given.
         const QDateTime d = type == dbDate ? parseDate(t) : QDateTime();
-        v = d.isValid() ? rt::Variant(d) : rt::Variant(t);
+        v = d.date().isValid() ? rt::Variant(d) : rt::Variant(t);
         break;
     }
     default: {

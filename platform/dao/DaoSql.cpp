@@ -284,7 +284,7 @@ rt::Variant columnValue(sqlite3_stmt* s, int col, int type)
     case dbDate:
         if (st == SQLITE_TEXT) {
             const QDateTime d = parseDate(text());
-            if (d.isValid())
+            if (d.date().isValid())
                 return rt::Variant(d);
         }
         break;

@@ -179,12 +179,21 @@ rt::Variant coerce(const rt::Variant& v, int type, int size, bool counter, const
 
 QDateTime parseDate(const QString& t)
 {
-    QDateTime d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!d.isValid())
-        d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        d = QDateTime::fromString(t, Qt::ISODate);
-    return d;
+    // The day and the time are read apart and then put together: a time in
+    // an hour the machine's zone skips (1980-04-01 00:00 in Athens) is no
+    // valid QDateTime, yet it is the date the field holds (its date() and
+    // time() say so); QDateTime::fromString would give nothing for it.
+    QDate day;
+    QTime time(0, 0);
+    if (t.size() == 19 && t[10] == u' ') {
+        day = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+        time = QTime::fromString(t.mid(11), QStringLiteral("HH:mm:ss"));
+    } else if (t.size() == 10) {
+        day = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+    }
+    if (day.isValid() && time.isValid())
+        return QDateTime(day, time);
+    return QDateTime::fromString(t, Qt::ISODate);
 }
 
 } // namespace dao::detail

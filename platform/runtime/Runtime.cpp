@@ -555,7 +555,10 @@ double Val(const QString& s)
 
 double DateSerial(const QDateTime& d)
 {
-    if (!d.isValid())
+    // The date and time as the calendar and the clock name them: a time in
+    // an hour the machine's zone skips (summer time) makes the QDateTime
+    // "invalid", yet it keeps the day and time the user gave.
+    if (!d.date().isValid())
         return 0;
     const double days = double(kBaseDate.daysTo(d.date()));
     const double frac = d.time().msecsSinceStartOfDay() / 86400000.0;
@@ -1043,8 +1046,31 @@ int InStr(int start1, const QString& s, const QString& find)
     return int(s.indexOf(find, start1 - 1, Qt::CaseSensitive)) + 1;
 }
 
-QString UCase(const QString& s) { return s.toUpper(); }
-QString LCase(const QString& s) { return s.toLower(); }
+namespace {
+// Each letter becomes one letter (the simple case mappings), as the runtime
+// changed case: QString's own mappings write some letters as several (ΐ as
+// Ϊ and two accents, ß as SS), which would move every position after them.
+QString mapLetters(const QString& s, char32_t (*map)(char32_t))
+{
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            const char32_t m = map(QChar::surrogateToUcs4(c, s[i + 1]));
+            out += QChar(QChar::highSurrogate(m));
+            out += QChar(QChar::lowSurrogate(m));
+            ++i;
+        } else {
+            out += QChar(char16_t(map(c.unicode())));
+        }
+    }
+    return out;
+}
+} // namespace
+
+QString UCase(const QString& s) { return mapLetters(s, [](char32_t c) { return QChar::toUpper(c); }); }
+QString LCase(const QString& s) { return mapLetters(s, [](char32_t c) { return QChar::toLower(c); }); }
 
 QString Space(int n)
 {

@@ -82,8 +82,8 @@ QString Mid(const QString& s, int start1);
 QString Mid(const QString& s, int start1, int length);
 int InStr(const QString& s, const QString& find);              // 0 when absent
 int InStr(int start1, const QString& s, const QString& find);
-QString UCase(const QString& s);               // Unicode upper case (Greek included)
-QString LCase(const QString& s);
+QString UCase(const QString& s);               // Unicode upper case (Greek included), letter for letter
+QString LCase(const QString& s);               // the text keeps its length
 QString Space(int n);
 // The first item of a text as the runtime's delimited input (Input #) reads
 // it: blanks and tabs around it are skipped; an item that starts with a

@@ -2,6 +2,7 @@
 // action statements, table definitions and transactions.
 #include "platform/dao/Dao.h"
 #include "tests/platform/DaoErrorOf.h"
+#include "tests/platform/ZoneForTests.h"
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
@@ -220,11 +221,35 @@ TEST_F(Dao, GreekComparesWithoutRegardToCase)
     EXPECT_EQ(raw("SELECT count(*) FROM pelates WHERE onoma LIKE 'ΑΛ%'").toLong(), 1);
     EXPECT_EQ(raw("SELECT count(*) FROM pelates WHERE onoma LIKE 'al%'").toLong(), 1);
     EXPECT_EQ(raw("SELECT upper('παπάς')").toText(), "ΠΑΠΆΣ");
+    // Letter for letter, as the runtime's UCase and LCase.
+    EXPECT_EQ(raw("SELECT upper('Ευκλΐδης ß') || lower(' ΪΐΣ')").toText(), "ΕΥΚΛΐΔΗΣ ß ϊΐσ");
     // Ordered alphabetically, Greek accents only breaking ties.
     EXPECT_EQ(column("SELECT onoma FROM pelates ORDER BY onoma"),
               QStringList({"Alpha", "zeta", "αλφα", "άλφα", "Βήτα", "ΠΑΠΑΣ", "Ωμέγα"}));
     // The unique index compares the same way.
     EXPECT_EQ(errorOf([&] { db->Execute("INSERT INTO pelates (onoma) VALUES ('παπας')", dao::dbFailOnError); }), 3022);
+}
+
+// A date field gives back the date it holds as a date, also one in an hour
+// the machine's zone skips (Athens went from 00:00 to 01:00 on 1/4/1980).
+TEST_F(Dao, DatesInAnHourTheMachinesClockSkipsReadBackAsDates)
+{
+    const ZoneForTests athens("Europe/Athens");
+    const QDateTime skipped = rt::CDate("1/4/1980");
+    auto rs = db->OpenRecordset("pelates");
+    rs->AddNew();
+    rs->Fields("onoma") = Variant("rs");
+    rs->Fields("hmeromhnia") = Variant(skipped);
+    rs->Update();
+    db->Execute("INSERT INTO pelates (onoma, hmeromhnia) VALUES ('sql', ?)", dao::dbFailOnError, {Variant(skipped)});
+    db->Execute("INSERT INTO pelates (onoma, hmeromhnia) VALUES ('text', '1/4/1980')", dao::dbFailOnError);
+    for (auto r = db->OpenRecordset("SELECT onoma, hmeromhnia FROM pelates ORDER BY aa"); !r->IsEOF(); r->MoveNext()) {
+        const Variant v = (*r)[1];
+        EXPECT_EQ(v.type(), Variant::Type::Date) << (*r)[0].toText().toStdString();
+        EXPECT_DOUBLE_EQ(v.toDouble(), 29312.0) << (*r)[0].toText().toStdString();
+        EXPECT_EQ(rt::Format(v, "DD/MM/YYYY"), "01/04/1980");
+    }
+    EXPECT_EQ(raw("SELECT hmeromhnia FROM pelates WHERE onoma = 'text'").toText(), "1/4/1980");
 }
 
 TEST_F(Dao, BooleansAreMinusOneAndZero)

@@ -3,6 +3,7 @@
 #include "platform/runtime/OneBased.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Variant.h"
+#include "tests/platform/ZoneForTests.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -291,6 +292,29 @@ TEST(RuntimeParse, DateSerials)
     EXPECT_EQ(NoDate(), QDateTime(QDate(1980, 1, 1), QTime(0, 0)));
 }
 
+// A date is a day of the calendar and a time of the clock, whatever the
+// machine's zone: Athens skipped the hour after midnight on 12/4/1975 and
+// 1/4/1980, and skips 03:00-04:00 on the last Sunday of March, yet those
+// days and times are dates like any other.
+TEST(RuntimeParse, DatesInAnHourTheMachinesClockSkips)
+{
+    const ZoneForTests athens("Europe/Athens");
+    const struct { const char* text; double serial; const char* shown; } cases[] = {
+        {"1/4/1980", 29312, "01/04/1980 00:00"},
+        {"12/4/1975", 27496, "12/04/1975 00:00"},
+        {"29/3/2026 03:30", 46110 + 3.5 / 24, "29/03/2026 03:30"},
+        {"2/4/1980", 29313, "02/04/1980 00:00"},
+    };
+    for (const auto& c : cases) {
+        const QDateTime d = CDate(QString::fromUtf8(c.text));
+        EXPECT_DOUBLE_EQ(DateSerial(d), c.serial) << c.text;
+        EXPECT_DOUBLE_EQ(Variant(d).toDouble(), c.serial) << c.text;
+        EXPECT_EQ(Format(d, "DD/MM/YYYY hh:nn"), QString::fromUtf8(c.shown)) << c.text;
+        EXPECT_EQ(Format(DateFromSerial(c.serial), "DD/MM/YYYY hh:nn"), QString::fromUtf8(c.shown)) << c.text;
+        EXPECT_EQ(Format(Variant(QString::fromUtf8(c.text)), "0.00"), Format(c.serial, "0.00")) << c.text;
+    }
+}
+
 TEST(RuntimeStrings, OneBasedHelpers)
 {
     EXPECT_EQ(Trim("  ab c \t "), "ab c \t");
@@ -313,6 +337,30 @@ TEST(RuntimeStrings, OneBasedHelpers)
     EXPECT_EQ(UCase(QString::fromUtf8("αβγ άλφα ς")), QString::fromUtf8("ΑΒΓ ΆΛΦΑ Σ"));
     EXPECT_EQ(LCase(QString::fromUtf8("ΑΒΓ")), QString::fromUtf8("αβγ"));
     EXPECT_EQ(Space(3), "   ");
+}
+
+// Upper and lower case change each letter into one letter, as the runtime
+// did: a letter without a single capital (ΐ, ΰ, ß) stays as it is, so a text
+// keeps its length and its positions.
+TEST(RuntimeStrings, CaseChangesLetterForLetter)
+{
+    const struct { const char* text; const char* upper; const char* lower; } cases[] = {
+        {"Παπάς", "ΠΑΠΆΣ", "παπάς"},
+        {"ΠΑΠΑΣ", "ΠΑΠΑΣ", "παπασ"},               // no final sigma made by LCase
+        {"Ευκλΐδης ΰλη", "ΕΥΚΛΐΔΗΣ ΰΛΗ", "ευκλΐδης ΰλη"},
+        {"Straße", "STRAßE", "straße"},
+        {"ﬁ", "ﬁ", "ﬁ"},
+        {"ϊϋ ΪΫ", "ΪΫ ΪΫ", "ϊϋ ϊϋ"},
+        {"", "", ""},
+        {"\U00010428a", "\U00010400A", "\U00010428a"},   // a letter outside the basic plane
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(UCase(text), QString::fromUtf8(c.upper)) << c.text;
+        EXPECT_EQ(LCase(text), QString::fromUtf8(c.lower)) << c.text;
+        EXPECT_EQ(UCase(text).size(), text.size()) << c.text;
+        EXPECT_EQ(LCase(text).size(), text.size()) << c.text;
+    }
 }
 
 TEST(RuntimeCodePage, GreekRoundTrips)
