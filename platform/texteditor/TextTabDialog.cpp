@@ -101,6 +101,7 @@ void TextTabDialog::cmdSet_Click()
 {
     int twips = 0;
     if (!CentimetreTwips(txtPosition->Text(), twips) || twips < 0 || twips > 31680) return;
+    twips = Listed(twips);
     rtf::TabStop stop{twips, rtf::TabStop::Left};
     if (optRight->Value()) stop.kind = rtf::TabStop::Right;
     else if (optCenter->Value()) stop.kind = rtf::TabStop::Center;
@@ -118,9 +119,10 @@ void TextTabDialog::cmdClear_Click()
 {
     int twips = 0;
     const int i = lstTabs->ListIndex();
-    if (CentimetreTwips(txtPosition->Text(), twips))
+    if (CentimetreTwips(txtPosition->Text(), twips)) {
+        twips = Listed(twips);
         std::erase_if(tabs_, [twips](const rtf::TabStop& t) { return t.position == twips; });
-    else if (i >= 0 && size_t(i) < tabs_.size()) {
+    } else if (i >= 0 && size_t(i) < tabs_.size()) {
         twips = tabs_[size_t(i)].position;
         tabs_.erase(tabs_.begin() + i);
     } else {
@@ -128,6 +130,17 @@ void TextTabDialog::cmdClear_Click()
     }
     Cleared(twips);
     Fill();
+}
+
+// Two decimals of a centimetre cannot show every twips value: a typed
+// position that reads as a listed stop's ("2,50" for a stop at 1417 twips,
+// which reads back as 1418) means that stop.
+int TextTabDialog::Listed(int twips) const
+{
+    const QString shown = CentimetreText(twips);
+    for (const rtf::TabStop& t : tabs_)
+        if (CentimetreText(t.position) == shown) return t.position;
+    return twips;
 }
 
 // A position cleared leaves every selected paragraph, also one whose stop

@@ -36,6 +36,7 @@ private:
     void cmdSet_Click();
     void cmdClear_Click();
     void Cleared(int twips);
+    int Listed(int twips) const;
     void cmdOK_Click();
     TextEditor* editor_;
     std::vector<rtf::TabStop> tabs_;       // without bar tabs, by position

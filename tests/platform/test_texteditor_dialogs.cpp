@@ -349,6 +349,39 @@ TEST_F(TextDialogTest, TabStopsOfASelectionChangeEachParagraphsOwnList)
     }
 }
 
+// Centimetres shown with two decimals cannot hold every twips value (a
+// document's stop at 1417 twips shows as "2,50", which reads back as 1418):
+// the stop picked from the list is the one cleared or given a new kind.
+TEST_F(TextDialogTest, TabStopPickedFromTheListIsTheOneClearedOrChanged)
+{
+    using K = rtf::TabStop::Kind;
+    struct Case {
+        const char* action;    // "clear", "set"
+        const char* typed;     // over the picked stop's text; nullptr: as shown
+        std::vector<rtf::TabStop> want;
+    };
+    const Case cases[] = {
+        {"clear", nullptr, {{2835, K::Left}}},
+        {"set", nullptr, {{1417, K::Right}, {2835, K::Left}}},
+        {"set", "2,5", {{1417, K::Right}, {2835, K::Left}}},
+        {"clear", "2,5", {{2835, K::Left}}},
+    };
+    for (const Case& c : cases) {
+        SelectAll();
+        ed.SetTabStops({{1417, K::Left}, {2835, K::Left}});
+        Next<forms::TextTabDialog>([&](forms::TextTabDialog& d) {
+            d.lstTabs->ClickItem(0);
+            ASSERT_EQ(d.txtPosition->Text(), "2,50");
+            if (c.typed) d.txtPosition->SetText(c.typed);
+            d.optRight->click();
+            (std::string(c.action) == "set" ? d.cmdSet : d.cmdClear)->click();
+            d.cmdOK->click();
+        });
+        ed.TabDialog();
+        EXPECT_EQ(ed.ParagraphFormat().tabs, c.want) << c.action << " " << (c.typed ? c.typed : "");
+    }
+}
+
 TEST_F(TextDialogTest, ListsAreSetShownAgainAndUndoneInOneStep)
 {
     struct Case {
