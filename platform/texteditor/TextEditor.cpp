@@ -1435,6 +1435,28 @@ void TextEditor::SetTabStops(const std::vector<rtf::TabStop>& tabs)
     });
 }
 
+void TextEditor::ChangeTabStops(const std::vector<rtf::TabStop>& set, const std::vector<int>& cleared, bool clearAll)
+{
+    Edit(kParagraph, [&](QTextCursor&) {
+        ForEachSelectedBlock([&](QTextCursor& c) {
+            QTextBlockFormat b = c.blockFormat();
+            rtf::ParagraphFormat own;
+            if (!clearAll)
+                for (const rtf::TabStop& t : ParagraphFormatOf(b).tabs)
+                    if (t.kind != rtf::TabStop::Bar) own.tabs.push_back(t);
+            std::erase_if(own.tabs, [&](const rtf::TabStop& t) {
+                return std::ranges::find(cleared, t.position) != cleared.end()
+                       || std::ranges::any_of(set, [&](const rtf::TabStop& s) { return s.position == t.position; });
+            });
+            for (const rtf::TabStop& t : set)
+                if (t.kind != rtf::TabStop::Bar) own.tabs.push_back(t);
+            std::ranges::sort(own.tabs, {}, &rtf::TabStop::position);
+            b.setTabPositions(BlockFormatOf(own).tabPositions());
+            c.setBlockFormat(b);
+        });
+    });
+}
+
 // --- paragraph styles ------------------------------------------------------------------------
 
 namespace {

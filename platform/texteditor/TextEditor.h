@@ -174,6 +174,11 @@ public:
     // The tab stops (left, centre, right, decimal) of the selected
     // paragraphs, one undo step (29); their bar tabs stay.
     void SetTabStops(const std::vector<rtf::TabStop>& tabs);
+    // The tab dialog's changes given to each selected paragraph's own stops,
+    // one undo step (29): clearAll first takes all of them away, then the
+    // positions cleared go and the stops set come (one already at a position
+    // takes the new kind); their bar tabs stay.
+    void ChangeTabStops(const std::vector<rtf::TabStop>& set, const std::vector<int>& cleared, bool clearAll);
 
     // --- paragraph styles ---------------------------------------------------
     // The document's paragraph styles: those it keeps, else "Normal" and

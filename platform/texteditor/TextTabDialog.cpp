@@ -57,6 +57,9 @@ TextTabDialog::TextTabDialog(TextEditor* editor, QWidget* parent) : Form(parent)
     cmdClear->Click = [this] { cmdClear_Click(); };
     cmdClearAll->Click = [this] {
         tabs_.clear();
+        set_.clear();
+        cleared_.clear();
+        clearAll_ = true;
         Fill();
     };
     cmdOK->Click = [this] { cmdOK_Click(); };
@@ -98,6 +101,7 @@ void TextTabDialog::cmdSet_Click()
 {
     int twips = 0;
     if (!CentimetreTwips(txtPosition->Text(), twips) || twips < 0 || twips > 31680) return;
+    twips = Listed(twips);
     rtf::TabStop stop{twips, rtf::TabStop::Left};
     if (optRight->Value()) stop.kind = rtf::TabStop::Right;
     else if (optCenter->Value()) stop.kind = rtf::TabStop::Center;
@@ -105,6 +109,9 @@ void TextTabDialog::cmdSet_Click()
     auto at = std::lower_bound(tabs_.begin(), tabs_.end(), twips, [](const auto& t, int p) { return t.position < p; });
     if (at != tabs_.end() && at->position == twips) *at = stop;
     else tabs_.insert(at, stop);
+    std::erase(cleared_, twips);
+    std::erase_if(set_, [twips](const rtf::TabStop& t) { return t.position == twips; });
+    set_.push_back(stop);
     Fill();
 }
 
@@ -112,20 +119,41 @@ void TextTabDialog::cmdClear_Click()
 {
     int twips = 0;
     const int i = lstTabs->ListIndex();
-    if (CentimetreTwips(txtPosition->Text(), twips))
+    if (CentimetreTwips(txtPosition->Text(), twips)) {
+        twips = Listed(twips);
         std::erase_if(tabs_, [twips](const rtf::TabStop& t) { return t.position == twips; });
-    else if (i >= 0 && size_t(i) < tabs_.size())
+    } else if (i >= 0 && size_t(i) < tabs_.size()) {
+        twips = tabs_[size_t(i)].position;
         tabs_.erase(tabs_.begin() + i);
+    } else {
+        return;
+    }
+    Cleared(twips);
     Fill();
+}
+
+// Two decimals of a centimetre cannot show every twips value: a typed
+// position that reads as a listed stop's ("2,50" for a stop at 1417 twips,
+// which reads back as 1418) means that stop.
+int TextTabDialog::Listed(int twips) const
+{
+    const QString shown = CentimetreText(twips);
+    for (const rtf::TabStop& t : tabs_)
+        if (CentimetreText(t.position) == shown) return t.position;
+    return twips;
+}
+
+// A position cleared leaves every selected paragraph, also one whose stop
+// there the caret paragraph does not have.
+void TextTabDialog::Cleared(int twips)
+{
+    std::erase_if(set_, [twips](const rtf::TabStop& t) { return t.position == twips; });
+    if (std::ranges::find(cleared_, twips) == cleared_.end()) cleared_.push_back(twips);
 }
 
 void TextTabDialog::cmdOK_Click()
 {
-    std::vector<rtf::TabStop> old;
-    for (const rtf::TabStop& t : editor_->ParagraphFormat().tabs)
-        if (t.kind != rtf::TabStop::Bar) old.push_back(t);
-    std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
-    if (old != tabs_) editor_->SetTabStops(tabs_);
+    if (clearAll_ || !set_.empty() || !cleared_.empty()) editor_->ChangeTabStops(set_, cleared_, clearAll_);
     Accepted = true;
     Hide();
 }

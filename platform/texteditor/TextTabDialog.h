@@ -35,10 +35,17 @@ private:
     void lstTabs_Click();
     void cmdSet_Click();
     void cmdClear_Click();
+    void Cleared(int twips);
+    int Listed(int twips) const;
     void cmdOK_Click();
     TextEditor* editor_;
     std::vector<rtf::TabStop> tabs_;       // without bar tabs, by position
     std::vector<rtf::TabStop> bars_;
+    // What the user did, for each selected paragraph's own stops: the
+    // caret paragraph's list shown is not theirs.
+    std::vector<rtf::TabStop> set_;
+    std::vector<int> cleared_;
+    bool clearAll_ = false;
 };
 
 } // namespace forms

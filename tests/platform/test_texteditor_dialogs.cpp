@@ -13,6 +13,7 @@
 #include "platform/texteditor/TextTableDialog.h"
 
 #include <QTextBlock>
+#include <algorithm>
 #include <QTextList>
 #include <gtest/gtest.h>
 #include "tests/support/TestApp.h"
@@ -271,6 +272,113 @@ TEST_F(TextDialogTest, TabStopsAreSetClearedShownAgainAndUndoneInOneStep)
         ed.Undo();
         EXPECT_EQ(ed.ParagraphFormat().tabs, before);
         ed.Redo();
+    }
+}
+
+// Paragraphs of a selection with different tab stops each keep their own:
+// the stops set and the stops cleared go to each one's list, not the caret
+// paragraph's list to all; clearing all takes each one's stops; bar tabs stay.
+TEST_F(TextDialogTest, TabStopsOfASelectionChangeEachParagraphsOwnList)
+{
+    using K = rtf::TabStop::Kind;
+    struct Step {
+        const char* action;    // "set", "clear", "item" (clear the caret's first listed), "all"
+        const char* position;
+        K kind;
+    };
+    struct Case {
+        std::vector<Step> steps;
+        std::vector<rtf::TabStop> wantFirst, wantSecond;   // without the bar tab
+    };
+    const Case cases[] = {
+        {{{"set", "4", K::Center}}, {{567, K::Left}, {2268, K::Center}}, {{1134, K::Right}, {2268, K::Center}, {2835, K::Center}}},
+        {{{"set", "1", K::Decimal}}, {{567, K::Decimal}}, {{567, K::Decimal}, {1134, K::Right}, {2835, K::Center}}},
+        {{{"item", "", K::Left}, {"clear", "1", K::Left}}, {}, {{2835, K::Center}}},
+        {{{"set", "3", K::Left}, {"clear", "3", K::Left}, {"clear", "5", K::Left}, {"set", "5", K::Right}},
+         {{567, K::Left}, {2835, K::Right}}, {{1134, K::Right}, {2835, K::Right}}},
+        {{{"all", "", K::Left}, {"set", "4", K::Center}}, {{2268, K::Center}}, {{2268, K::Center}}},
+    };
+    const rtf::TabStop bar{3402, K::Bar};
+    auto stops = [](const rtf::Document& doc, size_t i, bool bars) {
+        std::vector<rtf::TabStop> out;
+        for (const rtf::TabStop& t : std::get<rtf::Paragraph>(doc.blocks.at(i)).format.tabs)
+            if ((t.kind == K::Bar) == bars) out.push_back(t);
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
+        return out;
+    };
+    for (const Case& c : cases) {
+        rtf::Document d;
+        rtf::Paragraph first, second;
+        first.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("ένα")});
+        first.format.tabs = {{567, K::Left}};
+        second.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("δύο")});
+        second.format.tabs = {{1134, K::Right}, {2835, K::Center}, bar};
+        d.blocks = {first, second};
+        ed.SetDocument(d);
+        SelectAll();
+        const rtf::Document before = ed.Document();
+        ASSERT_EQ(before.blocks.size(), 2u);
+        ASSERT_EQ(ed.ParagraphFormat().tabs.front(), (rtf::TabStop{1134, K::Right}));   // the caret's is the second
+        Next<forms::TextTabDialog>([&](forms::TextTabDialog& dlg) {
+            for (const Step& s : c.steps) {
+                const QString action = s.action;
+                dlg.txtPosition->SetText(s.position);
+                if (s.kind == K::Left) dlg.optLeft->click();
+                if (s.kind == K::Right) dlg.optRight->click();
+                if (s.kind == K::Center) dlg.optCenter->click();
+                if (s.kind == K::Decimal) dlg.optDecimal->click();
+                if (action == "item") dlg.lstTabs->ClickItem(0);
+                if (action == "item") dlg.txtPosition->SetText("");
+                if (action == "set") dlg.cmdSet->click();
+                if (action == "clear" || action == "item") dlg.cmdClear->click();
+                if (action == "all") dlg.cmdClearAll->click();
+            }
+            dlg.cmdOK->click();
+        });
+        ed.TabDialog();
+        const rtf::Document after = ed.Document();
+        ASSERT_EQ(after.blocks.size(), 2u);
+        EXPECT_EQ(stops(after, 0, false), c.wantFirst) << c.steps.front().action << c.steps.front().position;
+        EXPECT_EQ(stops(after, 1, false), c.wantSecond) << c.steps.front().action << c.steps.front().position;
+        EXPECT_EQ(stops(after, 1, true), std::vector<rtf::TabStop>{bar});
+        EXPECT_EQ(ed.UndoActionNumber(), 29);
+        ed.Undo();
+        const rtf::Document undone = ed.Document();
+        for (size_t i = 0; i < 2; ++i)
+            for (bool bars : {false, true}) EXPECT_EQ(stops(undone, i, bars), stops(before, i, bars)) << i;
+    }
+}
+
+// Centimetres shown with two decimals cannot hold every twips value (a
+// document's stop at 1417 twips shows as "2,50", which reads back as 1418):
+// the stop picked from the list is the one cleared or given a new kind.
+TEST_F(TextDialogTest, TabStopPickedFromTheListIsTheOneClearedOrChanged)
+{
+    using K = rtf::TabStop::Kind;
+    struct Case {
+        const char* action;    // "clear", "set"
+        const char* typed;     // over the picked stop's text; nullptr: as shown
+        std::vector<rtf::TabStop> want;
+    };
+    const Case cases[] = {
+        {"clear", nullptr, {{2835, K::Left}}},
+        {"set", nullptr, {{1417, K::Right}, {2835, K::Left}}},
+        {"set", "2,5", {{1417, K::Right}, {2835, K::Left}}},
+        {"clear", "2,5", {{2835, K::Left}}},
+    };
+    for (const Case& c : cases) {
+        SelectAll();
+        ed.SetTabStops({{1417, K::Left}, {2835, K::Left}});
+        Next<forms::TextTabDialog>([&](forms::TextTabDialog& d) {
+            d.lstTabs->ClickItem(0);
+            ASSERT_EQ(d.txtPosition->Text(), "2,50");
+            if (c.typed) d.txtPosition->SetText(c.typed);
+            d.optRight->click();
+            (std::string(c.action) == "set" ? d.cmdSet : d.cmdClear)->click();
+            d.cmdOK->click();
+        });
+        ed.TabDialog();
+        EXPECT_EQ(ed.ParagraphFormat().tabs, c.want) << c.action << " " << (c.typed ? c.typed : "");
     }
 }
 
