@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 namespace PrgRest {
 
@@ -52,6 +53,78 @@ long DialogWindow()
     if (!dialog)
         dialog = new frmDialog();
     return forms::WindowHandle(dialog.data());
+}
+
+// The pixels a picture made of bitmaps alone needs to show all it holds
+// when it is stretched over its box: for each bitmap the part of the
+// window extent it covers, in the bitmap's own pixels. False for a picture
+// that draws anything else or sets its mapping otherwise (its detail is
+// the box's), and for records that do not fit the bytes.
+bool OwnRasterSize(std::span<const uint8_t> mf, int32_t nMapMode, int64_t& width, int64_t& height)
+{
+    if (nMapMode != gdi::MM_ANISOTROPIC)
+        return false;
+    auto word = [&mf](size_t at) { return static_cast<int16_t>(mf[at] | mf[at + 1] << 8); };
+    int64_t extX = 0, extY = 0;
+    width = height = 0;
+    bool bitmaps = false;
+    for (size_t at = 18; at + 6 <= mf.size();) {
+        const uint64_t words =
+            static_cast<uint16_t>(word(at)) | static_cast<uint64_t>(static_cast<uint16_t>(word(at + 2))) << 16;
+        const uint16_t fn = static_cast<uint16_t>(word(at + 4));
+        if (fn == 0x0000) // the closing record
+            break;
+        if (words < 3 || words * 2 > mf.size() - at)
+            return false;
+        const size_t params = at + 6, count = static_cast<size_t>(words) * 2 - 6;
+        switch (fn) {
+        case 0x0103: // SetMapMode
+            if (count < 2 || word(params) != gdi::MM_ANISOTROPIC)
+                return false;
+            break;
+        case 0x020C: { // SetWindowExt: y, x
+            if (count < 4)
+                return false;
+            const int64_t y = std::abs(int64_t(word(params))), x = std::abs(int64_t(word(params + 2)));
+            if (x == 0 || y == 0 || ((extX != 0 || extY != 0) && (x != extX || y != extY)))
+                return false;
+            extX = x;
+            extY = y;
+            break;
+        }
+        case 0x020B: // SetWindowOrg
+        case 0x0107: // SetStretchBltMode
+        case 0x0201: // SetBkColor
+        case 0x0102: // SetBkMode
+        case 0x0209: // SetTextColor
+        case 0x0104: // SetROP2
+            break;
+        case 0x0F43:   // StretchDIB
+        case 0x0B41:   // DIBStretchBlt
+        case 0x0940: { // DIBBitBlt
+            // After the raster operation (and the colour usage of StretchDIB):
+            // the source size (not for DIBBitBlt), then the destination's.
+            const size_t skip = fn == 0x0F43 ? 6 : 4;
+            const bool stretched = fn != 0x0940;
+            const size_t dest = params + skip + (stretched ? 8 : 4);
+            if (count < skip + (stretched ? 16 : 12) + 40 || extX == 0)
+                return false;
+            const int64_t destH = std::abs(int64_t(word(dest))), destW = std::abs(int64_t(word(dest + 2)));
+            const int64_t srcH = stretched ? std::abs(int64_t(word(params + skip))) : destH;
+            const int64_t srcW = stretched ? std::abs(int64_t(word(params + skip + 2))) : destW;
+            if (destW == 0 || destH == 0)
+                return false;
+            width = std::max(width, (extX * srcW + destW - 1) / destW);
+            height = std::max(height, (extY * srcH + destH - 1) / destH);
+            bitmaps = true;
+            break;
+        }
+        default:
+            return false;
+        }
+        at += static_cast<size_t>(words) * 2;
+    }
+    return bitmaps && width > 0 && height > 0;
 }
 
 } // namespace
@@ -215,16 +288,35 @@ bool PlayMetafileInRegion(gdi::HDC hDC, int32_t xMin, int32_t yMin, int32_t xMax
     const bool beside = vw <= 0 || vh <= 0;
     if (beside)
         vw = vh = 1;
+    // On a device that is no picture of pixels (a metafile being recorded)
+    // the canvas goes in as one bitmap: a picture made of bitmaps stretched
+    // over a large box needs no more pixels than its bitmaps hold, and a
+    // canvas of the whole box would record hundreds of megabytes of a small
+    // picture. The canvas is then stretched over the box.
+    int64_t cw = vw, ch = vh;
+    int64_t ownW = 0, ownH = 0;
+    if (!capture && !pixels && vw == w && vh == h &&
+        OwnRasterSize(std::span<const uint8_t>(myByte).subspan(o), nMapMode, ownW, ownH)) {
+        cw = std::min(cw, ownW);
+        ch = std::min(ch, ownH);
+    }
     if (w > 0 && h > 0 && vw > 0 && vh > 0 && vw <= 32767 && vh <= 32767 && w <= INT32_MAX && h <= INT32_MAX) {
-        const gdi::HDC canvas = gdi::CreateImageDC(static_cast<int>(vw), static_cast<int>(vh), gdi::GetBkColor(hDC));
+        const gdi::HDC canvas = gdi::CreateImageDC(static_cast<int>(cw), static_cast<int>(ch), gdi::GetBkColor(hDC));
         bool played = false;
         if (canvas && gdi::SaveDC(canvas) != 0) {
             // As LibMetafile::PlayMetafileInRect plays it into a canvas of
-            // the whole box, with the canvas's corner moved to (vx, vy).
+            // the whole box, with the canvas's corner moved to (vx, vy); a
+            // canvas of the picture's own size takes the whole picture.
             gdi::SetMapMode(canvas, nMapMode);
-            gdi::SetViewportExtEx(canvas, static_cast<int>(w), static_cast<int>(h));
-            gdi::SetWindowExtEx(canvas, static_cast<int>(w), static_cast<int>(h));
-            gdi::SetViewportOrgEx(canvas, static_cast<int>(xMin - vx), static_cast<int>(yMin - vy));
+            if (cw != vw || ch != vh) {
+                gdi::SetViewportExtEx(canvas, static_cast<int>(cw), static_cast<int>(ch));
+                gdi::SetWindowExtEx(canvas, static_cast<int>(cw), static_cast<int>(ch));
+                gdi::SetViewportOrgEx(canvas, 0, 0);
+            } else {
+                gdi::SetViewportExtEx(canvas, static_cast<int>(w), static_cast<int>(h));
+                gdi::SetWindowExtEx(canvas, static_cast<int>(w), static_cast<int>(h));
+                gdi::SetViewportOrgEx(canvas, static_cast<int>(xMin - vx), static_cast<int>(yMin - vy));
+            }
             gdi::SetWindowOrgEx(canvas, 0, 0);
             played = gdi::PlayMetaFile(canvas, metafile);
             gdi::RestoreDC(canvas, -1);
@@ -235,8 +327,9 @@ bool PlayMetafileInRegion(gdi::HDC hDC, int32_t xMin, int32_t yMin, int32_t xMax
                 const cKeloProp* prop = parts.KeloProp;
                 rop = prop && prop->BackColor() == 0 ? gdi::SRCINVERT : gdi::SRCAND;
             }
-            result = beside || gdi::BitBlt(hDC, static_cast<int>(vx), static_cast<int>(vy), static_cast<int>(vw),
-                                           static_cast<int>(vh), canvas, 0, 0, rop);
+            result = beside || gdi::StretchBlt(hDC, static_cast<int>(vx), static_cast<int>(vy), static_cast<int>(vw),
+                                               static_cast<int>(vh), canvas, 0, 0, static_cast<int>(cw),
+                                               static_cast<int>(ch), rop);
             if (capture) {
                 // Elements (x + 1, y + 1) hold pixel (x, y); row 0 and column 0 stay 0.
                 const size_t cols = static_cast<size_t>(w) + 1, rows = static_cast<size_t>(h) + 1;

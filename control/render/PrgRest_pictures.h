@@ -30,7 +30,9 @@ bool GetAviVideoSize(const std::string& path, int32_t& width, int32_t& height);
 // box (xMin, yMin)-(xMax, yMax) of the DC, clipped to the polygon of
 // nPoints points when fClip is -1, copied transparently when fTransparent
 // is not 0. False when the bytes hold no plain metafile, the box is empty or
-// the play or copy fails; the DC's state is restored in every case.
+// the play or copy fails; the DC's state is restored in every case. Into
+// a metafile being recorded, a picture made of bitmaps alone goes in at
+// its own pixel size (the box's when smaller), stretched over the box.
 bool PlayMetafileInRegion(gdi::HDC hDC, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax, int32_t areaWidth,
                           int32_t areaHeight, const std::vector<uint8_t>& myByte, int32_t nMapMode, int32_t nPoints,
                           const std::vector<gdi::Point>& lpPoints, int16_t fClip, int16_t fTransparent,

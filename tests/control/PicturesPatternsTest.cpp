@@ -4,6 +4,8 @@
 #include "FillInstance.h"
 
 #include "control/common/LibMath.h"
+#include "control/common/LibMemory.h"
+#include "control/common/LibMetafile.h"
 #include "control/render/PrgRest_pictures.h"
 #include "control/render/cGraphics.h"
 #include "control/render/prgSxd4_fill.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 
 namespace {
 
@@ -563,4 +566,132 @@ TEST(MetafilePlayer, ACloseUpBoxPlaysOnlyWhatThePictureShows)
     EXPECT_EQ(gdi::GetMapMode(beside), gdi::MM_TEXT);
     for (gdi::HDC dc : {whole, seen, close, beside})
         gdi::DeleteDC(dc);
+}
+
+namespace {
+
+// The bitmap records of a metafile's bytes (its 18-byte header first): the
+// source size and the destination box of each.
+struct RecordedDib {
+    int srcW = 0, srcH = 0, x = 0, y = 0, w = 0, h = 0;
+};
+std::vector<RecordedDib> StretchedDibs(const std::vector<uint8_t>& b)
+{
+    auto word = [&b](size_t at) { return static_cast<int16_t>(b[at] | b[at + 1] << 8); };
+    std::vector<RecordedDib> out;
+    for (size_t at = 18; at + 6 <= b.size();) {
+        const size_t size = 2 * (static_cast<size_t>(static_cast<uint16_t>(word(at))) |
+                                 static_cast<size_t>(static_cast<uint16_t>(word(at + 2))) << 16);
+        const uint16_t fn = static_cast<uint16_t>(word(at + 4));
+        if (size < 6 || fn == 0)
+            break;
+        if (fn == 0x0F43 && at + 28 <= b.size())
+            out.push_back({word(at + 14), word(at + 12), word(at + 26), word(at + 24), word(at + 22), word(at + 20)});
+        at += size;
+    }
+    return out;
+}
+
+} // namespace
+
+// A raster picture stretched over its box into a metafile being recorded
+// (the drawing's metafile export): the bitmap recorded holds the picture's
+// own pixels (the box's when the box is smaller), placed over the whole box,
+// and played back it shows what a picture of pixels shows there.
+TEST(MetafilePlayer, ARecordedRasterPictureKeepsItsOwnSize)
+{
+    FillInstance k;
+    QTemporaryDir dir;
+    struct Case {
+        int pictureW, pictureH, boxW, boxH;
+        int16_t transparent;
+    };
+    const Case cases[] = {{8, 6, 400, 300, 0}, {7, 5, 301, 203, 0}, {8, 6, 400, 300, -1}, {40, 30, 20, 15, 0},
+                          {5, 7, 5, 7, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pictureW) + "x" + std::to_string(c.pictureH) + " over " +
+                     std::to_string(c.boxW) + "x" + std::to_string(c.boxH));
+        // Four quarters of their own colours, so that a picture turned or
+        // shifted shows.
+        QImage picture(c.pictureW, c.pictureH, QImage::Format_RGB32);
+        for (int y = 0; y < c.pictureH; ++y)
+            for (int x = 0; x < c.pictureW; ++x)
+                picture.setPixel(x, y, x < c.pictureW / 2 ? (y < c.pictureH / 2 ? 0xFFFF0000 : 0xFF00FF00)
+                                                          : (y < c.pictureH / 2 ? 0xFF0000FF : 0xFF202020));
+        const std::string path = (dir.path() + "/picture.wmf").toStdString();
+        ASSERT_TRUE(LibMetafile::ImageToWMFFile(path, picture, gdi::MM_ANISOTROPIC));
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(LibMemory::LoadFileBytes(path, bytes));
+
+        const int x0 = 20, y0 = 30;
+        const gdi::HDC rec = gdi::CreateMetaFile();
+        ASSERT_TRUE(PrgRest::PlayMetafileInRegion(rec, x0, y0, x0 + c.boxW, y0 + c.boxH, 40, 40, bytes,
+                                                  gdi::MM_ANISOTROPIC, 0, {}, 0, c.transparent, k.index));
+        const gdi::HMETAFILE recorded = gdi::CloseMetaFile(rec);
+        std::vector<uint8_t> out(gdi::GetMetaFileBitsEx(recorded, 0, nullptr));
+        gdi::GetMetaFileBitsEx(recorded, static_cast<uint32_t>(out.size()), out.data());
+        const std::vector<RecordedDib> dibs = StretchedDibs(out);
+        ASSERT_EQ(dibs.size(), 1u);
+        EXPECT_EQ(dibs[0].srcW, std::min(c.pictureW, c.boxW));
+        EXPECT_EQ(dibs[0].srcH, std::min(c.pictureH, c.boxH));
+        EXPECT_EQ(dibs[0].x, x0);
+        EXPECT_EQ(dibs[0].y, y0);
+        EXPECT_EQ(dibs[0].w, c.boxW);
+        EXPECT_EQ(dibs[0].h, c.boxH);
+
+        const gdi::HDC shown = gdi::CreateImageDC(c.boxW + 40, c.boxH + 60);
+        const gdi::HDC back = gdi::CreateImageDC(c.boxW + 40, c.boxH + 60);
+        ASSERT_TRUE(PrgRest::PlayMetafileInRegion(shown, x0, y0, x0 + c.boxW, y0 + c.boxH, 40, 40, bytes,
+                                                  gdi::MM_ANISOTROPIC, 0, {}, 0, c.transparent, k.index));
+        ASSERT_TRUE(gdi::PlayMetaFile(back, recorded));
+        int differ = 0;
+        for (int y = 0; y < c.boxH + 60; ++y)
+            for (int x = 0; x < c.boxW + 40; ++x)
+                differ += gdi::GetPixel(shown, x, y) != gdi::GetPixel(back, x, y);
+        EXPECT_EQ(differ, 0);
+        // Copied transparently onto the black back colour of the instance,
+        // the picture inverts the white under it.
+        const gdi::COLORREF flip = c.transparent ? 0xFFFFFF : 0;
+        EXPECT_EQ(gdi::GetPixel(back, x0, y0), gdi::RGB(255, 0, 0) ^ flip);
+        EXPECT_EQ(gdi::GetPixel(back, x0 + c.boxW - 1, y0 + c.boxH - 1), gdi::RGB(0x20, 0x20, 0x20) ^ flip);
+        EXPECT_EQ(gdi::GetPixel(back, x0 - 1, y0), White);
+        gdi::DeleteMetaFile(recorded);
+        gdi::DeleteDC(shown);
+        gdi::DeleteDC(back);
+    }
+
+    // Damaged pictures answer into a metafile as onto a picture of pixels:
+    // cut inside the bitmap, a bitmap over no width, a record longer than
+    // the bytes, a window of no extent.
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(0xFFFF0000);
+    const std::string path = (dir.path() + "/damaged.wmf").toStdString();
+    ASSERT_TRUE(LibMetafile::ImageToWMFFile(path, picture, gdi::MM_ANISOTROPIC));
+    std::vector<uint8_t> whole;
+    ASSERT_TRUE(LibMemory::LoadFileBytes(path, whole));
+    auto find = [&whole](uint16_t fn) {
+        for (size_t at = 22 + 18; at + 6 <= whole.size();) {
+            if ((whole[at + 4] | whole[at + 5] << 8) == fn)
+                return at;
+            at += 2 * (size_t(whole[at]) | size_t(whole[at + 1]) << 8 | size_t(whole[at + 2]) << 16);
+        }
+        return size_t(0);
+    };
+    const size_t dib = find(0x0F43), ext = find(0x020C);
+    ASSERT_NE(dib, 0u);
+    ASSERT_NE(ext, 0u);
+    std::vector<std::vector<uint8_t>> damaged(4, whole);
+    damaged[0].resize(dib + 40);
+    damaged[1][dib + 22] = damaged[1][dib + 23] = 0;
+    damaged[2][dib + 2] = 0x7F;
+    damaged[3][ext + 6] = damaged[3][ext + 7] = damaged[3][ext + 8] = damaged[3][ext + 9] = 0;
+    for (const std::vector<uint8_t>& bytes : damaged) {
+        const gdi::HDC rec = gdi::CreateMetaFile(), shown = gdi::CreateImageDC(500, 400);
+        const bool recorded = PrgRest::PlayMetafileInRegion(rec, 20, 30, 420, 330, 40, 40, bytes,
+                                                            gdi::MM_ANISOTROPIC, 0, {}, 0, 0, k.index);
+        EXPECT_EQ(recorded, PrgRest::PlayMetafileInRegion(shown, 20, 30, 420, 330, 40, 40, bytes,
+                                                          gdi::MM_ANISOTROPIC, 0, {}, 0, 0, k.index));
+        gdi::DeleteMetaFile(gdi::CloseMetaFile(rec));
+        gdi::DeleteDC(shown);
+    }
 }

@@ -8,9 +8,11 @@
 #include "platform/forms/MenuItem.h"
 #include "tests/editor/RuzaduFixture.h"
 
+#include "control/common/LibMetafile.h"
 #include "platform/gdi/Gdi.h"
 #include "quotation/officialforms/SketchSheets.h"
 #include <QFileInfo>
+#include <QImage>
 #include <QStandardPaths>
 
 namespace ruzadutest {
@@ -326,6 +328,62 @@ TEST_F(RuzaduRealSaveTest, SnapshotsOfTheRealControl)
     // Back to the screen's pixel width, real widths off.
     EXPECT_FLOAT_EQ(w.cKelo1->GetKeloProperty(PixelWidth_MM_p).toSingle(), State().ScreenPixelWidth);
     EXPECT_FALSE(w.cKelo1->GetKeloProperty(ShowRealPixelWidth_p).toBool());
+}
+
+// A small picture over half of the drawing: its snapshot records the
+// picture's own pixels once, not a bitmap of the many pixels its box spans
+// in the metafile, and played back the picture covers that half.
+TEST_F(RuzaduRealSaveTest, ASmallPictureInASnapshotKeepsItsOwnPixels)
+{
+    HandOver("1");
+    JobDatabase();
+    auto& w = StartReal();
+    std::vector<rt::Variant> args;
+    rt::Variant r;
+    for (const auto& line : {std::vector<float>{0, 0, 40, 0}, std::vector<float>{40, 0, 40, 20}}) {
+        args = {line[0], line[1], 0.0f, line[2], line[3], 0.0f};
+        ASSERT_TRUE(w.cKelo1->Dispatch().InvokeByName("Add_Line", com::MemberKind::Method, args, r).Ok());
+    }
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(QColor(30, 90, 200));
+    const QString bmp = EditorFile(QStringLiteral("small.bmp"));
+    ASSERT_TRUE(picture.save(bmp, "BMP"));
+    const std::vector<rt::Variant> files{rt::Variant(QString()), rt::Variant(bmp)};
+    args = {rt::Variant::Array(8, files), 20.0f, 0.0f, 40.0f, 20.0f, int32_t(0), rt::Variant(), int16_t(-1)};
+    ASSERT_TRUE(w.cKelo1->Dispatch().InvokeByName("Add_Picture", com::MemberKind::Method, args, r).Ok());
+    ASSERT_NE(r.toLong(), 0);
+    w.SaveDrawingAndSnapshots();
+    const QByteArray wmf = Read(QStringLiteral("J1_1.wmf"));
+    ASSERT_GE(wmf.size(), 22 + 18);
+    const auto word = [&wmf](qsizetype at) { return int(uint8_t(wmf[at])) | int(uint8_t(wmf[at + 1])) << 8; };
+    int bitmaps = 0;
+    for (qsizetype at = 22 + 18; at + 6 <= wmf.size();) {
+        const qsizetype size = 2 * (word(at) | qsizetype(word(at + 2)) << 16);
+        if (size < 6 || word(at + 4) == 0)
+            break;
+        if (word(at + 4) == 0x0F43 && at + 28 <= wmf.size()) { // a stretched bitmap: its source size
+            ++bitmaps;
+            EXPECT_LE(word(at + 14), 12);
+            EXPECT_LE(word(at + 12), 8);
+        }
+        at += size;
+    }
+    EXPECT_EQ(bitmaps, 1);
+    EXPECT_LT(wmf.size(), 4000);
+
+    const QString shown = EditorFile(QStringLiteral("shown.bmp"));
+    ASSERT_TRUE(LibMetafile::PlaceableWMFToBmpFile(EditorFile(QStringLiteral("J1_1.wmf")).toStdString(),
+                                                   shown.toStdString(), 200, 100));
+    const QImage back(shown);
+    ASSERT_EQ(back.size(), QSize(200, 100));
+    int left = 0, right = 0;
+    for (int y = 5; y < 95; ++y)
+        for (int x = 5; x < 95; ++x) {
+            left += back.pixel(x, y) != 0xFFFFFFFF;
+            right += back.pixel(x + 100, y) == QColor(30, 90, 200).rgb();
+        }
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, 90 * 90);
 }
 
 TEST_F(RuzaduRealSaveTest, ItemsDrawnAfterReopeningTheJobsDrawingHaveHandlesOfTheirOwn)

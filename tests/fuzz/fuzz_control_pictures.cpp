@@ -74,6 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else
             PrgRest::PlayMetafileInRegion(dc, 1, 1, 15, 15, 16, 16, raw, gdi::MM_ANISOTROPIC, 3, tri, -1, 0, k);
         gdi::DeleteDC(dc);
+        // Into a metafile being recorded, where a picture of bitmaps is
+        // measured by its records first.
+        const gdi::HDC rec = gdi::CreateMetaFile();
+        PrgRest::PlayMetafileInRegion(rec, 1, 1, 301, 201, 16, 16, raw, gdi::MM_ANISOTROPIC, 0, {}, 0, 0, k);
+        gdi::DeleteMetaFile(gdi::CloseMetaFile(rec));
         break;
     }
     case 4: {
