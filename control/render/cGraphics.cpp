@@ -723,15 +723,17 @@ int16_t cGraphics::mDrawText(std::string& sText, std::string& sFontName, int32_t
     ToDevicePoint(xPos, yPos);
     ScaleToDevice(lTxtHeight, w);
     int32_t h = 0, cw = 0;
+    // The shifts and the text box in double: a far point, a tall text or a
+    // wide box near the ends of the device range passes them when added.
     if (const int32_t fixed = prop->FixedSizeText(); fixed > 0) {
         h = fixed;
-        yPos += lTxtHeight - fixed;
+        yPos = CLng(static_cast<double>(yPos) + lTxtHeight - fixed);
     } else if (const int32_t least = prop->MinTextSize(); least <= 0 || lTxtHeight >= least) {
         h = lTxtHeight;
         cw = w;
     } else {
         h = least;
-        yPos += lTxtHeight - least;
+        yPos = CLng(static_cast<double>(yPos) + lTxtHeight - least);
     }
     if (h <= 3)
         return SmallText(sText, xPos, yPos, h, lTxtEscapement, atr, fIsSel, wFormat, bx1, bx2);
@@ -747,7 +749,8 @@ int16_t cGraphics::mDrawText(std::string& sText, std::string& sFontName, int32_t
     const int oldMode = gdi::GetBkMode(hDC_);
     if (oldMode != gdi::TRANSPARENT)
         gdi::SetBkMode(hDC_, gdi::TRANSPARENT);
-    gdi::Rect box{xPos, yPos, xPos + std::abs(bx2 - bx1), yPos + std::max(std::abs(by2 - by1), lTxtHeight)};
+    gdi::Rect box{xPos, yPos, CLng(xPos + std::fabs(static_cast<double>(bx2) - bx1)),
+                  CLng(yPos + std::max(std::fabs(static_cast<double>(by2) - by1), static_cast<double>(lTxtHeight)))};
     auto output = [&] {
         if (wFormat == 0)
             gdi::TextOutA(hDC_, xPos, yPos, ansi);

@@ -374,6 +374,28 @@ TEST(PainterText, SmallTextsNearTheEndsOfTheDeviceRangeAreHeldThere)
     }
 }
 
+// Likewise a text drawn with a font: a far point, a tall text or a wide box
+// near the ends of the Long range gives a text box held there, not one
+// that wraps round to the other end.
+TEST(PainterText, FontTextsNearTheEndsOfTheDeviceRangeAreHeldThere)
+{
+    struct Case {
+        int x, y, height, format, bx1, bx2, by1, by2, fixed;
+    };
+    for (const Case c : {Case{25402661, 100, 20, 1, 0, 2136007900, 0, 0, 0},
+                         Case{2147483000, 2147483000, 2147483000, 0, 0, 0, 0, 0, 0},
+                         Case{0, 2147483000, 20, 2, -2147483647, 2147483647, -2147483647, 2147483647, 0},
+                         Case{5, -2147483000, 2147483000, 0, 0, 0, 0, 0, 10}}) {
+        Painter p;
+        p.prop->FixedSizeText(c.fixed);
+        std::string text = "Ab", font = "Sans";
+        EXPECT_EQ(p.g.mText(text, font, c.x, c.y, c.height, 0, 0, 400, 0, 0, 0, 161, 1, 0, c.format, c.bx1, c.by1,
+                            c.bx2, c.by2),
+                  -1)
+            << c.x << " " << c.y;
+    }
+}
+
 TEST(PainterText, TheFontRecordTakesCharacterSetOneForMinusOneAndCutsLongFaceNames)
 {
     Painter p;
