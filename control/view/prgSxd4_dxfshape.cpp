@@ -69,7 +69,11 @@ void ExportShapeToDxf(int32_t n, const std::vector<float>& x, const std::vector<
         // at every angle: the box was fitted to the text before it was turned.
         const float height = d;
         std::string textStyle;
-        DxfShapeStep([&] { kelo.DxfTEXT(x[1], y[1], z[1], height, angle, textStyle, text); });
+        // A DXF text stands on its insertion point: the corner of its box
+        // opposite the one the control draws it down from (DXF's y grows
+        // upwards).
+        const size_t base = TextShapeBaselineCorner(x, y, false);
+        DxfShapeStep([&] { kelo.DxfTEXT(x[base], y[base], z[base], height, angle, textStyle, text); });
         int16_t b15 = 0, b14 = 0, b13 = 0, b12 = 0, b11 = 0;
         GetShapeFlagBits(fill.lFlags, b15, b14, b13, b12, b11);
         if (b12 == 0) {

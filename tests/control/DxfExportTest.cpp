@@ -892,3 +892,45 @@ TEST(DxfExport, FillsThatCountAsSolidAndAnLShape)
     for (const char* corner : {"0.0,0.0", "2,0.0", "2,1.0000000", "1.0000000,1.0000000", "1.0000000,2", "0.0,2"})
         EXPECT_EQ(corners.count(corner), 1u) << corner;
 }
+
+// A text shape's box runs from the top of its text (vertex 1) down to its
+// baseline (vertex 2), as the control builds it; a DXF text stands on its
+// insertion point, so that is the baseline corner, read back by ezdxf (in a
+// mirrored box the two corners change places).
+TEST(DxfExport, ATextShapeStandsOnTheBaselineCornerOfItsBox)
+{
+    DxfControl c;
+    const int32_t kl = c.In().klIndex();
+    KeloFill_t text;
+    text.iType = 8;
+    text.sPattern = c.In().Store2().CreateTextPatternString("AB", "Arial", 0, 400, 0, 0, 0);
+    struct Case {
+        const char* what;
+        std::vector<float> x, y;
+        double baseX, baseY;
+    };
+    const Case cases[] = {
+        // Text at (10, 10), height 3: the box from y 13 down to 10.
+        {"upright", {0, 10, 10, 15, 15}, {0, 13, 10, 10, 13}, 10, 10},
+        // Turned by 90 degrees about (10, 10): the baseline corner stays.
+        {"turned", {0, 7, 10, 10, 7}, {0, 10, 10, 15, 15}, 10, 10},
+        // Mirrored upside down: the text hangs from the second corner and
+        // stands on the first.
+        {"mirrored", {0, 10, 10, 15, 15}, {0, 7, 10, 10, 7}, 10, 7},
+    };
+    for (const Case& k : cases) {
+        c.Export([&](cModKelo&) {
+            std::vector<float> x = k.x, y = k.y, z(5, 0.0f);
+            int16_t colour = 2;
+            prgSxd4::ExportShapeToDxf(4, x, y, z, text, 0, 0, colour, 6, 0, kl);
+        });
+        QJsonObject found;
+        ASSERT_EQ(DxfReadByEzdxf(c.file, found), "") << k.what;
+        EXPECT_EQ(DxfKindsOnLayers(found), (std::vector<std::string>{"TEXT@0", "POLYLINE@0"})) << k.what;
+        const QJsonObject t = found["entities"].toArray()[0].toObject();
+        const QJsonArray at = t["points"].toArray()[0].toArray();
+        EXPECT_NEAR(at[0].toDouble(), k.baseX, 1e-4) << k.what;
+        EXPECT_NEAR(at[1].toDouble(), k.baseY, 1e-4) << k.what;
+        EXPECT_EQ(t["text"].toString(), QStringLiteral("AB")) << k.what;
+    }
+}

@@ -13,8 +13,9 @@
 #include "platform/runtime/CodePage.h"
 #include "platform/runtime/Runtime.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -54,6 +55,56 @@ int32_t RtfWordNumber(std::string_view tail)
 
 // A hexadecimal digit's value; anything else counts as 0.
 int RtfHexDigit(char c) { return std::max(LibGen::HexDigit(c), 0); }
+
+// What ends a control word, besides the end of the text.
+constexpr std::string_view RtfWordDelimiters = "\\ /}{,.:";
+
+// Line ends as writers break their lines: CR LF and CR go and a lone LF
+// stays, except that a line end right after a control word (a backslash,
+// letters and a numeric parameter) ends that word and goes with it, the
+// way "\par" followed by a line break and the next paragraph is written
+// everywhere. With `keepWordEnds` a "{}" (read as nothing) stands in for it
+// where the next character would otherwise run on into the word.
+std::string RtfLineEnds(const std::string& text, bool keepWordEnds)
+{
+    std::string out;
+    out.reserve(text.size());
+    const size_t n = text.size();
+    bool word = false;
+    for (size_t i = 0; i < n;) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            const size_t len = c == '\r' && i + 1 < n && text[i + 1] == '\n' ? 2 : 1;
+            if (word) {
+                const char next = i + len < n ? text[i + len] : '\\';
+                if (keepWordEnds && RtfWordDelimiters.find(next) == std::string_view::npos)
+                    out += "{}";
+            } else if (c == '\n') {
+                out += c;
+            }
+            word = false;
+            i += len;
+            continue;
+        }
+        if (c == '\\' && i + 1 < n) {
+            const char d = text[i + 1];
+            out += c;
+            word = std::isalpha(static_cast<unsigned char>(d)) != 0;
+            // A control symbol ("\\", "\'", ...) is no word.
+            if (!word && d != '\r' && d != '\n') {
+                out += d;
+                ++i;
+            }
+            ++i;
+            continue;
+        }
+        if (word && !std::isalnum(static_cast<unsigned char>(c)) && c != '-')
+            word = false;
+        out += c;
+        ++i;
+    }
+    return out;
+}
 
 bool RtfStartsWith(std::string_view s, std::string_view head)
 {
@@ -431,9 +482,13 @@ bool RtfImport::ImportRTF(const std::string& sFile, float x, float y, float z, i
     }
     if (text.empty())
         return false;
-    prgNew1::ReplaceAll(text, "\r\n", "");
-    prgNew1::ReplaceAll(text, "\r", "");
+    // The tables and header values are read from the text without its
+    // line ends; the reading loop from the same text with the ends of
+    // control words kept, so no word runs on into the next line.
+    std::string body = RtfLineEnds(text, true);
+    text = RtfLineEnds(text, false);
     RemoveIgnorableGroups(text);
+    RemoveIgnorableGroups(body);
     if (!IsRTFText(text))
         return false;
 
@@ -548,7 +603,7 @@ bool RtfImport::ImportRTF(const std::string& sFile, float x, float y, float z, i
         alignment_ = 4;
         font_ = static_cast<int16_t>(defaultFont);
 
-        const size_t pard = text.find("\\pard");
+        const size_t pard = body.find("\\pard");
         if (pard == std::string::npos)
             return false;
 
@@ -560,7 +615,7 @@ bool RtfImport::ImportRTF(const std::string& sFile, float x, float y, float z, i
         Let("UndoRecorderOn", rt::Variant(true));
         bounds_.assign(1, 0.0f);
         StartPage();
-        Read(text, pard);
+        Read(body, pard);
         restore.Back();
         return true;
     } catch (const std::exception&) {
@@ -627,7 +682,7 @@ void RtfImport::Read(std::string_view text, size_t from)
                 continue;
             }
         }
-        const size_t end = text.find_first_of("\\ /}{,.:", i + 1);
+        const size_t end = text.find_first_of(RtfWordDelimiters, i + 1);
         if (end == std::string_view::npos) {
             ++i;
             continue;

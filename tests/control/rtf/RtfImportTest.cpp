@@ -361,6 +361,41 @@ TEST(RtfImport, DamagedDocumentsAreReadToTheirEnd)
     }
 }
 
+TEST(RtfImport, LineEndsAfterControlWordsEndThem)
+{
+    // A line end (written for "%") right after a control word ends the
+    // word and goes; inside the text CR LF and CR go and a lone LF stays.
+    struct Place {
+        std::string name, fonts, body;
+        std::vector<std::string> texts, lfTexts; // lfTexts empty: as texts
+        float twips;                             // line height of the last text
+        int16_t font;
+    };
+    const std::string arial = "{\\f0\\fswiss\\fcharset0 Arial;}";
+    const Place places[] = {
+        {"word", arial, "\\pard Hello\\par%World\\par%", {"Hello", "World"}, {}, 210, 2},
+        {"number", arial, "\\pard\\fs24%Big\\par%", {"Big"}, {}, 270, 2},
+        {"text", arial, "\\pard Hel%lo\\'e9%t\\par", {"Hello\xe9t"}, {"Hel\nlo\xe9\nt"}, 210, 2},
+        {"font table", "%{\\f0\\fswiss%\\fcharset0 Arial;}", "\\pard A\\par", {"A"}, {}, 210, 2},
+    };
+    for (const char* end : {"\r\n", "\r", "\n"}) {
+        for (const Place& p : places) {
+            std::string doc = "{\\rtf1\\ansi\\deff0{\\fonttbl" + p.fonts + "}%" + p.body + "}";
+            for (size_t at = doc.find('%'); at != std::string::npos; at = doc.find('%', at))
+                doc.replace(at, 1, end);
+            const std::string style = p.name + (end[0] == '\n' ? " LF" : end[1] ? " CR LF" : " CR");
+            const std::vector<std::string>& want = end[0] == '\n' && !p.lfTexts.empty() ? p.lfTexts : p.texts;
+            RtfTable t;
+            ASSERT_TRUE(t.Import(doc)) << style;
+            ASSERT_EQ(t.texts.size(), want.size()) << style;
+            for (size_t i = 0; i < want.size(); ++i)
+                EXPECT_EQ(t.texts[i].text, want[i]) << style;
+            EXPECT_NEAR(t.texts.back().scale, RtfTable::Units(p.twips) / 0.3f, 1e-4) << style;
+            EXPECT_EQ(t.texts.back().font, p.font) << style;
+        }
+    }
+}
+
 TEST(RtfImport, HelpersReadKeywordsAndEscapes)
 {
     struct Case {
