@@ -272,6 +272,17 @@ int16_t cKeloNav::FileSaveAs(const std::string& sDir, const std::string& sNewFil
         ~Erase() { d.Erase_SaveAsFile(); }
     } erase{direct};
     Command(Save_As_c);
+    // The interpreter takes an action its last step queued (a command's own
+    // next action, as after a point given just before) ahead of a pending
+    // command: those steps run here, so that the save is done while its
+    // request stands, and is not left to a later step that no longer has it.
+    if (const cModSxd* sxd = parts_.ModSxd)
+        for (int step = 0; step < 64 && Command_ == Save_As_c; ++step) {
+            const bool queued = !sxd->ActionState.energbuf.empty();
+            Action();
+            if (!queued)
+                break; // nothing stood ahead of the save: this step was its own
+        }
     return direct.SaveAsResult != 0 && LibFileIO::FileExists(target) ? -1 : 0;
 }
 
