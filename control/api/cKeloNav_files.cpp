@@ -285,12 +285,15 @@ int16_t cKeloNav::PrintToDXF(std::string& sDxfFile, int16_t& fSelected, float& x
     {
         DxfOutputEnd end{*this, direct, prop, prop.AutoRedraw()};
         prop.AutoRedraw(0);
-        if (fSelected == 0)
+        if (fSelected == 0) {
             Command(kelonav::Select_All_c);
+            kelonav::RunPendingCommand(*this, kelonav::Select_All_c);
+        }
         float x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
         NeedPart(parts_.ModSxd).GetSelectBounds(x0, y0, z0, x1, y1, z1);
         direct.Set_DxfOutData(file->TempPath(), x0 + xBase, y0 + yBase, z0 + zBase);
         Command(iType == 0 ? Dxf_Out_c : Dwg_Out_c);
+        kelonav::RunPendingCommand(*this, iType == 0 ? Dxf_Out_c : Dwg_Out_c);
     }
     return CommitWritten(*file) ? -1 : 0;
 }

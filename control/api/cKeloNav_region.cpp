@@ -5,6 +5,7 @@
 // Filed beside them: a temporary line on the screen, Save As under a name,
 // and the points of a point selection.
 #include "control/api/cKeloNav.h"
+#include "control/api/cKeloNav_support.h"
 
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
@@ -252,6 +253,19 @@ void cKeloNav::Draw_Line(float x1, float y1, float x2, float y2, int16_t iClr, i
     sxd.SxdLineEx(x1, y1, x2, y2, iClr, iWidth, iStyle);
 }
 
+void kelonav::RunPendingCommand(cKeloNav& nav, int32_t command)
+{
+    const cModSxd* sxd = nav.Parts().ModSxd;
+    if (!sxd)
+        return;
+    for (int step = 0; step < 64 && nav.Command() == command; ++step) {
+        const bool queued = !sxd->ActionState.energbuf.empty();
+        nav.Action();
+        if (!queued)
+            break; // nothing stood ahead of the command: this step was its own
+    }
+}
+
 int16_t cKeloNav::FileSaveAs(const std::string& sDir, const std::string& sNewFile)
 {
     const std::string dir = TrimRight(sDir);
@@ -272,6 +286,7 @@ int16_t cKeloNav::FileSaveAs(const std::string& sDir, const std::string& sNewFil
         ~Erase() { d.Erase_SaveAsFile(); }
     } erase{direct};
     Command(Save_As_c);
+    kelonav::RunPendingCommand(*this, Save_As_c);
     return direct.SaveAsResult != 0 && LibFileIO::FileExists(target) ? -1 : 0;
 }
 

@@ -14,7 +14,15 @@
 #include <string>
 #include <vector>
 
+class cKeloNav;
+
 namespace kelonav {
+
+// The interpreter takes an action its last step queued (a command's own next
+// action, as after a point given just before) ahead of a pending command: a
+// member that needs its command done before it answers, or before it takes
+// its request away again, runs those steps here until the command is taken.
+void RunPendingCommand(cKeloNav& nav, int32_t command);
 
 // Command numbers (KeloCommand).
 enum : int32_t {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -687,5 +689,47 @@ TEST(InterpEdit, SvgTransformsReachTheDrawingThroughTheEngine)
         EXPECT_NEAR(v[1].toDouble(), want[i][1] + 4, 1e-4) << i;
         EXPECT_NEAR(v[3].toDouble(), want[i][2] + 3, 1e-4) << i;
         EXPECT_NEAR(v[4].toDouble(), want[i][3] + 4, 1e-4) << i;
+    }
+}
+
+// A program gives the side of an offset through the API and saves or writes
+// DXF at once: the point's step leaves the command's next action queued,
+// which the interpreter takes before a pending command; the output still
+// happens in the call, into the file asked, and no command is left pending.
+TEST(InterpEdit, OutputRightAfterAnOffsetPointIsWritten)
+{
+    const struct {
+        const char* file;
+        bool (*write)(cKelo&, const std::string& path);
+    } cases[] = {
+        {"offset.KLO", [](cKelo& k, const std::string&) { return k.SaveAs("offset"); }},
+        {"offset.dxf", [](cKelo& k, const std::string& path) { return k.PrintToDXF(path); }},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.file);
+        InterpControl c;
+        KeloActionInterpreter steps{c.In().Parts()};
+        c.Nav().Interpreter(&steps);
+        struct Detach {
+            InterpControl& c;
+            ~Detach() { c.Nav().Interpreter(nullptr); }
+        } detach{c};
+        c.Store().LayerLock.assign(256, 0);
+        c.Store().LayerOff.assign(256, 0);
+        ScriptedInputBox& box = AttachScriptedBox(c.In().Store1());
+        float x1 = 10, y1 = 10, z1 = 0, x2 = 50, y2 = 40, z2 = 0;
+        cKelo::Pen pen;
+        ASSERT_GT(c.k.Add_Line(x1, y1, z1, x2, y2, z2, rt::Variant(), pen), 0);
+        c.RunCommand(85); // select all
+        box.Ok({"5"});    // the offset distance
+        c.RunCommand(61);
+        ASSERT_NE(c.Store().lineon, 0);
+        ASSERT_TRUE(c.k.SetCoordinate(30, 60, 0));
+        const std::string path = c.Dim().sDataDir() + t.file;
+        EXPECT_TRUE(t.write(c.k, path));
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+        EXPECT_EQ(c.Nav().Command(), 0);
+        std::vector<int32_t> handles;
+        EXPECT_EQ(c.Store().GetAllHandles(handles, 0, false), 2); // the line and its offset copy
     }
 }
