@@ -13,6 +13,7 @@
 #include "control/construct/PrgRest_options.h"
 #include "control/store/cModSxd2.h"
 #include "control/view/prgSxd4_dxfshape.h"
+#include "TextShapeBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -904,21 +905,7 @@ TEST(DxfExport, ATextShapeStandsOnTheBaselineCornerOfItsBox)
     KeloFill_t text;
     text.iType = 8;
     text.sPattern = c.In().Store2().CreateTextPatternString("AB", "Arial", 0, 400, 0, 0, 0);
-    struct Case {
-        const char* what;
-        std::vector<float> x, y;
-        double baseX, baseY;
-    };
-    const Case cases[] = {
-        // Text at (10, 10), height 3: the box from y 13 down to 10.
-        {"upright", {0, 10, 10, 15, 15}, {0, 13, 10, 10, 13}, 10, 10},
-        // Turned by 90 degrees about (10, 10): the baseline corner stays.
-        {"turned", {0, 7, 10, 10, 7}, {0, 10, 10, 15, 15}, 10, 10},
-        // Mirrored upside down: the text hangs from the second corner and
-        // stands on the first.
-        {"mirrored", {0, 10, 10, 15, 15}, {0, 7, 10, 10, 7}, 10, 7},
-    };
-    for (const Case& k : cases) {
+    for (const TextShapeBox& k : TextShapeBoxes()) {
         c.Export([&](cModKelo&) {
             std::vector<float> x = k.x, y = k.y, z(5, 0.0f);
             int16_t colour = 2;

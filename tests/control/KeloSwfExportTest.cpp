@@ -8,6 +8,7 @@
 #include "control/exchange/swf/Drawing2Swf.h"
 #include "control/store/prgSxd4_file.h"
 #include "control/store/prgSxd4_store.h"
+#include "TextShapeBoxes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -265,21 +266,7 @@ TEST(KeloSwfExport, ATextShapeStandsOnTheBaselineCornerOfItsBox)
     PublicControl c;
     c.Open();
     c.Prop().SwfVectorTextOn(false);
-    struct Case {
-        const char* what;
-        std::vector<float> x, y;
-        float baseX, baseY;
-    };
-    const Case cases[] = {
-        // Text at (10, 10), height 3: the box from y 13 down to 10.
-        {"upright", {0, 10, 10, 15, 15}, {0, 13, 10, 10, 13}, 10, 10},
-        // Turned by 90 degrees about (10, 10): the baseline corner stays.
-        {"turned", {0, 7, 10, 10, 7}, {0, 10, 10, 15, 15}, 10, 10},
-        // Mirrored upside down: the text hangs from the second corner and
-        // stands on the first.
-        {"mirrored", {0, 10, 10, 15, 15}, {0, 7, 10, 10, 7}, 10, 7},
-    };
-    for (const Case& cs : cases) {
+    for (const TextShapeBox& cs : TextShapeBoxes()) {
         KeloFill_t fill;
         fill.iType = 8;
         fill.lFlags = 4096; // the text alone
