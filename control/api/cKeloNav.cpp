@@ -313,7 +313,7 @@ void cKeloNav::Command(int32_t command)
         if (count > 0 && handles->oKeys.GetKeyArrByHandlesArr(selected, keys)) {
             for (int32_t i = 1; i <= count && static_cast<size_t>(i) < keys.size(); ++i)
                 if (!keys[static_cast<size_t>(i)].empty())
-                    keyText += '\x01' + std::to_string(i) + "=" + keys[static_cast<size_t>(i)];
+                    cStrStream::AddKeyBlockEntry(keyText, i, keys[static_cast<size_t>(i)]);
         }
     }
     Action();

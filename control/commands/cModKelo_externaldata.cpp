@@ -69,7 +69,7 @@ bool MergeKeys(cStrStream& keys, std::string_view bytes, size_t& used, int32_t l
             if (t.empty() || at == 0)
                 continue;
             if (block) {
-                joined += '\x01' + std::to_string(at) + "=" + t;
+                cStrStream::AddKeyBlockEntry(joined, at, t);
                 continue;
             }
             // A row whose record the paste left out, or past its records,

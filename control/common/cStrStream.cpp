@@ -202,6 +202,17 @@ bool cStrStream::SetHandleKey(int32_t lHandle, std::string_view sNewKey)
     return sNewKey.size() <= MaxSavedText && ReplaceData(lHandle, sNewKey);
 }
 
+bool cStrStream::AddKeyBlockEntry(std::string& block, int32_t place, std::string_view key)
+{
+    // A longer block would fail every save of the drawing.
+    const std::string head = kKeyBlock + std::to_string(place) + "=";
+    if (block.size() + head.size() + key.size() > MaxSavedText)
+        return false;
+    block += head;
+    block += key;
+    return true;
+}
+
 int32_t cStrStream::GetHandlesArrByKeyArr(const std::vector<std::string>& sKeys, std::vector<int32_t>& lHandles)
 {
     if (!enabled_)

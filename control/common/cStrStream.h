@@ -81,6 +81,10 @@ public:
 
     // The longest text the section's 16-bit count can carry.
     static constexpr size_t MaxSavedText = 32767;
+    // Adds one entry to a key block (Chr(1), the item's place, "=" and its
+    // key) while the block stays a text the drawing file can carry; false,
+    // the block left as it was, for an entry past that.
+    static bool AddKeyBlockEntry(std::string& block, int32_t place, std::string_view key);
     // Whether SaveData can write the rows of those handles (no text longer
     // than 32,767 characters): the drawing-file writer asks before it
     // writes the section's marker.

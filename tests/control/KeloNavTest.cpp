@@ -192,6 +192,45 @@ TEST(KeloNavCommand, BlockCarriesTheKeysOfTheSelectedItems)
     EXPECT_FALSE(u.in.Handles().oKeys.PopBlockData(e, none) && !none.empty());
 }
 
+// The keys of a large selection fill a key block only as far as the drawing
+// file can carry one: every entry kept is whole, in the selection's order,
+// and the drawing still saves its keys.
+TEST(KeloNavCommand, BlockKeysPastWhatTheFileCarriesAreLeftOut)
+{
+    NavInstance t;
+    cHandle& handles = t.in.Handles();
+    t.links.selected = {0};
+    for (int i = 0; i < 3000; ++i) {
+        const int32_t h = handles.NewHandle();
+        ASSERT_TRUE(handles.oKeys.PushData(h, "LAMP-" + std::to_string(100000 + i)));
+        t.links.selected.push_back(h);
+    }
+    int32_t block = 0;
+    t.interp.during = [&](int16_t taken) {
+        if (taken == 40)
+            block = handles.NewHandle();
+    };
+    t.nav.Command(40);
+    ASSERT_NE(block, 0);
+    std::string stored;
+    ASSERT_TRUE(handles.oKeys.PopBlockData(block, stored));
+    EXPECT_LE(stored.size(), cStrStream::MaxSavedText);
+    std::string expected;
+    for (int i = 1; i <= 3000; ++i) {
+        const std::string entry = "\x01" + std::to_string(i) + "=LAMP-" + std::to_string(100000 + i - 1);
+        if (expected.size() + entry.size() > cStrStream::MaxSavedText)
+            break;
+        expected += entry;
+    }
+    EXPECT_GT(expected.size(), 32700u);
+    EXPECT_TRUE(stored == expected) << stored.size() << " bytes for " << expected.size();
+    std::vector<int32_t> all{0};
+    for (int32_t h = 1; h <= block; ++h)
+        all.push_back(h);
+    std::string payload;
+    EXPECT_TRUE(handles.oKeys.SavePayload(all, payload));
+}
+
 // What the interpreter's Array command leaves for the repeat: item 5,
 // columns 10 apart, rows 100 apart.
 cDirect& RequestArray(NavInstance& t, int32_t columns, int32_t rows)

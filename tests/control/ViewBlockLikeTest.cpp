@@ -823,6 +823,41 @@ TEST_F(BlockLike, GetExternalDataAddsOnlyMissingEntriesAndKeysAfterTheLastHandle
     EXPECT_EQ(in->Commands().GetExternalData(dim->sWorkDir() + "none.klo", 0, 0), 0);
 }
 
+// The keys of a file inserted as a block fill the insert's key block only as
+// far as the drawing file can carry one, whole entries in row order, so that
+// the drawing still saves.
+TEST_F(BlockLike, GetExternalDataKeepsTheKeyBlockOfABlockSaveable)
+{
+    cStrStream keys;
+    keys.Enabled(true);
+    std::vector<int32_t> rows{0};
+    std::string expected;
+    bool full = false;
+    for (int32_t h = 1; h <= 3000; ++h) {
+        const std::string key = "SOCKET-" + std::to_string(100000 + h);
+        keys.PushData(h, key);
+        rows.push_back(h);
+        const std::string entry = "\x01" + std::to_string(h) + "=" + key;
+        full = full || expected.size() + entry.size() > cStrStream::MaxSavedText;
+        if (!full)
+            expected += entry;
+    }
+    std::string k;
+    ASSERT_TRUE(keys.SavePayload(rows, k));
+    const std::string file = dim->sWorkDir() + "many.klo";
+    WriteFile(file, BlockFile({LineRec(0, 0, 1, 0, 0, true)},
+                              Item("\\KEYS\x01") + k + Item(std::string("\\ENDHEADER\0", 11))));
+    cStrStream& myKeys = in->Handles().oKeys;
+    myKeys.Enabled(true);
+
+    EXPECT_EQ(in->Commands().GetExternalData(file, 30, -1), -1);
+    std::string block;
+    ASSERT_TRUE(myKeys.PopBlockData(31, block));
+    EXPECT_GT(expected.size(), 32700u);
+    EXPECT_TRUE(block == expected) << block.size() << " bytes for " << expected.size();
+    EXPECT_TRUE(myKeys.CheckSaveData({0, 31}));
+}
+
 TEST_F(BlockLike, ABlockHeldOnlyByTheDrawingIsWrittenBackWithItsSections)
 {
     cMemStream bmp;
