@@ -817,6 +817,24 @@ void cKeloNav::SetDrawingKeloBounds()
     NeedPart(parts_.ModSxd).SetKeloBounds(xMinKlo_, xMaxKlo_, yMinKlo_, yMaxKlo_, zMinKlo_, zMaxKlo_);
 }
 
+void cKeloNav::ZoomWindow(float xMin, float yMin, float xMax, float yMax)
+{
+    xMinZoom_ = xMin, yMinZoom_ = yMin, xMaxZoom_ = xMax, yMaxZoom_ = yMax;
+    SetDrawingZoomBounds();
+}
+
+void cKeloNav::KeloArea(float xMin, float yMin, float zMin, float xMax, float yMax, float zMax)
+{
+    xMinKlo_ = xMin, yMinKlo_ = yMin, zMinKlo_ = zMin, xMaxKlo_ = xMax, yMaxKlo_ = yMax, zMaxKlo_ = zMax;
+    SetDrawingKeloBounds();
+}
+
+void cKeloNav::DrawingExtents(float xMin, float yMin, float zMin, float xMax, float yMax, float zMax)
+{
+    xMin_ = xMin, yMin_ = yMin, zMin_ = zMin, xMax_ = xMax, yMax_ = yMax, zMax_ = zMax;
+    SetDrawingBounds();
+}
+
 void cKeloNav::GetDrawingZoomBounds()
 {
     NeedPart(parts_.ModSxd).GetZoomBounds(xMinZoom_, xMaxZoom_, yMinZoom_, yMaxZoom_);

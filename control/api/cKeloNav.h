@@ -258,6 +258,14 @@ public:
     void xMaxZoom(float v);
     float yMaxZoom();
     void yMaxZoom(float v);
+    // The four zoom members written as one window: one zoom, one entry on
+    // the zoom stack (four writes would zoom to each mix of old and new).
+    void ZoomWindow(float xMin, float yMin, float xMax, float yMax);
+    // The six drawing-area members written as one area (one at a time, a
+    // first write beside an area of no size would be refused).
+    void KeloArea(float xMin, float yMin, float zMin, float xMax, float yMax, float zMax);
+    // The six drawing extents written as one box, for the same reason.
+    void DrawingExtents(float xMin, float yMin, float zMin, float xMax, float yMax, float zMax);
     void BoundsDrawing_Calc();
     int16_t BoundsSelectedItems_Get(float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax);
     void GetDrawingZoomBounds();

@@ -236,8 +236,7 @@ void cKeloHost::GetDrawingExtents(float (&b)[6])
 
 void cKeloHost::SetDrawingExtents(const float (&b)[6])
 {
-    cKeloNav& n = Nav(k_);
-    n.xMin(b[0]), n.yMin(b[1]), n.zMin(b[2]), n.xMax(b[3]), n.yMax(b[4]), n.zMax(b[5]);
+    Nav(k_).DrawingExtents(b[0], b[1], b[2], b[3], b[4], b[5]);
 }
 
 void cKeloHost::GetDrawingArea(float (&b)[6])
@@ -249,8 +248,7 @@ void cKeloHost::GetDrawingArea(float (&b)[6])
 
 void cKeloHost::SetDrawingArea(const float (&b)[6])
 {
-    cKeloNav& n = Nav(k_);
-    n.xMinKlo(b[0]), n.yMinKlo(b[1]), n.zMinKlo(b[2]), n.xMaxKlo(b[3]), n.yMaxKlo(b[4]), n.zMaxKlo(b[5]);
+    Nav(k_).KeloArea(b[0], b[1], b[2], b[3], b[4], b[5]);
 }
 
 void cKeloHost::GetZoomWindow(float& xMin, float& yMin, float& xMax, float& yMax)
@@ -261,8 +259,7 @@ void cKeloHost::GetZoomWindow(float& xMin, float& yMin, float& xMax, float& yMax
 
 void cKeloHost::SetZoomWindow(float xMin, float yMin, float xMax, float yMax)
 {
-    cKeloNav& n = Nav(k_);
-    n.xMinZoom(xMin), n.yMinZoom(yMin), n.xMaxZoom(xMax), n.yMaxZoom(yMax);
+    Nav(k_).ZoomWindow(xMin, yMin, xMax, yMax);
 }
 
 int32_t cKeloHost::hDC()

@@ -429,6 +429,53 @@ TEST(KeloPropertiesRedraw, TheLensClosesBeforeTheRedrawAndFollowsItsRows)
     EXPECT_EQ(lens->Magnify(), 2);
 }
 
+// Zooming to a box is one zoom: the window is taken whole, so neither a mix
+// of the old and the new window is pushed for Previous nor does such a mix
+// widen the drawing area. Setting the area or the drawing's extents takes
+// their six values whole too.
+TEST(KeloPropertiesZoom, SetBoundsZoomIsOneZoomOfTheWholeBox)
+{
+    PublicControl c;
+    c.Open();
+    KeloShell& shell = c.k.Shell();
+    cModSxd& store = c.k.Instance()->Store();
+    float area[6] = {-25, -25, 0, 175, 125, 0};
+    ASSERT_TRUE(shell.SetBoundsKelo(area[0], area[1], area[2], area[3], area[4], area[5]));
+    ASSERT_TRUE(shell.GetBoundsKelo(area[0], area[1], area[2], area[3], area[4], area[5]));
+    // The area is taken whole also on a control that has none yet (the
+    // view's proportions may widen it).
+    EXPECT_EQ((std::array<float, 3>{area[0], area[1], area[2]}), (std::array<float, 3>{-25, -25, 0}));
+    EXPECT_GE(area[3], 175);
+    EXPECT_GE(area[4], 125);
+    float extents[6] = {-10, -5, 0, 150, 100, 0};
+    ASSERT_TRUE(shell.SetBoundsDrawing(extents[0], extents[1], extents[2], extents[3], extents[4], extents[5]));
+    float now[6];
+    ASSERT_TRUE(shell.GetBoundsDrawing(now[0], now[1], now[2], now[3], now[4], now[5]));
+    EXPECT_EQ((std::array<float, 6>{now[0], now[1], now[2], now[3], now[4], now[5]}),
+              (std::array<float, 6>{-10, -5, 0, 150, 100, 0}));
+    const struct {
+        float x1, y1, x2, y2;
+    } boxes[] = {{10, 10, 30, 30}, {40, 20, 60, 40}, {-5, -5, 5, 5}};
+    for (const auto& b : boxes) {
+        const int16_t pushed = store.ZoomStackIdx;
+        float x1 = b.x1, y1 = b.y1, x2 = b.x2, y2 = b.y2;
+        ASSERT_TRUE(shell.SetBoundsZoom(x1, y1, x2, y2));
+        float now[6];
+        ASSERT_TRUE(shell.GetBoundsKelo(now[0], now[1], now[2], now[3], now[4], now[5]));
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(now[i], area[i]) << "area member " << i << " after " << b.x1;
+        EXPECT_EQ(store.ZoomStackIdx, pushed + 1) << b.x1;
+        float z[4];
+        ASSERT_TRUE(shell.GetBoundsZoom(z[0], z[1], z[2], z[3]));
+        const auto& top = store.ZoomStack[static_cast<size_t>(store.ZoomStackIdx)];
+        EXPECT_EQ((std::array<float, 4>{top[1], top[2], top[3], top[4]}), (std::array<float, 4>{z[0], z[1], z[2], z[3]}));
+        EXPECT_LE(z[0], b.x1);
+        EXPECT_GE(z[2], b.x2);
+        EXPECT_LE(z[1], b.y1);
+        EXPECT_GE(z[3], b.y2);
+    }
+}
+
 TEST(KeloPropertiesRedraw, TheLensZoomsTheViewToItsRectangleAndFollowsAResize)
 {
     PublicControl c;
