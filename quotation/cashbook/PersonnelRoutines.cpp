@@ -10,6 +10,7 @@
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/dialogs/Calculator.h"
 #include "quotation/clientbook/kentriko.h"
+#include "quotation/jobs/QuotationRows.h"
 
 namespace PersonnelRoutines {
 
@@ -196,6 +197,10 @@ bool EntryHolds(std::initializer_list<EntryCheck> checks,
 }
 
 bool HoldsDate(const forms::DateEdit& box) { return box.Value().type() == rt::Variant::Type::Date; }
+
+bool IsAmount(const QString& text) { return QuotationRows::IsSingle(text); }
+
+float AmountOf(const QString& text) { return IsAmount(text) ? rt::CSng(text) : 0.0f; }
 
 void Calculate(forms::Label& result)
 {

@@ -1,5 +1,4 @@
 #include "quotation/cashbook/fr_Prosopiko.h"
-#include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
 #include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/AytmathEjoflhsh.h"
@@ -10,6 +9,7 @@
 #include "quotation/clientbook/kentriko.h"
 
 #include <QStyle>
+#include <cmath>
 
 namespace {
 
@@ -236,9 +236,9 @@ PersonnelBook::Charge fr_Prosopiko::EnteredCharge() const
     for (int k = PersonnelBook::KindCount - 1; k >= 0; --k)
         if (Option1[k]->Value())
             c.kind = k;
-    c.rate = rt::SingleOrZero(Text1[0]->Text());
-    c.quantity = rt::SingleOrZero(Text1[1]->Text());
-    c.total = rt::SingleOrZero(Text1[2]->Text());
+    c.rate = PersonnelRoutines::AmountOf(Text1[0]->Text());
+    c.quantity = PersonnelRoutines::AmountOf(Text1[1]->Text());
+    c.total = PersonnelRoutines::AmountOf(Text1[2]->Text());
     c.settled = Check1->Value() == 1;
     if (c.settled)
         c.settledOn = DEdit1[1]->Value().toDate().date();
@@ -305,8 +305,10 @@ void fr_Prosopiko::TakeRate(int kind)
 
 void fr_Prosopiko::RecomputeTotal()
 {
-    const float total = rt::SingleOrZero(Text1[0]->Text()) * rt::SingleOrZero(Text1[1]->Text());
-    Text1[2]->SetText(rt::Format(total, StaffAmount));
+    using PersonnelRoutines::AmountOf;
+    const float total = AmountOf(Text1[0]->Text()) * AmountOf(Text1[1]->Text());
+    // A product no Single holds is no total either, never "Inf".
+    Text1[2]->SetText(std::isfinite(total) ? rt::Format(total, StaffAmount) : QStringLiteral("0"));
 }
 
 // --- handlers ------------------------------------------------------------------------
@@ -380,7 +382,8 @@ void fr_Prosopiko::Text1_LostFocus(int Index)
     forms::TextBox& box = *Text1[Index];
     if (rt::Trim(box.Text()).isEmpty())
         box.SetText(QStringLiteral("0"));
-    box.SetText(rt::IsNumeric(box.Text()) ? rt::Format(rt::CDbl(box.Text()), StaffAmount) : QStringLiteral("0"));
+    box.SetText(PersonnelRoutines::IsAmount(box.Text()) ? rt::Format(rt::CDbl(box.Text()), StaffAmount)
+                                                        : QStringLiteral("0"));
     if (rt::Trim(Text1[2]->Text()).isEmpty())
         Text1[2]->SetText(QStringLiteral("0"));
     if (Index == 0) {

@@ -231,6 +231,36 @@ TEST_F(DailyChargesTest, TheKindTakesTheEmployeesRateAndTheQuantityMakesTheTotal
     EXPECT_EQ(f->Text1[2]->Text(), QStringLiteral("0,51"));
 }
 
+// The amount boxes take any key: a number no Single holds (1e39) is no
+// amount, and neither is a product beyond one (1e30 by 1e30); taken as a
+// Single it ended the program with an overflow, or showed "Inf".
+TEST_F(DailyChargesTest, AnAmountNoSingleHoldsIsNoAmount)
+{
+    Open();
+    const struct {
+        int box;
+        const char* rate;
+        const char* quantity;
+        const char* shown;                 // the box left
+        const char* total;
+    } cases[] = {
+        {0, "1e39", "2", "0", "0,00"},
+        {1, "2", "-1e39", "0", "0,00"},
+        {2, "2", "3", "0", "0"},
+        {1, "1e30", "1e30", "1.000.000.000.000.000.000.000.000.000.000,00", "0"},
+        {1, "1e38", "1e400", "0", "0,00"},
+    };
+    for (const auto& c : cases) {
+        f->Text1[0]->SetText(QString::fromLatin1(c.rate));
+        f->Text1[1]->SetText(QString::fromLatin1(c.quantity));
+        f->Text1[2]->SetText(QStringLiteral("6,00"));
+        if (c.box == 2) f->Text1[2]->SetText(QStringLiteral("1e39"));
+        f->Text1_LostFocus(c.box);
+        EXPECT_EQ(f->Text1[c.box]->Text(), QString::fromLatin1(c.shown)) << c.rate << " x " << c.quantity;
+        EXPECT_EQ(f->Text1[2]->Text(), QString::fromLatin1(c.total)) << c.rate << " x " << c.quantity;
+    }
+}
+
 TEST_F(DailyChargesTest, TheChecksSpeakInOrderBesideTheirControlsAndStoreNothing)
 {
     Open();
