@@ -775,20 +775,41 @@ struct ModelBuilder {
             int edge = 0;
             for (int col = 0; col < t->columns(); ++col) {
                 const QTextTableCell qc = t->cellAt(r, col);
-                if (qc.row() != r || qc.column() != col) continue;   // covered by a merged cell
                 const QTextCharFormat f = qc.format();
                 if (f.boolProperty(kPaddingCell)) continue;
+                const int width = col < widths.size() && widths[col].type() == QTextLength::FixedLength
+                                      ? Twips(widths[col].rawValue()) : 1440;
+                // A cell joined across columns (a page's colspan) reaches to
+                // the end of its last column; one joined down from a row above
+                // (rowspan) leaves an empty cell in its place, so that the
+                // cells after it stay under their own columns.
+                if (qc.column() != col && !row.cells.empty()) {
+                    edge += width;
+                    if (!f.hasProperty(kCellEdge)) row.cells.back().rightEdge = edge;
+                    edge = row.cells.back().rightEdge;
+                    continue;
+                }
                 if (col == 0) {
                     if (f.hasProperty(kRowLeft)) row.left = f.intProperty(kRowLeft);
                     if (f.hasProperty(kRowGap)) row.gap = f.intProperty(kRowGap);
                     edge = row.left;
                 }
                 rtf::Cell cell;
-                const int width = col < widths.size() && widths[col].type() == QTextLength::FixedLength
-                                      ? Twips(widths[col].rawValue()) : 1440;
                 edge += width;
-                cell.rightEdge = f.hasProperty(kCellEdge) ? f.intProperty(kCellEdge) : edge;
+                cell.rightEdge = f.hasProperty(kCellEdge) && qc.row() == r ? f.intProperty(kCellEdge) : edge;
                 edge = cell.rightEdge;
+                if (qc.row() != r) {
+                    cell.borders = f.hasProperty(kCellBorders) ? DecodeBorders(f.property(kCellBorders))
+                                                               : LinesOfCell(f.toTableCellFormat());
+                    cell.borders.top = rtf::Border{};   // the cell above goes on through it
+                    if (f.background().style() != Qt::NoBrush) {
+                        const QColor q = f.background().color();
+                        cell.shading = rtf::Color{uint8_t(q.red()), uint8_t(q.green()), uint8_t(q.blue())};
+                    }
+                    cell.paragraphs.emplace_back();
+                    row.cells.push_back(std::move(cell));
+                    continue;
+                }
                 if (f.hasProperty(kCellBorders)) cell.borders = DecodeBorders(f.property(kCellBorders));
                 else cell.borders = LinesOfCell(f.toTableCellFormat());
                 if (f.background().style() != Qt::NoBrush) {

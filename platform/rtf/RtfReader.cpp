@@ -1897,14 +1897,16 @@ private:
         }
 
         // The page: the document's, and that of its sections.
-        if (k == W("paperw")) { doc_.page.width = std::clamp(p, 0, kMaxTwips); return; }
-        if (k == W("paperh")) { doc_.page.height = std::clamp(p, 0, kMaxTwips); return; }
-        if (k == W("margl")) { doc_.page.marginLeft = std::clamp(p, 0, kMaxTwips); return; }
-        if (k == W("margr")) { doc_.page.marginRight = std::clamp(p, 0, kMaxTwips); return; }
-        if (k == W("margt")) { doc_.page.marginTop = std::clamp(p, 0, kMaxTwips); return; }
-        if (k == W("margb")) { doc_.page.marginBottom = std::clamp(p, 0, kMaxTwips); return; }
+        // The document's page is kept apart too: \sectd gives it to the
+        // section it begins, whatever the section before had.
+        if (k == W("paperw")) { doc_.page.width = defaultPage_.width = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("paperh")) { doc_.page.height = defaultPage_.height = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("margl")) { doc_.page.marginLeft = defaultPage_.marginLeft = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("margr")) { doc_.page.marginRight = defaultPage_.marginRight = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("margt")) { doc_.page.marginTop = defaultPage_.marginTop = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("margb")) { doc_.page.marginBottom = defaultPage_.marginBottom = std::clamp(p, 0, kMaxTwips); return; }
         if (k == W("sectd")) {
-            if (!doc_.sections.empty() && areaDepth_ < 0) doc_.sections.back().page = doc_.page;
+            if (areaDepth_ < 0) SectionPage() = defaultPage_;
             return;
         }
         if (k == W("pgwsxn")) { SectionPage().width = std::clamp(p, 0, kMaxTwips); return; }
@@ -2177,6 +2179,7 @@ private:
     int skip_ = 0;                        // fallback characters still to skip after \uN
 
     Document doc_;
+    Page defaultPage_;                  // the document's page (\paperw and its words), which \sectd gives
     State st_;
     std::vector<State> stack_;
     // The paragraph formats of the open groups, apart from their states: a

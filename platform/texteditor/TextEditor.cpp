@@ -1989,7 +1989,9 @@ void TextEditor::Load(const QString& path, int offset, int format, bool intoSele
                                                  {"\\margl", d.page.marginLeft}, {"\\margt", d.page.marginTop},
                                                  {"\\margr", d.page.marginRight}, {"\\margb", d.page.marginBottom}};
     for (int i = 0; i < 6; ++i) attributes_[i] = rt::Variant(rtfFile && bytes.contains(words[i].first) ? words[i].second : 0);
-    const bool empty = document()->characterCount() <= 1 && areas_.empty() && active_ == 16;
+    // A picture fixed on the page is part of the document too: a file
+    // inserted beside it goes in at the caret rather than replacing it.
+    const bool empty = document()->characterCount() <= 1 && areas_.empty() && fixed_.empty() && active_ == 16;
     if (!intoSelection || empty) {
         d.page = page_;                       // the caller applies the attributes
         if (!rtfFile) {

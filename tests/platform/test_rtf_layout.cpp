@@ -136,6 +136,31 @@ TEST(RtfLayout, ReadsTheNestingAndSectionsOfOtherWriters)
     EXPECT_EQ(d.viewMode, -1);
 }
 
+// \sectd gives a section the document's own page (\paperw and its words),
+// not the page of the section before: a landscape first section is
+// followed by pages of the document's size again.
+TEST(RtfLayout, SectdGivesTheDocumentsPageNotThePreviousSections)
+{
+    const Document d = ReadRtf(QByteArray(
+        "{\\rtf1\\ansi\\paperw12240\\paperh15840\\margl1000\\margr1000\\margt900\\margb900"
+        "\\sectd\\lndscpsxn\\pgwsxn15840\\pghsxn12240\\marglsxn500\n"
+        "\\pard wide\\par\\sect\\sectd\n"
+        "\\pard tall\\par\\sect\\sectd\\pgwsxn16837\\pghsxn11906\n"
+        "\\pard a4\\par}"));
+    ASSERT_EQ(d.blocks.size(), 3u);
+    // The first section's own words are its page.
+    EXPECT_EQ(d.page, (Page{15840, 12240, 500, 1000, 900, 900}));
+    ASSERT_EQ(d.sections.size(), 2u);
+    EXPECT_EQ(d.sections[0].block, 1u);
+    EXPECT_EQ(d.sections[0].page, (Page{12240, 15840, 1000, 1000, 900, 900}));
+    EXPECT_EQ(d.sections[1].block, 2u);
+    EXPECT_EQ(d.sections[1].page, (Page{16837, 11906, 1000, 1000, 900, 900}));
+    // Written and read again, every section keeps its page.
+    const Document back = ReadRtf(WriteRtf(d));
+    EXPECT_EQ(back.page, d.page);
+    EXPECT_EQ(back.sections, d.sections);
+}
+
 // A text cut anywhere, or nesting deeper than tables go, reads as far as
 // it goes: every table level and section it began is closed.
 TEST(RtfLayout, CutOrOverDeepNestingReadsAsFarAsItGoes)

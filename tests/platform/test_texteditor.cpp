@@ -1076,3 +1076,27 @@ TEST_F(TextEditorTest, HeaderAndBodyShareOneStyleSheet)
     ASSERT_FALSE(title.runs.empty());
     EXPECT_EQ(title.runs[0].format.halfPoints, 40);
 }
+
+// A document holding only a picture fixed on its page is no empty one: a
+// file inserted into it goes in at the caret and the picture stays.
+TEST_F(TextEditorTest, AFileInsertedBesideAFixedPictureKeepsIt)
+{
+    WriteFile(Path("red.png"), SmallPng());
+    WriteFile(Path("letter.txt"), "\xc3\xe5\xe9\xdc");
+    WriteFile(Path("letter.rtf"), "{\\rtf1\\ansi\\ansicpg1253 \\'c3\\'e5\\'e9\\'dc\\par}");
+    for (const char* file : {"letter.txt", "letter.rtf"}) {
+        SCOPED_TRACE(file);
+        TextEditor ed;
+        ed.ObjectInsertFixed(0, rt::Variant(Path("red.png")), 1000, 2000, 100, 100, 0, 0, 3, 3, 0, 0, 0, 0);
+        ed.Load(Path(file), 0, QString(file).endsWith(".rtf") ? 5 : 1, true);
+        const rtf::Document d = ed.Document();
+        EXPECT_TRUE(rtf::PlainText(d).startsWith(QStringLiteral("Γειά")));
+        ASSERT_EQ(d.fixedPictures.size(), 1u);
+        EXPECT_EQ(d.fixedPictures[0].x, 1000);
+        EXPECT_EQ(d.fixedPictures[0].y, 2000);
+        // The insertion is one step: undone, the picture stands alone again.
+        ed.Undo();
+        EXPECT_EQ(ed.Text(), QString());
+        EXPECT_EQ(ed.Document().fixedPictures.size(), 1u);
+    }
+}

@@ -497,3 +497,49 @@ TEST_F(HtmlTest, ListsAndShadedCellsAsElements)
 }
 
 } // namespace
+
+// Cells a page joins across columns or rows keep the columns of the cells
+// around them: a joined cell reaches to the end of its last column, and a
+// row that a cell from above reaches into keeps that column's place empty,
+// so that the next cells stay under their own columns.
+TEST_F(HtmlTest, JoinedCellsKeepTheOtherCellsInTheirColumns)
+{
+    WriteFile(Path("joined.html"),
+              "<html><body><table><tr><td width=100>A</td><td width=200>B</td><td width=300>C</td></tr>"
+              "<tr><td colspan=2>AB</td><td>c</td></tr>"
+              "<tr><td rowspan=2 bgcolor=#ff0000>R</td><td colspan=2>xy</td></tr>"
+              "<tr><td>z</td><td>w</td></tr></table></body></html>");
+    ed->Load(Path("joined.html"), 0, 4, false);
+    const rtf::Document d = ed->Document();
+    ASSERT_FALSE(d.blocks.empty());
+    const auto* t = std::get_if<rtf::Table>(&d.blocks.front());
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->rows.size(), 4u);
+    const std::vector<std::pair<QString, int>> rows[] = {
+        {{"A", 1500}, {"B", 4500}, {"C", 9000}},
+        {{"AB", 4500}, {"c", 9000}},
+        {{"R", 1500}, {"xy", 9000}},
+        {{"", 1500}, {"z", 4500}, {"w", 9000}},
+    };
+    for (size_t r = 0; r < 4; ++r) {
+        SCOPED_TRACE(r);
+        const rtf::Row& row = t->rows[r];
+        ASSERT_EQ(row.cells.size(), rows[r].size());
+        for (size_t c = 0; c < row.cells.size(); ++c) {
+            ASSERT_FALSE(row.cells[c].paragraphs.empty());
+            EXPECT_EQ(row.cells[c].paragraphs.front().Text(), rows[r][c].first) << c;
+            EXPECT_EQ(row.cells[c].rightEdge, rows[r][c].second) << c;
+        }
+    }
+    // The cell joined down is one background over both rows, with no line
+    // between them.
+    EXPECT_EQ(t->rows[3].cells[0].shading, (rtf::Color{255, 0, 0}));
+    EXPECT_EQ(t->rows[3].cells[0].shading, t->rows[2].cells[0].shading);
+    EXPECT_EQ(t->rows[3].cells[0].borders.top.style, rtf::Border::None);
+    // Written and read again, the table stays as it was.
+    ed->Save(Path("joined.rtf"), 0, 5);
+    forms::TextEditor back;
+    back.Load(Path("joined.rtf"), 0, 5, false);
+    ASSERT_FALSE(back.Document().blocks.empty());
+    EXPECT_EQ(back.Document().blocks.front(), d.blocks.front());
+}
