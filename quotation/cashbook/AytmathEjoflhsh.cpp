@@ -146,7 +146,7 @@ void AytmathEjoflhsh::ListCharges()
         charges_->Close();
     charges_.reset();
     forms::FlexGrid& grid = *G1[0];
-    const bool read = PersonnelRoutines::ReadOrTell([&] {
+    const bool read = ErrorMessage::ReadOrTell([&] {
         charges_ = PersonnelBook::UnsettledCharges(*ClientBookDb, int32_t(Combo1[0]->ItemData(Combo1[0]->ListIndex())),
                                                    DateOf(*DEdit1[0]), DateOf(*DEdit1[1]));
         PersonnelRoutines::ShowCharges(grid, *charges_, ChargeGridOf::Settlement);

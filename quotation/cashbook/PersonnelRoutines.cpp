@@ -41,7 +41,7 @@ QString KeyOf(int col, ChargeGridOf owner)
 bool Fill(forms::ComboBox& picker, const std::function<std::vector<PersonnelBook::Entry>()>& read)
 {
     std::vector<PersonnelBook::Entry> entries;
-    const bool made = ReadOrTell([&] { entries = read(); });
+    const bool made = ErrorMessage::ReadOrTell([&] { entries = read(); });
     picker.Clear();
     int n = 0;
     for (const PersonnelBook::Entry& e : entries) {
@@ -177,12 +177,10 @@ void ShowCharges(forms::FlexGrid& grid, dao::Recordset& charges, ChargeGridOf ow
     grid.SetEnabled(true);
 }
 
-bool ReadOrTell(const std::function<void()>& read) { return ErrorMessage::ReadOrTell(read); }
-
 // A write the engine refuses is told as a read is.
 bool WriteEntry(const std::function<bool()>& allowed, const std::function<void()>& write)
 {
-    return allowed() && ReadOrTell(write);
+    return allowed() && ErrorMessage::ReadOrTell(write);
 }
 
 bool EntryHolds(std::initializer_list<EntryCheck> checks,

@@ -23,7 +23,7 @@ namespace PersonnelRoutines {
 
 // Each fills the picker afresh: every entry carries its record's key as
 // item data, and nothing is selected afterwards. A list that cannot be read
-// (ReadOrTell) is left empty, so that nothing of it, nor of the list it held
+// (ErrorMessage::ReadOrTell) is left empty, so that nothing of it, nor of the list it held
 // before, can be chosen; each answers whether its list was read.
 bool FillClientList(forms::ComboBox& clients);
 bool FillEmployeeList(forms::ComboBox& employees);
@@ -57,13 +57,6 @@ void ShowCharges(forms::FlexGrid& grid, dao::Recordset& charges, ChargeGridOf ow
 // told and leaves the entry as it is, for another try. Answers whether the
 // write was made, after which the window clears its entry and shows its day.
 bool WriteEntry(const std::function<bool()>& allowed, const std::function<void()>& write);
-
-// One read of the book for a window: a day or a listing to show, a record
-// picked to load. A read that fails, as a damaged client book makes it, is
-// told and the window stays open, for the user to go on elsewhere; the
-// window then shows and holds nothing of what could not be read. Answers
-// whether the read was made.
-bool ReadOrTell(const std::function<void()>& read);
 
 // One check of a window's entry: whether it holds, else the control and the
 // text (UTF-8) the window tells, in `container` if one is given.

@@ -5,6 +5,7 @@
 #include "quotation/cashbook/ReportParts.h"
 #include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"
+#include "quotation/clientbook/ErrorMessage.h"
 
 ReportChooser::ReportChooser(const forms::FormDef& window, std::span<const forms::ControlDef> controls,
                              const QString& headerKey, const QString& alternateKey, QWidget* parent)
@@ -86,7 +87,7 @@ void ReportChooser::List1_Click(int Index)
         // chosen before either.
         const int32_t client = int32_t(list.ItemData(list.ListIndex()));
         std::vector<PersonnelBook::Entry> jobs;
-        PersonnelRoutines::ReadOrTell([&] { jobs = PersonnelBook::Jobs(*ClientBookDb, client); });
+        ErrorMessage::ReadOrTell([&] { jobs = PersonnelBook::Jobs(*ClientBookDb, client); });
         ReportParts::FillList(*List1[1], jobs);
     } else if (Index == 3)
         ReportClicked(ReportParts::ReportNumber(list.Text()));

@@ -202,7 +202,7 @@ void StoixeiaProsopikoy::DeleteEmployee()
         return;
     // An employee whose charges cannot be read is kept: he may have some.
     bool charged = true;
-    if (!PersonnelRoutines::ReadOrTell([&] { charged = PersonnelBook::EmployeeHasCharges(*ClientBookDb, current_); }))
+    if (!ErrorMessage::ReadOrTell([&] { charged = PersonnelBook::EmployeeHasCharges(*ClientBookDb, current_); }))
         return;
     if (charged) {
         Say(Command1[2], QStringLiteral("Ο υπάλληλος χρησιμοποιήτε και δεν μπορεί να σβστεί"));
@@ -234,7 +234,7 @@ void StoixeiaProsopikoy::List1_Click()
         return;
     current_ = int32_t(List1->ItemData(List1->ListIndex()));
     // An employee who cannot be read is not made current for a change.
-    if (!PersonnelRoutines::ReadOrTell([this] { ShowEmployee(); }))
+    if (!ErrorMessage::ReadOrTell([this] { ShowEmployee(); }))
         current_ = -1;
     Command1[0]->SetEnabled(true);
     Command1[1]->SetEnabled(false);

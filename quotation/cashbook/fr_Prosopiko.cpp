@@ -7,6 +7,7 @@
 #include "quotation/cashbook/StoixeiaProsopikoy.h"
 #include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"
+#include "quotation/clientbook/ErrorMessage.h"
 
 #include <QStyle>
 #include <cmath>
@@ -171,7 +172,7 @@ void fr_Prosopiko::ShowDay()
     charges_.reset();
     if (!PersonnelRoutines::HoldsDate(*DEdit1[0]))
         return;
-    const bool read = PersonnelRoutines::ReadOrTell([&] {
+    const bool read = ErrorMessage::ReadOrTell([&] {
         charges_ = PersonnelBook::ChargesOfDay(*ClientBookDb, DEdit1[0]->Value().toDate().date());
         PersonnelRoutines::ShowCharges(grid, *charges_, ChargeGridOf::DailyCharges);
     });
@@ -292,7 +293,7 @@ void fr_Prosopiko::TakeRate(int kind)
         return;
     const int32_t employee = int32_t(Combo1[2]->ItemData(Combo1[2]->ListIndex()));
     float rate = 0;
-    if (!PersonnelRoutines::ReadOrTell([&] { rate = PersonnelBook::Rate(*ClientBookDb, employee, kind); })) {
+    if (!ErrorMessage::ReadOrTell([&] { rate = PersonnelBook::Rate(*ClientBookDb, employee, kind); })) {
         // No kind is taken at a rate that could not be read.
         Option1[kind]->SetValue(false);
         return;
@@ -424,7 +425,7 @@ void fr_Prosopiko::G1_RowColChange(int Index)
     Command1[3]->SetEnabled(false);
     Command1[4]->SetEnabled(false);
     bool whole = false;
-    if (PersonnelRoutines::ReadOrTell([&] { whole = LoadCharge(rs); }) && whole) {
+    if (ErrorMessage::ReadOrTell([&] { whole = LoadCharge(rs); }) && whole) {
         loaded_ = key;
         Command1[3]->SetEnabled(true);
         Command1[4]->SetEnabled(true);

@@ -6,6 +6,7 @@
 #include "quotation/cashbook/PersonnelRoutines.h"
 #include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"
+#include "quotation/clientbook/ErrorMessage.h"
 
 #include <QStyle>
 
@@ -202,7 +203,7 @@ void fr_Tameio::ShowDay()
     if (!PersonnelRoutines::HoldsDate(*DEdit1[0]))
         return;
     bool any = false;
-    const bool read = PersonnelRoutines::ReadOrTell([&] {
+    const bool read = ErrorMessage::ReadOrTell([&] {
         day_ = CashBook::MovementsOfDay(*ClientBookDb, DEdit1[0]->Value().toDate().date());
         any = !day_->IsEOF();
         if (any)
@@ -458,7 +459,7 @@ void fr_Tameio::G1_RowColChange(int Index)
     Command1[1]->SetEnabled(false);
     Command1[2]->SetEnabled(false);
     bool whole = false;
-    if (PersonnelRoutines::ReadOrTell([&] { whole = LoadMovement(rs); }) && whole) {
+    if (ErrorMessage::ReadOrTell([&] { whole = LoadMovement(rs); }) && whole) {
         loaded_ = key;
         Command1[1]->SetEnabled(true);
         Command1[2]->SetEnabled(true);
