@@ -812,6 +812,16 @@ TEST(InterpEdit, MembersRightAfterAnOffsetPointDoTheirWork)
              return c.k.Add_DXF(file, layers, x, y, z, rt::Variant(), false, false, false, made) &&
                     made.arrayItems().size() == 2; // element 0 unused, the file's line
          }},
+        {"DoKeloAction", 3,
+         [](InterpControl& c, int32_t line) {
+             cKelo::LongArr in{0, line}, out;
+             bool fresh = false;
+             rt::Variant vOut;
+             int32_t err = -1;
+             const rt::Variant by = rt::Variant::Array(4, {rt::Variant(3.0f), rt::Variant(-1.0f)});
+             return c.k.DoKeloAction(in, by, 33, fresh, out, vOut, err) && fresh &&
+                    out == cKelo::LongArr{0, line + 2}; // the copy alone
+         }},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.name);
