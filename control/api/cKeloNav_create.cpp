@@ -388,6 +388,9 @@ bool cKeloNav::Add_SVG(const std::string& sSVGFile, float X, float Y, float z, c
         return false;
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     cKeloProp& prop = NeedPart(parts_.KeloProp);
+    // A step the interpreter has yet to take (an offset's point given just
+    // before) makes its items first: they are not the document's.
+    ActionIfIdle();
     const int32_t before = NeedPart(parts_.Handle).Handle();
     bool result = false;
     {

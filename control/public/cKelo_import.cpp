@@ -124,6 +124,7 @@ bool cKelo::Add_PLT(std::string& sPLTFile, float& X, float& Y, float& z, float& 
         if (!instance_)
             throw rt::Error(91);
         const std::vector<std::string> props = ImportProperties(vItemProperties);
+        nav_->ActionIfIdle();
         const int32_t h0 = instance_->Handles().Handle();
         if (iLayer == -1)
             iLayer = instance_->Prop().LayerPen();

@@ -192,6 +192,7 @@ bool cKelo::Add_AllDimensions(float& OffsetD, float& sSmallestDim, rt::Variant& 
         if (OffsetD <= 0)
             OffsetD = 1;
         PenDefaults(pen, false);
+        nav_->ActionIfIdle();
         const int32_t h0 = instance_->Handles().Handle();
         shell_->CalcBoundsDrawing();
         float xMin = 0, yMin = 0, zMin = 0, xMax = 0, yMax = 0, zMax = 0;

@@ -771,7 +771,7 @@ TEST(InterpEdit, MembersRightAfterAnOffsetPointDoTheirWork)
 {
     struct Case {
         const char* name;
-        int32_t items; // the drawing's items afterwards
+        int32_t items; // the drawing's items afterwards, 0 for not counted
         // The member's call; true when it answered its work done.
         bool (*run)(InterpControl& c, int32_t line);
     };
@@ -812,6 +812,34 @@ TEST(InterpEdit, MembersRightAfterAnOffsetPointDoTheirWork)
              return c.k.Add_DXF(file, layers, x, y, z, rt::Variant(), false, false, false, made) &&
                     made.arrayItems().size() == 2; // element 0 unused, the file's line
          }},
+        {"Add_SVG", 3,
+         [](InterpControl& c, int32_t line) {
+             std::string file = c.Dim().sDataDir() + "part.svg";
+             std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10cm\" height=\"10cm\" "
+                                    "viewBox=\"0 0 10 10\"><line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"2\"/></svg>";
+             float x = 200, y = 200, z = 0;
+             rt::Variant made;
+             return c.k.Add_SVG(file, x, y, z, rt::Variant(), made) && made.arrayItems().size() == 2 &&
+                    made.arrayItems()[1].toInt() == line + 2; // the document's line alone
+         }},
+        {"Add_PLT", 3,
+         [](InterpControl& c, int32_t line) {
+             std::string file = c.Dim().sDataDir() + "part.plt";
+             std::ofstream(file) << "IN;SP1;PU0,0;PD100,100;PU;";
+             float x = 200, y = 200, z = 0, scale = 1, angle = 0;
+             int16_t layer = -1;
+             rt::Variant made;
+             return c.k.Add_PLT(file, x, y, z, scale, angle, rt::Variant(), layer, made) &&
+                    made.arrayItems().size() == 2 && made.arrayItems()[1].toInt() == line + 2; // the plot's line
+         }},
+        {"Add_AllDimensions", 0,
+         [](InterpControl& c, int32_t line) {
+             float offset = 2, smallest = 0;
+             rt::Variant made;
+             cKelo::Pen pen;
+             return c.k.Add_AllDimensions(offset, smallest, made, rt::Variant(), pen) &&
+                    made.arrayItems().size() > 2 && made.arrayItems()[1].toInt() == line + 2; // no offset copy
+         }},
         {"DoKeloAction", 3,
          [](InterpControl& c, int32_t line) {
              cKelo::LongArr in{0, line}, out;
@@ -850,7 +878,10 @@ TEST(InterpEdit, MembersRightAfterAnOffsetPointDoTheirWork)
         EXPECT_TRUE(t.run(c, line));
         EXPECT_EQ(c.Nav().Command(), 0);
         std::vector<int32_t> handles;
-        EXPECT_EQ(c.Store().GetAllHandles(handles, 0, false), t.items);
+        const int32_t items = c.Store().GetAllHandles(handles, 0, false);
+        if (t.items != 0) {
+            EXPECT_EQ(items, t.items);
+        }
         EXPECT_EQ(EditItemType(c.k, line + 1), 2); // the offset copy
     }
 }
