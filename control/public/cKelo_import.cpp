@@ -189,6 +189,7 @@ bool cKelo::Add_XML(std::string& sXMLFile, float& X, float& Y, float& z, rt::Var
     const int16_t autoRedraw = in.Prop().AutoRedraw();
     in.Dim().UndoPause = true;
     shell_->HoldNewUserItemsOn = true;
+    nav_->ActionIfIdle();
     const int32_t h0 = in.Handles().Handle();
     bool read = false;
     // A failing step is passed over; the state comes back whatever happens.

@@ -840,6 +840,16 @@ TEST(InterpEdit, MembersRightAfterAnOffsetPointDoTheirWork)
              return c.k.Add_AllDimensions(offset, smallest, made, rt::Variant(), pen) &&
                     made.arrayItems().size() > 2 && made.arrayItems()[1].toInt() == line + 2; // no offset copy
          }},
+        {"Add_XML", 0,
+         [](InterpControl& c, int32_t line) {
+             std::string file = c.Dim().sDataDir() + "part.xml";
+             float x = 200, y = 200, z = 0;
+             rt::Variant made;
+             if (!c.k.Add_XML(file, x, y, z, made))
+                 return true; // nothing read, nothing claimed
+             const auto& got = made.arrayItems();
+             return std::none_of(got.begin(), got.end(), [&](const rt::Variant& h) { return h.toInt() == line + 1; });
+         }},
         {"DoKeloAction", 3,
          [](InterpControl& c, int32_t line) {
              cKelo::LongArr in{0, line}, out;
@@ -870,6 +880,8 @@ TEST(InterpEdit, MembersRightAfterAnOffsetPointDoTheirWork)
         ASSERT_GT(line, 0);
         ASSERT_TRUE(c.k.SaveAs("part"));
         ASSERT_TRUE(c.k.PrintToDXF(c.Dim().sDataDir() + "part.dxf"));
+        std::string xml = c.Dim().sDataDir() + "part.xml";
+        ASSERT_TRUE(c.k.PrintToXML(xml));
         c.RunCommand(85); // select all
         box.Ok({"5"});    // the offset distance
         c.RunCommand(61);
