@@ -329,14 +329,14 @@ int32_t cKeloNav::Add_KeloBlock(const std::string& sKloFile, const std::string& 
     }
     cDirect& direct = NeedPart(parts_.Direct);
     int32_t result = 0;
+    // A step the interpreter has yet to take (an offset's point given just
+    // before) makes its items first: they are not the insert.
+    ActionIfIdle();
     {
         KeepFlag autoAction{dim.AutoAction};
         dim.AutoAction = true;
         direct.Set_KloInData(sKloFile, sBlockName, x1, y1, z1, sScale, sAngle, sProperties.Padded());
         cHandle& handles = NeedPart(parts_.Handle);
-        // A step the interpreter has yet to take (an offset's point given
-        // just before) makes its items first: they are not the insert.
-        ActionIfIdle();
         const int32_t before = handles.Handle();
         Command(Insert_Klo_c);
         kelonav::RunPendingCommand(*this, Insert_Klo_c);

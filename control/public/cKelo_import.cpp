@@ -184,12 +184,15 @@ bool cKelo::Add_XML(std::string& sXMLFile, float& X, float& Y, float& z, rt::Var
     if (!shell_->fSessionOn || !shell_->Enabled() || klIndex_ == 0 || !LibFileIO::FileExists(sXMLFile))
         return false;
     shell_->CloseMagnifier();
+    // A step the interpreter has yet to take (an offset's point given just
+    // before) makes its items first, with their own undo entry and notice:
+    // they are not the document's.
+    nav_->ActionIfIdle();
     KeloInstance& in = *instance_;
     const bool undoPause = in.Dim().UndoPause;
     const int16_t autoRedraw = in.Prop().AutoRedraw();
     in.Dim().UndoPause = true;
     shell_->HoldNewUserItemsOn = true;
-    nav_->ActionIfIdle();
     const int32_t h0 = in.Handles().Handle();
     bool read = false;
     // A failing step is passed over; the state comes back whatever happens.

@@ -182,6 +182,10 @@ bool cKelo::Add_AllDimensions(float& OffsetD, float& sSmallestDim, rt::Variant& 
     SetIndex();
     if (!shell_->fSessionOn || !shell_->Enabled())
         return false;
+    // A step the interpreter has yet to take (an offset's point given just
+    // before) makes its items first, with their own notice: they are not
+    // dimensions.
+    nav_->ActionIfIdle();
     shell_->HoldNewUserItemsOn = true;
     struct Hold {
         KeloShell& shell;
@@ -192,7 +196,6 @@ bool cKelo::Add_AllDimensions(float& OffsetD, float& sSmallestDim, rt::Variant& 
         if (OffsetD <= 0)
             OffsetD = 1;
         PenDefaults(pen, false);
-        nav_->ActionIfIdle();
         const int32_t h0 = instance_->Handles().Handle();
         shell_->CalcBoundsDrawing();
         float xMin = 0, yMin = 0, zMin = 0, xMax = 0, yMax = 0, zMax = 0;
