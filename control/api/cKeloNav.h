@@ -152,6 +152,10 @@ public:
     void Command(int32_t command) override;
     // One interpreter step, then the Array repeat the step prepared.
     void Action();
+    // One step when no command waits: a step the interpreter has yet to take
+    // (an offset's point given just before) makes its items before a member
+    // notes the handle counter to tell its own new items by.
+    void ActionIfIdle();
     // One step of the shell's timer or mouse handling, then the work put off
     // during it (StepEnded). The step counts as running for its whole time:
     // the container's calls while it waits for the button (its Click
@@ -509,7 +513,6 @@ private:
     bool OutputWindow(float& xMin, float& yMin, float& xMax, float& yMax);
     void SaveDCObjects();
     void RestoreDCObjects();
-    void ActionIfIdle();
     bool CopyForArray(const Handles_t& Handles, float dx, float dy);
     void GetDrawingBounds();
     void SetDrawingBounds();

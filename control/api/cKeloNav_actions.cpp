@@ -154,6 +154,9 @@ bool cKeloNav::DoKeloAction(const Handles_t& InHandles, const KeloActionParam& v
     }
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     cModSxd& sxd = NeedPart(parts_.ModSxd);
+    // A step the interpreter has yet to take (an offset's point given just
+    // before) makes its items first: they are not the action's.
+    ActionIfIdle();
     const int32_t before = NeedPart(parts_.Handle).Handle();
     bool refresh = ActionInProgress() != 0 && sxd.HasSelectStr();
     bool result = false;

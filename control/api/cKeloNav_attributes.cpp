@@ -119,6 +119,9 @@ bool cKeloNav::SetAttributes(Handles_t& h, int16_t iAttrType, const rt::Variant&
     if ((iAttrType == 5 || iAttrType == 6) &&
         !CoordinateStorable(static_cast<float>(vVal.toDouble())))
         return false;
+    // A step the interpreter has yet to take (an offset's point given just
+    // before) makes its items first: they are not the changed ones.
+    ActionIfIdle();
     const int32_t before = NeedPart(parts_.Handle).Handle();
     const bool textOrFont = iAttrType == 8 || iAttrType == 9;
     int32_t selectedBefore = 0;

@@ -329,6 +329,9 @@ int32_t cKeloNav::Add_KeloBlock(const std::string& sKloFile, const std::string& 
     }
     cDirect& direct = NeedPart(parts_.Direct);
     int32_t result = 0;
+    // A step the interpreter has yet to take (an offset's point given just
+    // before) makes its items first: they are not the insert.
+    ActionIfIdle();
     {
         KeepFlag autoAction{dim.AutoAction};
         dim.AutoAction = true;
@@ -336,6 +339,7 @@ int32_t cKeloNav::Add_KeloBlock(const std::string& sKloFile, const std::string& 
         cHandle& handles = NeedPart(parts_.Handle);
         const int32_t before = handles.Handle();
         Command(Insert_Klo_c);
+        kelonav::RunPendingCommand(*this, Insert_Klo_c);
         if (handles.Handle() != before)
             result = handles.Handle();
         direct.Erase_KloInData();
@@ -353,16 +357,22 @@ bool cKeloNav::Add_DXF(const std::string& sDxfFile, const std::string& sDxfLayer
         return false;
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     cDirect& direct = NeedPart(parts_.Direct);
+    // A step the interpreter has yet to take (an offset's point given just
+    // before) makes its items first: they are not the imported ones.
+    ActionIfIdle();
     const int32_t before = NeedPart(parts_.Handle).Handle();
     bool result = false;
     {
         KeepFlag autoAction{dim.AutoAction};
         dim.AutoAction = true;
         direct.Set_DxfInData(sDxfFile, sDxfLayers, X, Y, z, sProperties.Padded(), fNoText, fNoBlock, fNoDimension);
-        if (iType == 0)
+        if (iType == 0) {
             Command(Dxf_In_c);
-        else if (iType == 1)
+            kelonav::RunPendingCommand(*this, Dxf_In_c);
+        } else if (iType == 1) {
             Command(Dwg_In_c);
+            kelonav::RunPendingCommand(*this, Dwg_In_c);
+        }
         result = NewHandlesSince(before, RetHandles);
         direct.Erase_DxfInData();
     }
@@ -378,6 +388,9 @@ bool cKeloNav::Add_SVG(const std::string& sSVGFile, float X, float Y, float z, c
         return false;
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     cKeloProp& prop = NeedPart(parts_.KeloProp);
+    // A step the interpreter has yet to take (an offset's point given just
+    // before) makes its items first: they are not the document's.
+    ActionIfIdle();
     const int32_t before = NeedPart(parts_.Handle).Handle();
     bool result = false;
     {

@@ -124,6 +124,7 @@ bool cKelo::Add_PLT(std::string& sPLTFile, float& X, float& Y, float& z, float& 
         if (!instance_)
             throw rt::Error(91);
         const std::vector<std::string> props = ImportProperties(vItemProperties);
+        nav_->ActionIfIdle();
         const int32_t h0 = instance_->Handles().Handle();
         if (iLayer == -1)
             iLayer = instance_->Prop().LayerPen();
@@ -183,6 +184,10 @@ bool cKelo::Add_XML(std::string& sXMLFile, float& X, float& Y, float& z, rt::Var
     if (!shell_->fSessionOn || !shell_->Enabled() || klIndex_ == 0 || !LibFileIO::FileExists(sXMLFile))
         return false;
     shell_->CloseMagnifier();
+    // A step the interpreter has yet to take (an offset's point given just
+    // before) makes its items first, with their own undo entry and notice:
+    // they are not the document's.
+    nav_->ActionIfIdle();
     KeloInstance& in = *instance_;
     const bool undoPause = in.Dim().UndoPause;
     const int16_t autoRedraw = in.Prop().AutoRedraw();

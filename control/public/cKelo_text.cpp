@@ -182,6 +182,10 @@ bool cKelo::Add_AllDimensions(float& OffsetD, float& sSmallestDim, rt::Variant& 
     SetIndex();
     if (!shell_->fSessionOn || !shell_->Enabled())
         return false;
+    // A step the interpreter has yet to take (an offset's point given just
+    // before) makes its items first, with their own notice: they are not
+    // dimensions.
+    nav_->ActionIfIdle();
     shell_->HoldNewUserItemsOn = true;
     struct Hold {
         KeloShell& shell;

@@ -1,6 +1,7 @@
 // The two-point edits (transformations, copy, break, multiple copy) over a
 // real store and walk, and the transformation, array and offset commands;
 // the transforms of an SVG document carried out by the engine.
+#include "AttachedLb1Calls.h"
 #include "InterpControl.h"
 #include "ScriptedInputBox.h"
 #include "TestUtil.h"
@@ -731,5 +732,168 @@ TEST(InterpEdit, OutputRightAfterAnOffsetPointIsWritten)
         EXPECT_EQ(c.Nav().Command(), 0);
         std::vector<int32_t> handles;
         EXPECT_EQ(c.Store().GetAllHandles(handles, 0, false), 2); // the line and its offset copy
+    }
+}
+
+namespace {
+
+// The plot program as the host's outside tools run it: it writes a few
+// bytes into the plot file the control named.
+struct EditPlotTools : AttachedLb1Calls {
+    using AttachedLb1Calls::AttachedLb1Calls;
+    void CheckOverPltFiles(std::string&, int16_t& boxans, int16_t, int16_t) override { boxans = 1; }
+    void PlotExec(int16_t& ern) override
+    {
+        ern = 0;
+        const std::string file = NeedPart(parts.KeloDim).sPlotFile;
+        if (!file.empty())
+            std::ofstream(file, std::ios::binary) << "IN;PU0,0;";
+    }
+};
+
+int32_t EditItemType(cKelo& k, int32_t handle)
+{
+    cKelo::LongArr h{0, handle}, types;
+    cKelo::IntegerArr colour, width, style, layer;
+    cKelo::SingleArr elevation, height;
+    if (!k.GetAttributes(h, types, colour, width, style, layer, elevation, height) || types.size() < 2)
+        return -1;
+    return types[1];
+}
+
+} // namespace
+
+// A program gives the side of an offset through the API and at once calls a
+// member that gives a command of its own: the point's step leaves the
+// offset's next action queued ahead of that command. The member's work is
+// still done in the call, and what it answers is its own work's.
+TEST(InterpEdit, MembersRightAfterAnOffsetPointDoTheirWork)
+{
+    struct Case {
+        const char* name;
+        int32_t items; // the drawing's items afterwards, 0 for not counted
+        // The member's call; true when it answered its work done.
+        bool (*run)(InterpControl& c, int32_t line);
+    };
+    const Case cases[] = {
+        {"PrintToPLT", 2,
+         [](InterpControl& c, int32_t) {
+             float x0 = 0, y0 = 0, x1 = 100, y1 = 100;
+             const std::string path = c.Dim().sDataDir() + "out.plt";
+             return c.k.PrintToPLT(path, x0, y0, x1, y1) && QFile(QString::fromStdString(path)).size() == 9;
+         }},
+        {"PrintToPIC", 2,
+         [](InterpControl& c, int32_t) {
+             float x0 = 0, y0 = 0, x1 = 100, y1 = 100;
+             const std::string path = c.Dim().sDataDir() + "out.pic";
+             return c.k.PrintToPIC(path, x0, y0, x1, y1) && QFile(QString::fromStdString(path)).size() == 9;
+         }},
+        {"ChangeColor", 2,
+         [](InterpControl& c, int32_t line) {
+             cKelo::LongArr h{0, line}, types;
+             if (!c.k.ChangeColor(h, 5))
+                 return false;
+             cKelo::IntegerArr colour, width, style, layer;
+             cKelo::SingleArr elevation, height;
+             return c.k.GetAttributes(h, types, colour, width, style, layer, elevation, height) && colour[1] == 5;
+         }},
+        {"Add_KLO", 3,
+         [](InterpControl& c, int32_t) {
+             std::string file = c.Dim().sDataDir() + "part.KLO";
+             float x = 200, y = 200, z = 0, scale = 1, angle = 0;
+             const int32_t insert = c.k.Add_KLO(file, x, y, z, rt::Variant(), scale, angle);
+             return insert > 0 && EditItemType(c.k, insert) == 4;
+         }},
+        {"Add_DXF", 3,
+         [](InterpControl& c, int32_t) {
+             std::string file = c.Dim().sDataDir() + "part.dxf", layers;
+             float x = 200, y = 200, z = 0;
+             rt::Variant made;
+             return c.k.Add_DXF(file, layers, x, y, z, rt::Variant(), false, false, false, made) &&
+                    made.arrayItems().size() == 2; // element 0 unused, the file's line
+         }},
+        {"Add_SVG", 3,
+         [](InterpControl& c, int32_t line) {
+             std::string file = c.Dim().sDataDir() + "part.svg";
+             std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10cm\" height=\"10cm\" "
+                                    "viewBox=\"0 0 10 10\"><line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"2\"/></svg>";
+             float x = 200, y = 200, z = 0;
+             rt::Variant made;
+             return c.k.Add_SVG(file, x, y, z, rt::Variant(), made) && made.arrayItems().size() == 2 &&
+                    made.arrayItems()[1].toInt() == line + 2; // the document's line alone
+         }},
+        {"Add_PLT", 3,
+         [](InterpControl& c, int32_t line) {
+             std::string file = c.Dim().sDataDir() + "part.plt";
+             std::ofstream(file) << "IN;SP1;PU0,0;PD100,100;PU;";
+             float x = 200, y = 200, z = 0, scale = 1, angle = 0;
+             int16_t layer = -1;
+             rt::Variant made;
+             return c.k.Add_PLT(file, x, y, z, scale, angle, rt::Variant(), layer, made) &&
+                    made.arrayItems().size() == 2 && made.arrayItems()[1].toInt() == line + 2; // the plot's line
+         }},
+        {"Add_AllDimensions", 0,
+         [](InterpControl& c, int32_t line) {
+             float offset = 2, smallest = 0;
+             rt::Variant made;
+             cKelo::Pen pen;
+             return c.k.Add_AllDimensions(offset, smallest, made, rt::Variant(), pen) &&
+                    made.arrayItems().size() > 2 && made.arrayItems()[1].toInt() == line + 2; // no offset copy
+         }},
+        {"Add_XML", 0,
+         [](InterpControl& c, int32_t line) {
+             std::string file = c.Dim().sDataDir() + "part.xml";
+             float x = 200, y = 200, z = 0;
+             rt::Variant made;
+             if (!c.k.Add_XML(file, x, y, z, made))
+                 return true; // nothing read, nothing claimed
+             const auto& got = made.arrayItems();
+             return std::none_of(got.begin(), got.end(), [&](const rt::Variant& h) { return h.toInt() == line + 1; });
+         }},
+        {"DoKeloAction", 3,
+         [](InterpControl& c, int32_t line) {
+             cKelo::LongArr in{0, line}, out;
+             bool fresh = false;
+             rt::Variant vOut;
+             int32_t err = -1;
+             const rt::Variant by = rt::Variant::Array(4, {rt::Variant(3.0f), rt::Variant(-1.0f)});
+             return c.k.DoKeloAction(in, by, 33, fresh, out, vOut, err) && fresh &&
+                    out == cKelo::LongArr{0, line + 2}; // the copy alone
+         }},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        InterpControl c;
+        KeloActionInterpreter steps{c.In().Parts()};
+        c.Nav().Interpreter(&steps);
+        struct Detach {
+            InterpControl& c;
+            ~Detach() { c.Nav().Interpreter(nullptr); }
+        } detach{c};
+        EditPlotTools tools{c.In().Parts()};
+        c.Store().LayerLock.assign(256, 0);
+        c.Store().LayerOff.assign(256, 0);
+        ScriptedInputBox& box = AttachScriptedBox(c.In().Store1());
+        float x1 = 10, y1 = 10, z1 = 0, x2 = 50, y2 = 40, z2 = 0;
+        cKelo::Pen pen;
+        const int32_t line = c.k.Add_Line(x1, y1, z1, x2, y2, z2, rt::Variant(), pen);
+        ASSERT_GT(line, 0);
+        ASSERT_TRUE(c.k.SaveAs("part"));
+        ASSERT_TRUE(c.k.PrintToDXF(c.Dim().sDataDir() + "part.dxf"));
+        std::string xml = c.Dim().sDataDir() + "part.xml";
+        ASSERT_TRUE(c.k.PrintToXML(xml));
+        c.RunCommand(85); // select all
+        box.Ok({"5"});    // the offset distance
+        c.RunCommand(61);
+        ASSERT_NE(c.Store().lineon, 0);
+        ASSERT_TRUE(c.k.SetCoordinate(30, 60, 0));
+        EXPECT_TRUE(t.run(c, line));
+        EXPECT_EQ(c.Nav().Command(), 0);
+        std::vector<int32_t> handles;
+        const int32_t items = c.Store().GetAllHandles(handles, 0, false);
+        if (t.items != 0) {
+            EXPECT_EQ(items, t.items);
+        }
+        EXPECT_EQ(EditItemType(c.k, line + 1), 2); // the offset copy
     }
 }
