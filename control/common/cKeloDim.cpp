@@ -193,6 +193,13 @@ void cKeloDim::UndoRec_Add()
     prgSxd4::MakeRecordRange(undoRec_, engine->GetLastRecStr());
 }
 
+void cKeloDim::UndoRec_Add(std::string_view firstOfEntry)
+{
+    if (undoRec_.empty() && firstOfEntry.size() == 3 && EngineOf(parts_))
+        prgSxd4::MakeRecordRange(undoRec_, firstOfEntry);
+    UndoRec_Add();
+}
+
 // ---- Shape recorder -------------------------------------------------------------------
 
 namespace {

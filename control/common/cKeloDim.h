@@ -225,6 +225,9 @@ public:
     void UndoRec_Delete() { undoRec_.clear(); }
     std::string UndoRec_Get() const { return undoRec_; }
     void UndoRec_Add();
+    // The same for an entry that names several new records: an empty range
+    // starts at the entry's first record, not only at its last.
+    void UndoRec_Add(std::string_view firstOfEntry);
 
     // ---- Shape recorder ------------------------------------------------------------------
     // While ShapeRecorderOn, the engine's filled-polygon primitive files each

@@ -219,8 +219,16 @@ void cModSxd1::UndoBuffer(int16_t& operation, std::string& entry)
             return;
         const int16_t kind = KindOf(entry);
         if (kind == 3 || kind == -3) {
-            if (dim)
-                dim->UndoRec_Add();
+            // A copy's entry names all the records it wrote, as a range
+            // after the whole-drawing marker or as a list: the recording
+            // starts at the first of them.
+            if (dim) {
+                const std::string marker = prgSxd4::AllSelectMarker();
+                std::string_view first = std::string_view(entry).substr(2);
+                if (first.substr(0, marker.size()) == marker)
+                    first.remove_prefix(marker.size());
+                dim->UndoRec_Add(first.substr(0, 3));
+            }
             return;
         }
         const std::string range = dim ? dim->UndoRec_Get() : std::string();

@@ -440,45 +440,56 @@ TEST(InterpEdit, ArrayOfThreeByTwoQueuesFiveCopiesAndOneUndoEntry)
 // An Array given by the user's two points through the program's Action:
 // the program's repeat places the copies at the end of that step, and the
 // interpreter's queued next copy must not place them again.
+// Each copy of an array of several items is written as one range: Undo
+// takes back every copy, the first one's leading items too.
 TEST(InterpEdit, AnArrayByPointsCopiesEachPositionOnceAndUndoesInOneStep)
 {
-    InterpControl c;
-    cKeloNav& nav = c.Nav();
-    cModSxd& sxd = c.Store();
-    float x1 = 0, y1 = 0, x2 = 100, y2 = 75;
-    c.k.Shell().SetBoundsZoom(x1, y1, x2, y2);
-    sxd.LayerLock.assign(256, 0);
-    sxd.LayerOff.assign(256, 0);
-    ScriptedInputBox& box = AttachScriptedBox(c.In().Store1());
-    const auto run = [&](int16_t command) { c.RunCommand(command, 40); };
-    const auto point = [&](float x, float y) { c.ProgramPoint(x, y, true, 40); };
-    nav.Add_Line(0, 0, 0, 4, 2, 0, 3, 1, 0, 0, {});
-    const auto before = LiveRecords(sxd);
-    int16_t type = 0;
-    const int32_t depth = nav.CurrentUndo(type);
-    run(85); // Select_All
-    box.Ok({"3", "2"});
-    run(60);
-    ASSERT_EQ(sxd.MultiOn, 33);
-    point(0, 0);
-    point(10, 20);
-    const auto after = LiveRecords(sxd);
-    std::vector<std::pair<float, float>> starts;
-    for (const auto& [handle, rec] : after) {
-        (void)handle;
-        const LibMath::Settings& set = c.In().Parts().Conversion();
-        starts.emplace_back(LibMath::Bin4ToSingle(set, std::string_view(rec).substr(19, 4)),
-                            LibMath::Bin4ToSingle(set, std::string_view(rec).substr(23, 4)));
+    for (int items : {1, 2}) {
+        SCOPED_TRACE(items);
+        InterpControl c;
+        cKeloNav& nav = c.Nav();
+        cModSxd& sxd = c.Store();
+        float x1 = 0, y1 = 0, x2 = 100, y2 = 75;
+        c.k.Shell().SetBoundsZoom(x1, y1, x2, y2);
+        sxd.LayerLock.assign(256, 0);
+        sxd.LayerOff.assign(256, 0);
+        ScriptedInputBox& box = AttachScriptedBox(c.In().Store1());
+        const auto run = [&](int16_t command) { c.RunCommand(command, 40); };
+        const auto point = [&](float x, float y) { c.ProgramPoint(x, y, true, 40); };
+        for (int i = 0; i < items; ++i)
+            nav.Add_Line(0, static_cast<float>(i), 0, 4, 2, 0, 3, 1, 0, 0, {});
+        const auto before = LiveRecords(sxd);
+        int16_t type = 0;
+        const int32_t depth = nav.CurrentUndo(type);
+        run(85); // Select_All
+        box.Ok({"3", "2"});
+        run(60);
+        ASSERT_EQ(sxd.MultiOn, 33);
+        point(0, 0);
+        point(10, 20);
+        const auto after = LiveRecords(sxd);
+        std::vector<std::pair<float, float>> starts, expected;
+        for (const auto& [handle, rec] : after) {
+            (void)handle;
+            const LibMath::Settings& set = c.In().Parts().Conversion();
+            starts.emplace_back(LibMath::Bin4ToSingle(set, std::string_view(rec).substr(19, 4)),
+                                LibMath::Bin4ToSingle(set, std::string_view(rec).substr(23, 4)));
+        }
+        for (float x : {0.f, 10.f, 20.f})
+            for (float y : {0.f, 20.f})
+                for (int i = 0; i < items; ++i)
+                    expected.emplace_back(x, y + static_cast<float>(i));
+        std::sort(starts.begin(), starts.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(starts, expected);
+        EXPECT_EQ(nav.CurrentUndo(type), depth + 1);
+        EXPECT_EQ(sxd.MultiOn, 0);
+        EXPECT_FALSE(c.In().Direct().MultiOn);
+        run(24);
+        EXPECT_EQ(LiveRecords(sxd), before);
+        run(25);
+        EXPECT_EQ(LiveRecords(sxd), after);
     }
-    std::sort(starts.begin(), starts.end());
-    EXPECT_EQ(starts, (std::vector<std::pair<float, float>>{{0, 0}, {0, 20}, {10, 0}, {10, 20}, {20, 0}, {20, 20}}));
-    EXPECT_EQ(nav.CurrentUndo(type), depth + 1);
-    EXPECT_EQ(sxd.MultiOn, 0);
-    EXPECT_FALSE(c.In().Direct().MultiOn);
-    run(24);
-    EXPECT_EQ(LiveRecords(sxd), before);
-    run(25);
-    EXPECT_EQ(LiveRecords(sxd), after);
 }
 
 TEST(InterpEdit, OffsetWithDistanceZeroEnds)
