@@ -26,7 +26,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const double scale = owner_->Zoom() / 100.0 * logicalDpiX() / 1440.0;
         p.scale(scale, scale * logicalDpiY() / logicalDpiX());
-        PaintPage(p, owner_->Pages()[size_t(n - 1)]);
+        PaintPage(p, owner_->Pages()[size_t(n - 1)], true);
     }
 private:
     LayoutControl* owner_;

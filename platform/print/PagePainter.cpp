@@ -113,13 +113,35 @@ static int QtAlign(Align a)
     }
 }
 
-void PaintPage(QPainter& painter, const Page& page)
+namespace {
+
+// A picture far finer than the screen (a floor plan's snapshot made for
+// the printer) loses its thin lines when the painter picks one of its
+// pixels for each pixel of the screen: averaged down to the pixels it
+// covers it keeps every line, lighter where it is thinner.
+void DrawScreenPicture(QPainter& painter, const QRectF& rect, const QImage& picture)
+{
+    const QRectF target = painter.transform().mapRect(rect);
+    const QSize pixels(std::max(1, int(std::lround(target.width()))), std::max(1, int(std::lround(target.height()))));
+    if (pixels.width() >= picture.width() && pixels.height() >= picture.height()) {
+        painter.drawImage(rect, picture);
+        return;
+    }
+    painter.drawImage(rect, picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+} // namespace
+
+void PaintPage(QPainter& painter, const Page& page, bool screen)
 {
     painter.save();
     for (const Item& it : page.items) {
         switch (it.kind) {
         case Item::Picture:
-            painter.drawImage(it.rect, it.picture);
+            if (screen)
+                DrawScreenPicture(painter, it.rect, it.picture);
+            else
+                painter.drawImage(it.rect, it.picture);
             break;
         case Item::Text:
             painter.setFont(QtFont(it.font));

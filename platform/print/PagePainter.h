@@ -27,8 +27,9 @@ QStringList CellLines(const QString& text, const QFont& font, double room);
 // The width of the widest word of the text (words parted by blanks).
 double WidestWord(const QString& text, const QFont& font);
 
-// Draws the page's items; the painter's unit is one twip.
-void PaintPage(QPainter& painter, const Page& page);
+// Draws the page's items; the painter's unit is one twip. On a screen a
+// picture finer than the pixels it covers is first averaged down to them.
+void PaintPage(QPainter& painter, const Page& page, bool screen = false);
 
 // Scales a painter on a device so that one unit is one twip of the sheet.
 void ScaleToTwips(QPainter& painter, double dotsPerInchX, double dotsPerInchY);

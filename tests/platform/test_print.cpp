@@ -983,6 +983,60 @@ TEST(PrintPreview, PageKeysShowTheOtherPageFromItsTop)
     }
 }
 
+// A picture much finer than the screen (a floor plan's snapshot) is shown
+// in the preview with every thin line it holds, those along its edges too,
+// not only with the lines a plain resample happens to keep.
+TEST(PrintPreview, ThinLinesOfAFinePictureShowOnThePreviewsPage)
+{
+    testsupport::App();
+    QImage plan(3000, 2200, QImage::Format_RGB32);
+    plan.fill(Qt::white);
+    // Walls ten pixels wide, about a third of a screen pixel here.
+    const int across[] = {0, 1234, 2990};
+    const int down[] = {0, 1111, 2190};
+    QPainter walls(&plan);
+    for (int x : across) walls.fillRect(x, 0, 10, plan.height(), Qt::black);
+    for (int y : down) walls.fillRect(0, y, plan.width(), 10, Qt::black);
+    walls.end();
+    QWidget window;
+    window.resize(900, 1200);
+    auto* tg = new print::LayoutControl(&window);
+    tg->resize(900, 1200);
+    tg->StartDoc();
+    const double left = 400, top = 200, width = 1654, height = 1213;     // twips: about 29 x 21 mm
+    tg->DrawPicture(plan, left, top, width, height);
+    tg->EndDoc();
+    window.show();
+    QWidget* view = tg->widget();
+    ASSERT_NE(view, nullptr);
+    const QImage shown = view->grab().toImage();
+    const double dots = double(view->logicalDpiX()) / 1440.0;
+    const QRect page(int(left * dots), int(top * dots), int(std::ceil(width * dots)), int(std::ceil(height * dots)));
+    // The darkest pixel of a column or row of the picture's place on the page.
+    const auto column = [&](int x) {
+        int darkest = 255;
+        for (int y = page.top() + 3; y < page.bottom() - 3; ++y) darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+        return darkest;
+    };
+    const auto row = [&](int y) {
+        int darkest = 255;
+        for (int x = page.left() + 3; x < page.right() - 3; ++x) darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+        return darkest;
+    };
+    for (int x : across) {
+        const int at = page.left() + int(x * double(page.width()) / plan.width());
+        int darkest = 255;
+        for (int dx = -1; dx <= 1; ++dx) darkest = std::min(darkest, column(at + dx));
+        EXPECT_LT(darkest, 230) << "the line down at " << x;
+    }
+    for (int y : down) {
+        const int at = page.top() + int(y * double(page.height()) / plan.height());
+        int darkest = 255;
+        for (int dy = -1; dy <= 1; ++dy) darkest = std::min(darkest, row(at + dy));
+        EXPECT_LT(darkest, 230) << "the line across at " << y;
+    }
+}
+
 TEST(PrintLayout, GridAsShownWithItsHeaderOnEveryPage)
 {
     testsupport::App();
