@@ -190,14 +190,20 @@ void cModSxd::KeepUsedBlockFiles()
     const std::string list = dim->sWorkDir() + "~block.tmp";
     bool listed = false;
     std::vector<std::string> keys;
-    try {
-        listed = ListUsedBlockFiles(list, keys);
-    } catch (const std::exception&) {
-        listed = false;
+    // A drawing that carries no block has none to forget: its pages are not
+    // read again (a plan of lines loads as fast as before).
+    const cMemStream* carried = parts_.BlocksMem;
+    if (carried && carried->MaxItems() > 0) {
+        try {
+            listed = ListUsedBlockFiles(list, keys);
+        } catch (const std::exception&) {
+            listed = false;
+        }
     }
     if (!listed) {
-        // The uses are not known for sure: every block file and every
-        // \BLOCKS entry stays, and the list is off until the next load.
+        // No block carried, or the uses not known for sure: every block
+        // file and every \BLOCKS entry stays, and the list is off until the
+        // next load.
         LibFileIO::KillFile(list);
         LShow = 0;
         return;
