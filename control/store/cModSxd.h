@@ -523,6 +523,14 @@ public:
     // job is the state of the instance; errors of its steps are resumed and
     // counted in WalkErrors.
     void ShowObjects(int16_t which);
+    // Once a drawing is loaded (LShow 1 or more): lists the block files the
+    // records use, nested blocks included, and keeps only those
+    // (cModSxd1::KillNoKlBlkFiles); when a used block cannot be read nothing
+    // is cleaned. The list is off afterwards.
+    void KeepUsedBlockFiles();
+    // Appends the block files the records use to listFile, their \BLOCKS
+    // keys to keys; False when a page or a used block cannot be read whole.
+    bool ListUsedBlockFiles(const std::string& listFile, std::vector<std::string>& keys);
     // No selection, and no command armed on one.
     void EraseSelStr()
     {

@@ -980,5 +980,8 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
     if (cut)
         return fault(readToFault);
     unloadedFile_.clear();
+    // The block folder and the \BLOCKS entries keep only what the loaded
+    // records use, listed now, before anything else changes the drawing.
+    KeepUsedBlockFiles();
     return true;
 }

@@ -5,6 +5,10 @@
 #include "InterpControl.h"
 
 #include "control/common/cHandle.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/cMemStream.h"
+#include "control/store/cModSxd1.h"
+#include "control/store/prgSxd4_file.h"
 #include "control/shell/KeloShell.h"
 #include "platform/kelobars/KeloScrollBars.h"
 #include "platform/win32/Services.h"
@@ -14,6 +18,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -32,6 +37,7 @@
 namespace {
 
 struct EdgesControl : InterpControl {
+    using InterpControl::InterpControl;
     int32_t Line(float x1, float y1, float x2, float y2)
     {
         float z1 = 0, z2 = 0;
@@ -1758,4 +1764,143 @@ TEST(InterpPublicEdges, SelectItemsRightAfterAChangeAnswersWhatIsSelected)
         EXPECT_EQ(c.k.GetSelectedHandlesArr(selected), 1) << name;
         EXPECT_EQ(selected, (cKelo::LongArr{0, h})) << name;
     }
+}
+
+// A drawing opened again keeps every block its records use, whatever its
+// layer, place or nesting, and forgets only the block no record uses: its
+// \BLOCKS entry and its file in the block folder go when the drawing is
+// loaded, and the next save leaves it out.
+TEST(InterpPublicEdges, AnOpenedDrawingKeepsTheBlocksItsRecordsUseAndForgetsTheUnused)
+{
+    struct Case {
+        const char* name;
+        int16_t layerState; // 0 shown, 1 off, 2 frozen
+        float x, y;
+        bool used;
+    };
+    const std::vector<Case> cases{
+        {"PLAIN", 0, 0, 0, true},      {"OFFL", 1, 20, 0, true}, {"FROZ", 2, 40, 0, true},
+        {"FAR", 0, 90000, 90000, true}, {"UNUSED", 0, 60, 0, false},
+    };
+    const std::vector<std::string> nested{"IN2", "IN1", "TOP"}; // IN2 two deep inside TOP, on an off layer
+    auto boxes = [](EdgesControl& c) {
+        cKelo::LongArr all;
+        c.k.GetAllHandlesArr(all);
+        std::vector<std::array<float, 4>> out;
+        for (size_t i = 1; i < all.size(); ++i) {
+            cKelo::LongArr one{0, all[i]};
+            float b[6] = {};
+            EXPECT_TRUE(c.k.GetBorder(one, b[0], b[1], b[2], b[3], b[4], b[5]));
+            out.push_back({b[0], b[1], b[3], b[4]});
+        }
+        return out;
+    };
+    auto keyOf = [](EdgesControl& c, const std::string& name) {
+        std::string path;
+        c.In().Store1().GiveMeBlock(name, path);
+        return prgSxd4::BlockStreamKey(path);
+    };
+    auto held = [&](EdgesControl& c, const std::string& name) {
+        int32_t size = 0;
+        return c.In().BlocksMem().ExistData(keyOf(c, name), size);
+    };
+    auto inFolder = [](EdgesControl& c, const std::string& name) {
+        return QFileInfo::exists(QString::fromStdString(c.Dim().sKLFDir() + name + ".BLK"));
+    };
+    std::vector<std::string> names(256);
+    std::vector<int16_t> shown(256, 0), states = shown;
+    std::vector<std::array<float, 4>> drawn; // the box of each item, in handle order
+    QTemporaryDir keep;
+    const std::string again = keep.filePath("again.KLO").toStdString();
+    {
+        EdgesControl c;
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const Case& t = cases[i];
+            cKelo::LongArr one{0, c.Line(t.x, t.y, t.x + 5, t.y + 5)};
+            ASSERT_TRUE(c.k.CreateBlock(one, t.name, t.x, t.y)) << t.name;
+            cKelo::LongArr all;
+            c.k.GetAllHandlesArr(all);
+            cKelo::LongArr insert{0, all[all.size() - 1]};
+            if (!t.used) {
+                ASSERT_TRUE(c.k.DeleteItems(insert));
+            } else if (t.layerState != 0) {
+                ASSERT_TRUE(c.k.ChangeLayer(insert, static_cast<int16_t>(10 + i)));
+                states[10 + i] = t.layerState;
+            }
+        }
+        int32_t h = c.Line(100, 0, 105, 5);
+        for (const std::string& n : nested) {
+            cKelo::LongArr one{0, h};
+            ASSERT_TRUE(c.k.CreateBlock(one, n, 100, 0)) << n;
+            cKelo::LongArr all;
+            c.k.GetAllHandlesArr(all);
+            h = all[all.size() - 1];
+        }
+        cKelo::LongArr top{0, h};
+        ASSERT_TRUE(c.k.ChangeLayer(top, 20)); // the nesting on a hidden layer too
+        states[20] = 1;
+        drawn = boxes(c);
+        ASSERT_TRUE(c.k.SetLayers(names, states));
+        for (int i = 0; i < 6; ++i)
+            c.k.ZoomIn(); // the far insert outside the view
+        ASSERT_TRUE(c.k.SaveAs("blocks"));
+        ASSERT_TRUE(held(c, "UNUSED") && inFolder(c, "UNUSED")); // the drawing still carries it
+        ASSERT_TRUE(inFolder(c, "PLAIN"));
+
+        c.Prop().SaveOnExit(-1);
+        c.Nav().filename(c.data.path().toStdString() + "/blocks");
+        c.k.Refresh();
+        for (const Case& t : cases)
+            EXPECT_EQ(held(c, t.name), t.used) << t.name;
+        for (const std::string& n : nested)
+            EXPECT_TRUE(held(c, n)) << n;
+        EXPECT_FALSE(inFolder(c, "UNUSED"));
+        EXPECT_TRUE(inFolder(c, "PLAIN")) << "a used block file stays";
+        ASSERT_TRUE(c.k.SaveAs("again"));
+        ASSERT_TRUE(QFile::copy(c.data.filePath("again.KLO"), QString::fromStdString(again)));
+    }
+    QFile f(QString::fromStdString(again));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EdgesControl c(false);
+    c.k.StartKelo(again.substr(0, again.size() - 4));
+    for (const Case& t : cases) {
+        EXPECT_EQ(bytes.contains(QByteArray::fromStdString(keyOf(c, t.name))), t.used) << t.name;
+        EXPECT_EQ(held(c, t.name), t.used) << t.name;
+    }
+    for (const std::string& n : nested) {
+        EXPECT_TRUE(bytes.contains(QByteArray::fromStdString(keyOf(c, n)))) << n;
+        EXPECT_TRUE(held(c, n)) << n;
+    }
+    ASSERT_TRUE(c.k.SetLayers(names, shown));
+    EXPECT_EQ(boxes(c), drawn) << "every insert draws as before";
+}
+
+// A block file left under ".BBL" by an interrupted clean-up is back under
+// ".BLK", with its own bytes, after the next drawing is opened.
+TEST(InterpPublicEdges, ABlockKeptAsideByAnInterruptedCleanUpIsBackAfterTheNextOpen)
+{
+    EdgesControl c;
+    cKelo::LongArr one{0, c.Line(0, 0, 5, 5)};
+    ASSERT_TRUE(c.k.CreateBlock(one, "KEPT", 0, 0));
+    ASSERT_TRUE(c.k.SaveAs("kept"));
+    c.k.Refresh();
+    const QString folder = QString::fromStdString(c.Dim().sKLFDir());
+    ASSERT_TRUE(QFile::exists(folder + "KEPT.BLK"));
+    QFile blk(folder + "KEPT.BLK");
+    ASSERT_TRUE(blk.open(QIODevice::ReadOnly));
+    const QByteArray own = blk.readAll() + "left";
+    blk.close();
+    ASSERT_TRUE(QFile::remove(folder + "KEPT.BLK"));
+    QFile aside(folder + "KEPT.BBL");
+    ASSERT_TRUE(aside.open(QIODevice::WriteOnly));
+    aside.write(own);
+    aside.close();
+    c.Prop().SaveOnExit(-1);
+    c.Nav().filename(c.data.path().toStdString() + "/kept");
+    c.k.Refresh();
+    EXPECT_FALSE(QFile::exists(folder + "KEPT.BBL"));
+    QFile back(folder + "KEPT.BLK");
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), own);
 }
