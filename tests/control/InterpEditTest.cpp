@@ -888,6 +888,17 @@ TEST(InterpEdit, MembersRightAfterAnOffsetPointDoTheirWork)
              return c.k.Add_SHP(file, x, y, z, rt::Variant(), fill, pen, made) &&
                     made.arrayItems().size() == 2 && made.arrayItems()[1].toInt() == line + 2; // the file's shape
          }},
+        {"Add_Bezier", 3,
+         [](InterpControl& c, int32_t line) {
+             cKelo::Floats x{200, 210, 220, 230}, y{200, 220, 220, 200}, z{0, 0, 0, 0};
+             cKelo::Pen pen;
+             return c.k.Add_Bezier(x, y, z, rt::Variant(), pen) == line + 2;
+         }},
+        {"Add_Culbe of no curve", 2,
+         [](InterpControl& c, int32_t) {
+             const cKeloNav::Floats x{200}, y{200};
+             return c.Nav().Add_Culbe(x, y, y, 5, 1, 0, 2, {}, 506) == 0; // nothing made, not the copy
+         }},
         {"DoKeloAction", 3,
          [](InterpControl& c, int32_t line) {
              cKelo::LongArr in{0, line}, out;
