@@ -285,6 +285,9 @@ int32_t cKeloNav::Add_Curve(const Floats& x1, const Floats& y1, const Floats& /*
 {
     const int32_t k = klIndex();
     cHandle& handles = NeedPart(parts_.Handle);
+    // A step still waiting (an offset's point given just before) makes its
+    // items first: a curve the library refuses must not answer their handle.
+    ActionIfIdle();
     const int32_t before = handles.Handle();
     SmallCancel();
     const std::string points = prgSxd4::XYArraysToString(x1.Padded(), y1.Padded(), k);

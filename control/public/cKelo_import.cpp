@@ -250,6 +250,9 @@ bool cKelo::Add_SHP(std::string& sSHPFile, float& X, float& Y, float& z, const r
     ItemFrame("Add_SHP", {.guard = false, .instanceCheck = false}, [&] {
         if (!instance_)
             throw rt::Error(91);
+        // A step still waiting (an offset's point given just before) makes
+        // its items first, with their own undo entry: they are not the file's.
+        nav_->ActionIfIdle();
         const int32_t h0 = instance_->Handles().Handle();
         const cKeloNav::Props props = ImportItemProperties(vItemProperties);
         // The pen resolved once the kind is known: a point file's style is

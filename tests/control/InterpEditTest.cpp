@@ -18,6 +18,8 @@
 
 #include <QFile>
 
+#include <shapefil.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -762,6 +764,21 @@ struct EditPlotTools : AttachedLb1Calls {
     }
 };
 
+// A polygon shapefile of one square (its index beside it) in the folder given.
+std::string EditShapefile(const std::string& dir)
+{
+    const std::string path = dir + "part.shp";
+    SHPHandle h = SHPCreate(path.c_str(), SHPT_POLYGON);
+    if (!h)
+        return {};
+    double x[] = {0, 0, 1, 1, 0}, y[] = {0, 1, 1, 0, 0};
+    SHPObject* o = SHPCreateSimpleObject(SHPT_POLYGON, 5, x, y, nullptr);
+    SHPWriteObject(h, -1, o);
+    SHPDestroyObject(o);
+    SHPClose(h);
+    return path;
+}
+
 int32_t EditItemType(cKelo& k, int32_t handle)
 {
     cKelo::LongArr h{0, handle}, types;
@@ -860,6 +877,27 @@ TEST(InterpEdit, MembersRightAfterAnOffsetPointDoTheirWork)
                  return true; // nothing read, nothing claimed
              const auto& got = made.arrayItems();
              return std::none_of(got.begin(), got.end(), [&](const rt::Variant& h) { return h.toInt() == line + 1; });
+         }},
+        {"Add_SHP", 3,
+         [](InterpControl& c, int32_t line) {
+             std::string file = EditShapefile(c.Dim().sDataDir());
+             float x = 200, y = 200, z = 0;
+             KeloFill_t fill;
+             cKelo::Pen pen;
+             rt::Variant made;
+             return c.k.Add_SHP(file, x, y, z, rt::Variant(), fill, pen, made) &&
+                    made.arrayItems().size() == 2 && made.arrayItems()[1].toInt() == line + 2; // the file's shape
+         }},
+        {"Add_Bezier", 3,
+         [](InterpControl& c, int32_t line) {
+             cKelo::Floats x{200, 210, 220, 230}, y{200, 220, 220, 200}, z{0, 0, 0, 0};
+             cKelo::Pen pen;
+             return c.k.Add_Bezier(x, y, z, rt::Variant(), pen) == line + 2;
+         }},
+        {"Add_Culbe of no curve", 2,
+         [](InterpControl& c, int32_t) {
+             const cKeloNav::Floats x{200}, y{200};
+             return c.Nav().Add_Culbe(x, y, y, 5, 1, 0, 2, {}, 506) == 0; // nothing made, not the copy
          }},
         {"DoKeloAction", 3,
          [](InterpControl& c, int32_t line) {
