@@ -10,6 +10,7 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/cMemStream.h"
 #include "control/common/prgNew1.h"
+#include "control/common/qnLib32.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_file.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr uint8_t UsedBlocksInsertKind = 4;
 constexpr size_t UsedBlocksKindAt = 7;  // length word, "[", four head bytes
-constexpr size_t UsedBlocksNameAt = 49; // length word, "[", head, handle, box, "]"
 constexpr size_t UsedBlocksNameLength = 8;
 constexpr size_t UsedBlocksSmallestRecord = 4;
 
@@ -41,9 +41,9 @@ bool UsedBlocksOfRecords(std::string_view records, std::vector<std::string>& nam
         if (L > records.size() - r)
             return false;
         if (L > UsedBlocksKindAt && static_cast<uint8_t>(records[r + UsedBlocksKindAt]) == UsedBlocksInsertKind) {
-            if (L < UsedBlocksNameAt + UsedBlocksNameLength)
+            if (L < qnLib32::kInsertNameOffset + UsedBlocksNameLength)
                 return false;
-            std::string name(records.substr(r + UsedBlocksNameAt, UsedBlocksNameLength));
+            std::string name(records.substr(r + qnLib32::kInsertNameOffset, UsedBlocksNameLength));
             name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
             prgNew1::RTrimInPlace(name);
             if (!name.empty())
@@ -55,41 +55,15 @@ bool UsedBlocksOfRecords(std::string_view records, std::vector<std::string>& nam
 }
 
 // The block names of the inserts of a block file's bytes, read as the walk
-// reads them: the header item, then runs of records each announced by an
-// item of two bytes. False for bytes the walk would stop in.
+// reads them. False for bytes the walk would stop in.
 bool UsedBlocksOfBlockBytes(const std::string& bytes, bool inStore, std::vector<std::string>& names)
 {
-    size_t at = 0;
-    int32_t item = 0;
-    while (at + 2 <= bytes.size()) {
-        const int16_t len = LibMath::Bin2ToInt(std::string_view(bytes).substr(at, 2));
-        const size_t data = len <= 2 ? 0 : static_cast<size_t>(len) - 2;
-        if (at + 2 + data > bytes.size())
-            return false;
-        const std::string_view text(bytes.data() + at + 2, data);
-        at += 2 + data;
-        if (++item == 1) {
-            if (inStore) {
-                const int32_t end = prgSxd4::FindEndHeader(bytes);
-                if (end > 0)
-                    at = static_cast<size_t>(end);
-            }
-            continue;
-        }
-        if (data != 2)
-            continue;
-        const auto runLength = static_cast<uint16_t>(LibMath::Bin2ToInt(text));
-        if (runLength == 0)
-            continue;
-        if (at + runLength > bytes.size())
-            return false;
-        const std::string_view run(bytes.data() + at, runLength);
-        at += runLength;
-        bool whole = false;
-        if (prgSxd4::CheckRunRecords(run, whole) != run.size() || !whole || !UsedBlocksOfRecords(run, names))
-            return false;
-    }
-    return true;
+    return prgSxd4::WalkBlockRuns(
+        bytes, inStore, [](std::string_view) { return true; },
+        [&](std::string_view run) {
+            bool whole = false;
+            return prgSxd4::CheckRunRecords(run, whole) == run.size() && whole && UsedBlocksOfRecords(run, names);
+        });
 }
 
 } // namespace

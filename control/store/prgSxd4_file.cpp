@@ -150,6 +150,44 @@ int32_t FindStartHeader(std::string_view bytes)
     return 0;
 }
 
+bool WalkBlockRuns(std::string_view bytes, bool inStore, const std::function<bool(std::string_view)>& header,
+                   const std::function<bool(std::string_view)>& run)
+{
+    size_t at = 0;
+    int32_t item = 0;
+    while (at + 2 <= bytes.size()) {
+        const int16_t len = LibMath::Bin2ToInt(bytes.substr(at, 2));
+        const size_t data = len <= 2 ? 0 : static_cast<size_t>(len) - 2;
+        if (at + 2 + data > bytes.size())
+            return false; // a cut item: the block is not read further
+        const std::string_view text = bytes.substr(at + 2, data);
+        at += 2 + data;
+        if (++item == 1) {
+            if (!header(text))
+                return false;
+            if (inStore) {
+                const int32_t end = FindEndHeader(bytes);
+                if (end > 0)
+                    at = static_cast<size_t>(end);
+            }
+            continue;
+        }
+        // Only an item of exactly two characters starts a run of records.
+        if (data != 2)
+            continue;
+        const auto runLength = static_cast<uint16_t>(LibMath::Bin2ToInt(text));
+        if (runLength == 0)
+            continue;
+        if (at + runLength > bytes.size())
+            return false;
+        const std::string_view records = bytes.substr(at, runLength);
+        at += runLength;
+        if (!run(records))
+            return false;
+    }
+    return true;
+}
+
 int32_t FindEndHeader(std::string_view bytes)
 {
     static constexpr std::string_view marker("\\ENDHEADER\0", 11);

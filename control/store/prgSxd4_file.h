@@ -35,6 +35,13 @@ int32_t FindStartHeader(std::string_view bytes);
 int32_t FindEndHeader(std::string_view bytes);
 // The number behind "KLO v." when a blank follows somewhere after it; else 0.
 float ParseDrawingVersion(std::string_view header);
+// Reads a block file's bytes as the drawing walk does: the header item's
+// text goes to `header`, then each run of records announced by an item of
+// exactly two characters goes to `run` (a block kept in the drawing's
+// \BLOCKS entry, `inStore`, goes on after its section part). False for a
+// cut item or run, or as soon as a callback answers false.
+bool WalkBlockRuns(std::string_view bytes, bool inStore, const std::function<bool(std::string_view)>& header,
+                   const std::function<bool(std::string_view)>& run);
 // "[BLK]", "[WMF]", "[BMP]" + "[" + upper-case base name + "]"; empty for
 // a name without a base name.
 std::string BlockStreamKey(std::string_view fileName);

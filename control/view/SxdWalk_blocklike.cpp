@@ -59,37 +59,14 @@ bool WalkBlockFile(SxdWalk& w, const std::string& path)
     if (!BlockBytes(w, path, bytes, inStore))
         return true; // a file that cannot be read gives no items
     const auto settings = w.in.Parts().Conversion();
-    size_t at = 0;
-    int32_t item = 0;
     float version = 0;
-    while (at + 2 <= bytes.size()) {
-        const int16_t len = LibMath::Bin2ToInt(std::string_view(bytes).substr(at, 2));
-        const size_t data = len <= 2 ? 0 : static_cast<size_t>(len) - 2;
-        if (at + 2 + data > bytes.size())
-            return false; // a cut item: the block is not walked further
-        const std::string_view text(bytes.data() + at + 2, data);
-        at += 2 + data;
-        if (++item == 1) {
-            version = prgSxd4::ParseDrawingVersion(text);
-            if (version == 1.0f && !settings.mbfMode)
-                return false; // a version-1.0 block is read only in MBF mode
-            if (inStore) {
-                const int32_t end = prgSxd4::FindEndHeader(bytes);
-                if (end > 0)
-                    at = static_cast<size_t>(end);
-            }
-            continue;
-        }
-        // Only an item of exactly two characters starts a run of records.
-        if (data != 2)
-            continue;
-        const auto chunkLen = static_cast<uint16_t>(LibMath::Bin2ToInt(text));
-        if (chunkLen == 0)
-            continue;
-        if (at + chunkLen > bytes.size())
-            return false;
-        const std::string_view run(bytes.data() + at, chunkLen);
-        at += chunkLen;
+    const auto header = [&](std::string_view text) {
+        version = prgSxd4::ParseDrawingVersion(text);
+        // A version-1.0 block is read only in MBF mode.
+        return !(version == 1.0f && !settings.mbfMode);
+    };
+    return prgSxd4::WalkBlockRuns(bytes, inStore, header, [&](std::string_view run) {
+        const auto chunkLen = static_cast<uint16_t>(run.size());
         // Esc between chunks cancels the rest of the walk's blocks.
         if (SeeForCancel(&w.in.Store()) == 1)
             w.fCancelWalk = 1;
@@ -123,8 +100,8 @@ bool WalkBlockFile(SxdWalk& w, const std::string& path)
             s.blkfile = w.blkfl; // the pick hit a record of the block
             return false;
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 // The block an insert record names (the record from its length field on):
