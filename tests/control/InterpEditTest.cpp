@@ -706,6 +706,22 @@ TEST(InterpEdit, SvgTransformsReachTheDrawingThroughTheEngine)
     }
 }
 
+// A control driven by the real interpreter, its layers unlocked and shown,
+// the interpreter taken off again at the end.
+struct RealStepsControl {
+    InterpControl c;
+    KeloActionInterpreter steps{c.In().Parts()};
+    RealStepsControl()
+    {
+        c.Nav().Interpreter(&steps);
+        c.Store().LayerLock.assign(256, 0);
+        c.Store().LayerOff.assign(256, 0);
+    }
+    ~RealStepsControl() { c.Nav().Interpreter(nullptr); }
+    RealStepsControl(const RealStepsControl&) = delete;
+    RealStepsControl& operator=(const RealStepsControl&) = delete;
+};
+
 // A program gives the side of an offset through the API and saves or writes
 // DXF at once: the point's step leaves the command's next action queued,
 // which the interpreter takes before a pending command; the output still
@@ -721,15 +737,8 @@ TEST(InterpEdit, OutputRightAfterAnOffsetPointIsWritten)
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.file);
-        InterpControl c;
-        KeloActionInterpreter steps{c.In().Parts()};
-        c.Nav().Interpreter(&steps);
-        struct Detach {
-            InterpControl& c;
-            ~Detach() { c.Nav().Interpreter(nullptr); }
-        } detach{c};
-        c.Store().LayerLock.assign(256, 0);
-        c.Store().LayerOff.assign(256, 0);
+        RealStepsControl real;
+        InterpControl& c = real.c;
         ScriptedInputBox& box = AttachScriptedBox(c.In().Store1());
         float x1 = 10, y1 = 10, z1 = 0, x2 = 50, y2 = 40, z2 = 0;
         cKelo::Pen pen;
@@ -912,16 +921,9 @@ TEST(InterpEdit, MembersRightAfterAnOffsetPointDoTheirWork)
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.name);
-        InterpControl c;
-        KeloActionInterpreter steps{c.In().Parts()};
-        c.Nav().Interpreter(&steps);
-        struct Detach {
-            InterpControl& c;
-            ~Detach() { c.Nav().Interpreter(nullptr); }
-        } detach{c};
+        RealStepsControl real;
+        InterpControl& c = real.c;
         EditPlotTools tools{c.In().Parts()};
-        c.Store().LayerLock.assign(256, 0);
-        c.Store().LayerOff.assign(256, 0);
         ScriptedInputBox& box = AttachScriptedBox(c.In().Store1());
         float x1 = 10, y1 = 10, z1 = 0, x2 = 50, y2 = 40, z2 = 0;
         cKelo::Pen pen;
