@@ -163,6 +163,20 @@ TEST(KeloNavCommand, AFailingStepLeavesTheInstanceRunning)
     EXPECT_EQ(t.interp.steps, 2);
 }
 
+// The Block command (40) on the selection: the handle of the block its step
+// makes.
+int32_t BlockOfSelection(NavInstance& t)
+{
+    int32_t block = 0;
+    t.interp.during = [&](int16_t taken) {
+        if (taken == 40)
+            block = t.in.Handles().NewHandle();
+    };
+    t.nav.Command(40);
+    t.interp.during = nullptr;
+    return block;
+}
+
 TEST(KeloNavCommand, BlockCarriesTheKeysOfTheSelectedItems)
 {
     NavInstance t;
@@ -170,12 +184,7 @@ TEST(KeloNavCommand, BlockCarriesTheKeysOfTheSelectedItems)
     const int32_t a = handles.NewHandle(), b = handles.NewHandle(), c = handles.NewHandle();
     ASSERT_TRUE(handles.oKeys.PushData(b, "K"));
     t.links.selected = {0, a, b, c};
-    int32_t block = 0;
-    t.interp.during = [&](int16_t taken) {
-        if (taken == 40)
-            block = handles.NewHandle();
-    };
-    t.nav.Command(40);
+    const int32_t block = BlockOfSelection(t);
     ASSERT_NE(block, 0);
     std::string stored;
     ASSERT_TRUE(handles.oKeys.PopBlockData(block, stored));
@@ -205,12 +214,7 @@ TEST(KeloNavCommand, BlockKeysPastWhatTheFileCarriesAreLeftOut)
         ASSERT_TRUE(handles.oKeys.PushData(h, "LAMP-" + std::to_string(100000 + i)));
         t.links.selected.push_back(h);
     }
-    int32_t block = 0;
-    t.interp.during = [&](int16_t taken) {
-        if (taken == 40)
-            block = handles.NewHandle();
-    };
-    t.nav.Command(40);
+    const int32_t block = BlockOfSelection(t);
     ASSERT_NE(block, 0);
     std::string stored;
     ASSERT_TRUE(handles.oKeys.PopBlockData(block, stored));
