@@ -196,9 +196,7 @@ bool EntryHolds(std::initializer_list<EntryCheck> checks,
 
 bool HoldsDate(const forms::DateEdit& box) { return box.Value().type() == rt::Variant::Type::Date; }
 
-bool IsAmount(const QString& text) { return QuotationRows::IsSingle(text); }
-
-float AmountOf(const QString& text) { return IsAmount(text) ? rt::CSng(text) : 0.0f; }
+float AmountOf(const QString& text) { return QuotationRows::IsSingle(text) ? rt::CSng(text) : 0.0f; }
 
 void Calculate(forms::Label& result)
 {

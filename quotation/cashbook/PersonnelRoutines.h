@@ -73,12 +73,10 @@ bool EntryHolds(std::initializer_list<EntryCheck> checks,
 
 // Whether the date box holds a date (and not an empty or half-typed one).
 bool HoldsDate(const forms::DateEdit& box);
-// An amount box's text as an amount: a number a Single holds. A bigger one
-// (a typed 1e39: the daily charges' boxes take any key) is no amount, as a
-// text that is no number is; taken as a Single it would end the program
-// with an overflow.
-bool IsAmount(const QString& text);
-// The amount of the text as a Single; 0 when it is no amount.
+// An amount box's text as a Single; 0 when it is no number a Single holds.
+// A bigger one (a typed 1e39: the daily charges' boxes take any key) is no
+// amount, as a text that is no number is; taken as a Single it would end
+// the program with an overflow.
 float AmountOf(const QString& text);
 // The calculator, shown modal from "0"; its read-out then stands in `result`.
 void Calculate(forms::Label& result);

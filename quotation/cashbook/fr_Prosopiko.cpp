@@ -8,6 +8,7 @@
 #include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/clientbook/ErrorMessage.h"
+#include "quotation/jobs/QuotationRows.h"
 
 #include <QStyle>
 #include <cmath>
@@ -383,8 +384,9 @@ void fr_Prosopiko::Text1_LostFocus(int Index)
     forms::TextBox& box = *Text1[Index];
     if (rt::Trim(box.Text()).isEmpty())
         box.SetText(QStringLiteral("0"));
-    box.SetText(PersonnelRoutines::IsAmount(box.Text()) ? rt::Format(rt::CDbl(box.Text()), StaffAmount)
-                                                        : QStringLiteral("0"));
+    // A number no Single holds is no amount (PersonnelRoutines::AmountOf).
+    box.SetText(QuotationRows::IsSingle(box.Text()) ? rt::Format(rt::CDbl(box.Text()), StaffAmount)
+                                                    : QStringLiteral("0"));
     if (rt::Trim(Text1[2]->Text()).isEmpty())
         Text1[2]->SetText(QStringLiteral("0"));
     if (Index == 0) {
