@@ -127,14 +127,8 @@ bool cModSxd::ListUsedBlockFiles(const std::string& listFile, std::vector<std::s
         paths.push_back(path);
         keys.push_back(key);
         std::string bytes;
-        bool inStore = false;
-        int32_t size = 0;
-        rt::Variant v;
-        if (!key.empty() && blocks->ExistData(key, size) && blocks->PopData(key, v)) {
-            const QByteArray b = v.toBytes();
-            bytes.assign(b.constData(), static_cast<size_t>(b.size()));
-            inStore = true;
-        } else {
+        const bool inStore = prgSxd4::StoredBlockBytes(*blocks, key, bytes);
+        if (!inStore) {
             // From the block folder, else from the library, where the
             // display takes it from when it draws the insert.
             std::string file = prgSxd4::FindFileNoCase(path);

@@ -150,6 +150,17 @@ int32_t FindStartHeader(std::string_view bytes)
     return 0;
 }
 
+bool StoredBlockBytes(cMemStream& blocks, std::string_view key, std::string& bytes)
+{
+    int32_t size = 0;
+    rt::Variant v;
+    if (key.empty() || !blocks.ExistData(key, size) || !blocks.PopData(key, v))
+        return false;
+    const QByteArray b = v.toBytes();
+    bytes.assign(b.constData(), static_cast<size_t>(b.size()));
+    return true;
+}
+
 bool WalkBlockRuns(std::string_view bytes, bool inStore, const std::function<bool(std::string_view)>& header,
                    const std::function<bool(std::string_view)>& run)
 {

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+class cMemStream;
+
 namespace prgSxd4 {
 
 // ---- Drawing file --------------------------------------------------------------------
@@ -35,6 +37,10 @@ int32_t FindStartHeader(std::string_view bytes);
 int32_t FindEndHeader(std::string_view bytes);
 // The number behind "KLO v." when a blank follows somewhere after it; else 0.
 float ParseDrawingVersion(std::string_view header);
+// The bytes a block's \BLOCKS entry holds under `key`, read without
+// changing the stream; false, bytes left as they were, for an empty key or
+// an entry the stream does not give.
+bool StoredBlockBytes(cMemStream& blocks, std::string_view key, std::string& bytes);
 // Reads a block file's bytes as the drawing walk does: the header item's
 // text goes to `header`, then each run of records announced by an item of
 // exactly two characters goes to `run` (a block kept in the drawing's

@@ -77,12 +77,8 @@ bool ReadBlockFileBytes(KeloInstance& in, const std::string& path, int32_t handl
 {
     cMemStream& blocks = in.BlocksMem();
     const std::string key = prgSxd4::BlockStreamKey(path);
-    int32_t size = 0;
-    rt::Variant v;
     inStore = false;
-    if (!key.empty() && blocks.ExistData(key, size) && blocks.PopData(key, v)) {
-        const QByteArray b = v.toBytes();
-        bytes.assign(b.constData(), static_cast<size_t>(b.size()));
+    if (prgSxd4::StoredBlockBytes(blocks, key, bytes)) {
         inStore = true;
         if (!LibFileIO::FileExists(path)) {
             // A block known only to the drawing goes back to its folder, and
